@@ -1,0 +1,112 @@
+#include "console/console.h"
+
+#include "console/fatal_error.h"
+
+namespace marvent {
+
+Console::Console(Display& display, Clock& clock, PrinterSink& printerSink)
+    : display_(display), clock_(clock), printer_(*this, printerSink) {}
+
+void Console::moveTo(int row, int column) {
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) fatalError(*this, 5);
+    screen_.moveTo(row, column);
+    checkpoint();
+}
+
+void Console::setColours(int fg, int bg) {
+    screen_.setColours(fg, bg);
+    checkpoint();
+}
+
+void Console::setColours(int fg, int bg, int border) {
+    screen_.setColours(fg, bg, border);
+    checkpoint();
+}
+
+void Console::clearScreen() {
+    screen_.clearScreen();
+    checkpoint();
+}
+
+void Console::hideKeyLabels() {
+    screen_.hideKeyLabels();
+    checkpoint();
+}
+
+void Console::write(std::string_view text) {
+    screen_.write(text);
+    checkpoint();
+}
+
+void Console::writeLine(std::string_view text) {
+    screen_.writeLine(text);
+    checkpoint();
+}
+
+void Console::nextZone() {
+    screen_.nextZone();
+    checkpoint();
+}
+
+void Console::present() {
+    display_.present(screen_);
+    printer_.flush();
+}
+
+namespace {
+std::string keyText(Key k) {
+    if (!k.extended()) return std::string(1, static_cast<char>(k.ch));
+    return std::string{'\0', static_cast<char>(k.scan)};
+}
+}  // namespace
+
+std::string Console::pollKey() {
+    auto k = keys_.tryPop();
+    if (!k) {
+        present();
+        keys_.waitForKey(true);
+        k = keys_.tryPop();
+    }
+    checkpoint();
+    return k ? keyText(*k) : std::string();
+}
+
+Key Console::nextKey() {
+    for (;;) {
+        if (auto k = keys_.tryPop()) return *k;
+        present();
+        keys_.waitForKey(false);
+        // Without a key, only a forced action (a signal's orderly end) ends the wait; trap presses wait
+        // for the checkpoint after the key.
+        if (auto k = keys_.tryPop()) return *k;
+        traps().fireForced();
+    }
+}
+
+std::string Console::waitKey() {
+    Key k = nextKey();
+    checkpoint();
+    return k.extended() ? std::string(1, '\0') : keyText(k);
+}
+
+float Console::secondsSinceMidnight() {
+    float t = clock_.secondsSinceMidnight();
+    checkpoint();
+    return t;
+}
+
+void Console::pause(float seconds) {
+    const float start = secondsSinceMidnight();
+    for (;;) {
+        float elapsed = secondsSinceMidnight() - start;
+        if (elapsed < 0) elapsed += 86400.0f;  // the clock went past midnight
+        if (elapsed >= seconds) return;
+        present();
+        keys_.waitForTrap(seconds - elapsed);
+        checkpoint();
+    }
+}
+
+void Console::beep() { display_.beep(); }
+
+}  // namespace marvent

@@ -1,0 +1,68 @@
+// The console services under every screen, key and printed line. Every operation changes the screen
+// model (or reads a key, the clock, the printer) and then makes a checkpoint, so a trapped key acts
+// between any two steps of the program and never inside one.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/key_input.h"
+#include "console/printer.h"
+#include "console/screen.h"
+#include "console/services.h"
+
+namespace marvent {
+
+class Console {
+public:
+    Console(Display& display, Clock& clock, PrinterSink& printerSink);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void moveTo(int row, int column);
+    void setColours(int fg, int bg);
+    void setColours(int fg, int bg, int border);
+    void clearScreen();
+    void hideKeyLabels();
+    void write(std::string_view text);
+    void writeLine(std::string_view text = {});
+    void nextZone();
+
+    // "" when no key is waiting (after sleeping until one arrives or a trap press is pending), one
+    // character for an ordinary key, code 0 and the scan code for an extended key.
+    std::string pollKey();
+    // One character: the key's, or code 0 for every extended key.
+    std::string waitKey();
+    // The next key with its scan code kept, for the line editor. No checkpoint: the editor makes its own.
+    Key nextKey();
+
+    float secondsSinceMidnight();
+    // Checkpoints until the clock has advanced `seconds` (across midnight too); the keyboard is not read.
+    void pause(float seconds);
+    void beep();
+
+    void checkpoint() { keys_.traps().checkpoint(); }
+    // Shows the model on the display and flushes the printer: done before every wait for the user.
+    void present();
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    KeyInput& keys() { return keys_; }
+    KeyTrap& traps() { return keys_.traps(); }
+    Printer& printer() { return printer_; }
+
+    // Set by the program: closes every open file (the question files and the print run).
+    std::function<void()> closeAllFiles;
+    // The message line of the last fatal report, for the platform to repeat once the terminal is restored.
+    std::string lastReport;
+
+private:
+    Display& display_;
+    Clock& clock_;
+    Screen screen_;
+    KeyInput keys_;
+    Printer printer_;
+};
+
+}  // namespace marvent

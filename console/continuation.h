@@ -1,0 +1,20 @@
+// How one screen or action continues into another. An action never returns: it throws ContinueIn with the
+// action to run next, which unwinds whatever was abandoned, and the trampoline (shell/run.h) calls it.
+#pragma once
+
+namespace marvent {
+
+struct Program;
+using Action = void (*)(Program&);
+
+struct ContinueIn {
+    Action next;
+};
+
+struct ExitProgram {
+    int status;
+};
+
+[[noreturn]] inline void continueIn(Action next) { throw ContinueIn{next}; }
+
+}  // namespace marvent

@@ -1,0 +1,39 @@
+// What the console needs from the machine. The platform layer implements these for a real terminal,
+// printer and clock; tests supply doubles.
+#pragma once
+
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace marvent {
+
+// Shows the screen model. Told to present at every key wait, every pause and, while the program is busy,
+// at a frame rate; it never decides what is shown.
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void present(const Screen& screen) = 0;
+    virtual void beep() = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Hours * 3600 + minutes * 60 + seconds + hundredths / 100.
+    virtual float secondsSinceMidnight() = 0;
+};
+
+// The printer stream's destination. Each call returns 0 or the error code of the failure.
+class PrinterSink {
+public:
+    virtual ~PrinterSink() = default;
+    // Code page 437 bytes as the stream sends them (CR LF line ends included).
+    virtual int write(std::string_view bytes) = 0;
+    // Everything written so far reaches the destination.
+    virtual int flush() = 0;
+    // The print run is over (the files are being closed): flush and let the destination go.
+    virtual int finishRun() = 0;
+};
+
+}  // namespace marvent

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/program.h"
+
+namespace marvent {
+
+// The main screen: six actions chosen with the arrow keys and Enter; drawn from scratch at every entry.
+[[noreturn]] void showMainMenu(Program& p);
+
+}  // namespace marvent

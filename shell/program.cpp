@@ -1,0 +1,46 @@
+#include "shell/program.h"
+
+#include <new>
+
+#include "console/fatal_error.h"
+#include "shell/main_menu.h"
+#include "shell/title_screen.h"
+
+namespace marvent {
+
+Program::Program(const Services& services)
+    : console(services.display, services.clock, services.printer),
+      records(console, services.files, showMainMenu) {
+    console.closeAllFiles = [this] {
+        records.closeAll();
+        console.printer().finishRun();
+    };
+}
+
+namespace {
+[[noreturn]] void reportOutOfMemory(Program& p) { fatalError(p.console, error::kOutOfMemory); }
+// An action that returned instead of continuing somewhere: a fault of the program itself.
+[[noreturn]] void reportReturnedAction(Program& p) { fatalError(p.console, 0); }
+}  // namespace
+
+int runProgram(Program& program) { return runProgram(program, titleScreen); }
+
+// The trampoline: every action ends by throwing the action that continues it; the stack is unwound to
+// here each time, so its depth is the same at every visit of the menu.
+int runProgram(Program& program, Action first) {
+    Action next = first;
+    for (;;) {
+        try {
+            next(program);
+            next = reportReturnedAction;
+        } catch (const ContinueIn& c) {
+            next = c.next;
+        } catch (const ExitProgram& e) {
+            return e.status;
+        } catch (const std::bad_alloc&) {
+            next = reportOutOfMemory;
+        }
+    }
+}
+
+}  // namespace marvent

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/program.h"
+
+namespace marvent {
+
+// The start-up: key labels off, F10 armed as the emergency exit, the title frame and the colour question.
+[[noreturn]] void titleScreen(Program& p);
+
+}  // namespace marvent

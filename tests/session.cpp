@@ -1,0 +1,180 @@
+#include "tests/session.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace marvent::test {
+
+namespace {
+struct ScriptExhausted {};
+}  // namespace
+
+float FakeClock::secondsSinceMidnight() {
+    ++readings;
+    float t = now;
+    now += step;
+    if (now >= 86400.0f) now -= 86400.0f;
+    return t;
+}
+
+int CapturedPrinter::write(std::string_view b) {
+    if (failWith) return failWith;
+    bytes += b;
+    return 0;
+}
+
+int CapturedPrinter::flush() {
+    flushed = bytes;
+    return failWith;
+}
+
+int CapturedPrinter::finishRun() {
+    flushed = bytes;
+    ++runs;
+    return 0;
+}
+
+Session::Session() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "marvent-session-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    files_ = std::make_unique<FileSystem>();
+    program_ = std::make_unique<Program>(Services{display, clock, printer, *files_});
+}
+
+Session::~Session() {
+    program_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+Session& Session::key(Key k) {
+    script_.push_back({Step::Type, k, 0, {}});
+    return *this;
+}
+
+Session& Session::type(std::string_view text) {
+    for (char c : text) key(Key::character(static_cast<std::uint8_t>(c)));
+    return *this;
+}
+
+Session& Session::line(std::string_view text) { return type(text).key(kEnter); }
+
+Session& Session::busy(Key k, int checkpoints) {
+    script_.push_back({Step::Busy, k, checkpoints, {}});
+    return *this;
+}
+
+Session& Session::then(std::function<void(Session&)> check) {
+    script_.push_back({Step::Check, {}, 0, std::move(check)});
+    return *this;
+}
+
+Session& Session::start(bool colour) { return key(Key::character(colour ? 'Y' : 'N')); }
+
+// Busy keys at the front of the script are typed now, or after their countdown of checkpoints.
+void Session::typeBusyKeys() {
+    while (!script_.empty() && script_.front().kind == Step::Busy) {
+        Step& s = script_.front();
+        if (s.countdown > 0) {
+            --s.countdown;
+            program_->console.traps().requestAttention();
+            return;
+        }
+        Key k = s.key;
+        script_.pop_front();
+        program_->console.keys().push(k);
+    }
+}
+
+void Session::onBusy() { typeBusyKeys(); }
+
+void Session::onIdle(WaitKind kind) {
+    int here = 0;
+    auto addr = reinterpret_cast<std::uintptr_t>(&here);
+    stackLow = std::min(stackLow, addr);
+    stackHigh = std::max(stackHigh, addr);
+    ++waits;
+    for (;;) {
+        if (!script_.empty() && script_.front().kind == Step::Busy) {
+            // A pause counts down like a checkpoint; a key wait cannot go on without the key.
+            if (kind == WaitKind::Key) script_.front().countdown = 0;
+            typeBusyKeys();
+            return;
+        }
+        if (kind == WaitKind::Pause) return;  // the fake clock moves on at the next reading
+        if (script_.empty()) throw ScriptExhausted{};
+        Step s = std::move(script_.front());
+        script_.pop_front();
+        if (s.kind == Step::Check) {
+            s.check(*this);
+            continue;
+        }
+        program_->console.keys().push(s.key);
+        return;
+    }
+}
+
+int Session::run() { return run(nullptr); }
+
+int Session::run(Action first) {
+    KeyInput& keys = program_->console.keys();
+    keys.idleHook = [this](WaitKind kind) { onIdle(kind); };
+    program_->console.traps().setBusyHook([this] { onBusy(); });
+    if (!script_.empty() && script_.front().kind == Step::Busy) program_->console.traps().requestAttention();
+    try {
+        return first ? runProgram(*program_, first) : runProgram(*program_);
+    } catch (const ScriptExhausted&) {
+        return kWaiting;
+    }
+}
+
+std::string Session::row(int r) const { return screen().rowText(r); }
+
+std::string Session::text(int r, int c, int length) const { return row(r).substr(c - 1, length); }
+
+std::string Session::dump() const {
+    std::ostringstream out;
+    out << "\n";
+    for (int r = 1; r <= kRows; ++r) {
+        std::string line = row(r);
+        for (char& ch : line)
+            if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) >= 127) ch = '#';
+        out << (r < 10 ? " " : "") << r << "|" << line << "|\n";
+    }
+    out << "cursor " << screen().cursorRow() << "," << screen().cursorColumn() << "\n";
+    return out.str();
+}
+
+std::string Session::readFile(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Session::writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string questionRecord(const std::vector<std::string>& lines, char answer, std::int16_t master,
+                           std::string reference, char studentAnswer) {
+    std::string rec;
+    for (int i = 0; i < 8; ++i) {
+        std::string l = i < static_cast<int>(lines.size()) ? lines[i] : "";
+        l.resize(79, ' ');
+        rec += l;
+    }
+    rec += answer;
+    reference.resize(3, ' ');
+    rec += reference;
+    rec += static_cast<char>(master & 0xFF);
+    rec += static_cast<char>((master >> 8) & 0xFF);
+    rec += ' ';
+    rec += studentAnswer;
+    return rec;
+}
+
+}  // namespace marvent::test
