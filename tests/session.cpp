@@ -41,7 +41,7 @@ Session::Session() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marvent-session-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
-    files_ = std::make_unique<FileSystem>();
+    files_ = openWorkingDirectory(dir_.string());
     program_ = std::make_unique<Program>(Services{display, clock, printer, *files_});
 }
 
