@@ -14,10 +14,11 @@ bool isTypedControl(std::uint8_t c) {
     return c == 1 || c == 4 || c == 15 || c == 16 || c == 17 || c == 19 || (c >= 22 && c <= 26);
 }
 
-// Letters and digits (and the letters above code 127) make words for the word moves.
+// Letters and digits make the words of the word moves, the accented letters of code page 437 included.
 bool isWordCharacter(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 128;
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+           (u >= 128 && u <= 154) || (u >= 160 && u <= 165);
 }
 
 }  // namespace

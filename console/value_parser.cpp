@@ -67,21 +67,20 @@ NumberScan scanRadix(std::string_view s, bool ampersandDigit) {
 
 // A number too large or too small for a double: infinity or zero, by the place of its first digit.
 double outOfRange(std::string_view whole, std::string_view fraction, bool negativeExponent,
-                  std::string_view exponent, bool negative) {
+                  std::string_view exponent) {
     long lead = 0;
     const std::size_t nz = whole.find_first_not_of('0');
     if (nz != std::string_view::npos) {
         lead = static_cast<long>(whole.size() - nz);
     } else {
         const std::size_t fz = fraction.find_first_not_of('0');
-        if (fz == std::string_view::npos) return negative ? -0.0 : 0.0;
+        if (fz == std::string_view::npos) return 0.0;
         lead = -static_cast<long>(fz);
     }
     long exp = 0;
     for (char c : exponent) exp = std::min(exp * 10 + (c - '0'), 1'000'000L);
     if (negativeExponent) exp = -exp;
-    const double result = lead + exp > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return negative ? -result : result;
+    return lead + exp > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
 // Sign, digits, decimal point and fraction (at least one digit in all), E or D exponent with its digits.
@@ -121,10 +120,8 @@ NumberScan scanDecimal(std::string_view s) {
         text += exponent;
     }
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)end;
-    if (ec == std::errc::result_out_of_range)
-        return {outOfRange(whole, fraction, negativeExponent, exponent, negative), i};
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc::result_out_of_range)
+        value = outOfRange(whole, fraction, negativeExponent, exponent);
     return {negative ? -value : value, i};
 }
 
