@@ -9,16 +9,55 @@ namespace marvent {
 
 namespace {
 
+enum class Command {
+    Type, Left, Right, Home, End, WordLeft, WordRight, Backspace, Delete, EraseToEnd, EraseAll, ToggleMode,
+    Tab, Enter, Break, Ignore, Refuse,
+};
+
 // Control characters without an editing meaning, typed into the text like any other character.
 bool isTypedControl(std::uint8_t c) {
     return c == 1 || c == 4 || c == 15 || c == 16 || c == 17 || c == 19 || (c >= 22 && c <= 26);
 }
 
+Command commandFor(Key key) {
+    if (key.extended()) {
+        switch (key.scan) {
+            case scan::kBreak: return Command::Break;
+            case scan::kLeft: return Command::Left;
+            case scan::kRight: return Command::Right;
+            case scan::kHome: return Command::Home;
+            case scan::kEnd: return Command::End;
+            case scan::kCtrlLeft: return Command::WordLeft;
+            case scan::kCtrlRight: return Command::WordRight;
+            case scan::kCtrlEnd: return Command::EraseToEnd;
+            case scan::kIns: return Command::ToggleMode;
+            case scan::kDel: return Command::Delete;
+            default: return scan::functionKeyNumber(key.scan) != 0 ? Command::Ignore : Command::Refuse;
+        }
+    }
+    switch (key.ch) {
+        case 2: return Command::WordLeft;     // Ctrl+B
+        case 3: return Command::Break;        // Ctrl+C
+        case 5: return Command::EraseToEnd;   // Ctrl+E
+        case 6: return Command::WordRight;    // Ctrl+F
+        case 8: return Command::Backspace;
+        case 9: return Command::Tab;
+        case 10: return Command::Ignore;      // Ctrl+J
+        case 11: return Command::Home;        // Ctrl+K
+        case 13: return Command::Enter;
+        case 14: return Command::End;         // Ctrl+N
+        case 18: return Command::ToggleMode;  // Ctrl+R
+        case 21: return Command::EraseAll;    // Ctrl+U
+        case 27: return Command::EraseAll;    // Esc
+        default: return key.ch >= 32 || isTypedControl(key.ch) ? Command::Type : Command::Refuse;
+    }
+}
+
 // Letters and digits make the words of the word moves, the accented letters of code page 437 included.
 bool isWordCharacter(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-           (u >= 128 && u <= 154) || (u >= 160 && u <= 165);
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 128 && u <= 154) ||
+           (u >= 160 && u <= 165);
 }
 
 }  // namespace
@@ -46,96 +85,47 @@ void LineBuffer::wordRight() {
 }
 
 EditOutcome LineBuffer::apply(Key key) {
-    if (key.extended()) {
-        switch (key.scan) {
-            case scan::kBreak:
-                return EditOutcome::Break;
-            case scan::kLeft:
-                if (pos_ > 0) --pos_;
-                return EditOutcome::Edited;
-            case scan::kRight:
-                if (pos_ < text_.size()) {
-                    ++pos_;
-                    return EditOutcome::Edited;
-                }
-                // At the end of the text Right adds a blank.
-                if (text_.size() >= kMaxLineLength) return EditOutcome::Refused;
-                text_.push_back(' ');
+    switch (commandFor(key)) {
+        case Command::Type: return put(static_cast<char>(key.ch)) ? EditOutcome::Edited : EditOutcome::Refused;
+        case Command::Left:
+            if (pos_ > 0) --pos_;
+            break;
+        case Command::Right:
+            if (pos_ < text_.size()) {
                 ++pos_;
-                return EditOutcome::Edited;
-            case scan::kHome:
-                pos_ = 0;
-                return EditOutcome::Edited;
-            case scan::kEnd:
-                pos_ = text_.size();
-                return EditOutcome::Edited;
-            case scan::kCtrlLeft:
-                wordLeft();
-                return EditOutcome::Edited;
-            case scan::kCtrlRight:
-                wordRight();
-                return EditOutcome::Edited;
-            case scan::kCtrlEnd:
-                text_.resize(pos_);
-                return EditOutcome::Edited;
-            case scan::kIns:
-                inserting_ = !inserting_;
-                return EditOutcome::Edited;
-            case scan::kDel:
-                if (pos_ < text_.size()) text_.erase(pos_, 1);
-                return EditOutcome::Edited;
-            default:
-                return scan::functionKeyNumber(key.scan) != 0 ? EditOutcome::Ignored : EditOutcome::Refused;
-        }
-    }
-    switch (key.ch) {
-        case 2:
-            wordLeft();
-            return EditOutcome::Edited;  // Ctrl+B
-        case 3:
-            return EditOutcome::Break;  // Ctrl+C
-        case 5:
-            text_.resize(pos_);
-            return EditOutcome::Edited;  // Ctrl+E
-        case 6:
-            wordRight();
-            return EditOutcome::Edited;  // Ctrl+F
-        case 8:                          // Backspace
-            if (pos_ > 0) {
-                text_.erase(--pos_, 1);
-            } else if (!text_.empty()) {
-                text_.erase(0, 1);
+            } else if (!put(' ')) {  // at the end of the text Right adds a blank
+                return EditOutcome::Refused;
             }
-            return EditOutcome::Edited;
-        case 9:  // Tab: blanks up to the next multiple of 8 characters
+            break;
+        case Command::Home: pos_ = 0; break;
+        case Command::End: pos_ = text_.size(); break;
+        case Command::WordLeft: wordLeft(); break;
+        case Command::WordRight: wordRight(); break;
+        case Command::Backspace:
+            // At the start of the text it takes the first character.
+            if (pos_ > 0) --pos_;
+            if (pos_ < text_.size()) text_.erase(pos_, 1);
+            break;
+        case Command::Delete:
+            if (pos_ < text_.size()) text_.erase(pos_, 1);
+            break;
+        case Command::EraseToEnd: text_.resize(pos_); break;
+        case Command::EraseAll:
+            text_.clear();
+            pos_ = 0;
+            break;
+        case Command::ToggleMode: inserting_ = !inserting_; break;
+        case Command::Tab:  // blanks up to the next multiple of 8 characters
             do {
                 if (!put(' ')) return EditOutcome::Refused;
             } while (pos_ % 8 != 0);
-            return EditOutcome::Edited;
-        case 10:
-            return EditOutcome::Ignored;  // Ctrl+J
-        case 11:
-            pos_ = 0;
-            return EditOutcome::Edited;  // Ctrl+K
-        case 13:
-            return EditOutcome::Enter;
-        case 14:
-            pos_ = text_.size();
-            return EditOutcome::Edited;  // Ctrl+N
-        case 18:
-            inserting_ = !inserting_;
-            return EditOutcome::Edited;  // Ctrl+R
-        case 21:                         // Ctrl+U
-        case 27:                         // Esc
-            text_.clear();
-            pos_ = 0;
-            return EditOutcome::Edited;
-        default:
             break;
+        case Command::Enter: return EditOutcome::Enter;
+        case Command::Break: return EditOutcome::Break;
+        case Command::Ignore: return EditOutcome::Ignored;
+        case Command::Refuse: return EditOutcome::Refused;
     }
-    if (key.ch >= 32 || isTypedControl(key.ch))
-        return put(static_cast<char>(key.ch)) ? EditOutcome::Edited : EditOutcome::Refused;
-    return EditOutcome::Refused;
+    return EditOutcome::Edited;
 }
 
 namespace {
@@ -150,7 +140,7 @@ struct Place {
 // the screen scrolls under it. The text starts where the cursor was and follows the text-writing rules,
 // so a text typed on row 25 goes on at row 24 after the first row is full.
 class Echo {
-  public:
+public:
     explicit Echo(Screen& screen) : screen_(screen), start_{screen.cursorRow(), screen.cursorColumn()} {}
 
     // Redraws what differs between `before` and `after` and leaves the cursor at `position` of `after`.
@@ -176,7 +166,7 @@ class Echo {
         screen_.moveTo(e.row, e.column);
     }
 
-  private:
+private:
     Place end() const {
         if (cells_.empty()) return start_;
         return {cells_.back().row, cells_.back().column + 1};
@@ -214,23 +204,16 @@ std::string editLine(Console& console) {
     for (;;) {
         const Key key = console.nextKey();
         const std::string before = buffer.text();
-        switch (buffer.apply(key)) {
-            case EditOutcome::Enter:
-                return buffer.text();
-            case EditOutcome::Break:
-                echo.moveToEnd();
-                console.screen().write("*Break*");
-                endAfterReport(console, kExitBreak);
-            case EditOutcome::Ignored:
-                break;
-            case EditOutcome::Refused:
-                echo.show(before, buffer.text(), buffer.position());
-                console.beep();
-                break;
-            case EditOutcome::Edited:
-                echo.show(before, buffer.text(), buffer.position());
-                break;
+        const EditOutcome outcome = buffer.apply(key);
+        if (outcome == EditOutcome::Enter) return buffer.text();
+        if (outcome == EditOutcome::Break) {
+            echo.moveToEnd();
+            console.screen().write("*Break*");
+            endAfterReport(console, kExitBreak);
         }
+        // A refused Tab may have put some of its blanks before the limit.
+        echo.show(before, buffer.text(), buffer.position());
+        if (outcome == EditOutcome::Refused) console.beep();
     }
 }
 

@@ -43,23 +43,13 @@ std::vector<Key> keys(std::initializer_list<std::variant<std::string, Key>> part
 
 struct Applied {
     LineBuffer buffer;
-    int refused = 0;
-    int ignored = 0;
+    int refused = 0;  // beeps
 };
 
 Applied apply(const std::vector<Key>& ks) {
     Applied a;
     for (Key k : ks) {
-        switch (a.buffer.apply(k)) {
-            case EditOutcome::Refused:
-                ++a.refused;
-                break;
-            case EditOutcome::Ignored:
-                ++a.ignored;
-                break;
-            default:
-                break;
-        }
+        if (a.buffer.apply(k) == EditOutcome::Refused) ++a.refused;
     }
     return a;
 }
