@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include "console/fatal_error.h"
+#include "console/line_editor.h"
 
 namespace marvent {
 
@@ -108,5 +109,9 @@ void Console::pause(float seconds) {
 }
 
 void Console::beep() { display_.beep(); }
+
+std::string Console::readLine(std::string_view prompt) { return readLineOn(*this, prompt); }
+
+Value Console::readValue(std::string_view prompt, ValueKind kind) { return readValueOn(*this, prompt, kind); }
 
 }  // namespace marvent

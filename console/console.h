@@ -11,6 +11,7 @@
 #include "console/printer.h"
 #include "console/screen.h"
 #include "console/services.h"
+#include "console/value_parser.h"
 
 namespace marvent {
 
@@ -36,6 +37,11 @@ public:
     std::string waitKey();
     // The next key with its scan code kept, for the line editor. No checkpoint: the editor makes its own.
     Key nextKey();
+
+    // One typed line after the prompt (written as passed), edited until Enter, then one line end.
+    std::string readLine(std::string_view prompt);
+    // One typed text or whole number after the prompt; a line that does not hold one is asked for again.
+    Value readValue(std::string_view prompt, ValueKind kind);
 
     float secondsSinceMidnight();
     // Checkpoints until the clock has advanced `seconds` (across midnight too); the keyboard is not read.
