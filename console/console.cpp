@@ -49,6 +49,7 @@ void Console::nextZone() {
 }
 
 void Console::present() {
+    if (syncFiles) syncFiles();
     display_.present(screen_);
     printer_.flush();
 }
