@@ -52,7 +52,11 @@ class TestDisplay : public Display {
 public:
     int presents = 0;
     int beeps = 0;
-    void present(const Screen&) override { ++presents; }
+    std::function<void(const Screen&)> onPresent;  // sees the screen at every present (during pauses too)
+    void present(const Screen& screen) override {
+        ++presents;
+        if (onPresent) onPresent(screen);
+    }
     void beep() override { ++beeps; }
 };
 
