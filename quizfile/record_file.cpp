@@ -37,6 +37,11 @@ int RecordFile::syncIfWritten() {
     return file_->sync();
 }
 
+int RecordFile::sync() {
+    written_ = false;
+    return file_->sync();
+}
+
 int RecordFile::close() {
     int e = syncIfWritten();
     const int closed = file_->close();

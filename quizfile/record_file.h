@@ -31,6 +31,8 @@ public:
     [[nodiscard]] int copyFrom(RecordFile& source, std::uint64_t offset, std::size_t& got);
     // Syncs when written since the last sync.
     [[nodiscard]] int syncIfWritten();
+    // Syncs whether written or not (after a change of its attributes).
+    [[nodiscard]] int sync();
     // Syncs when written, then closes; the file is closed afterwards even when that failed.
     [[nodiscard]] int close();
     // Lets the file go without syncing or reporting anything (after a failure already reported).

@@ -64,7 +64,9 @@ void RecordAccess::commitReplacement() {
     FileAttributes attributes;
     if (int e = quiz.file().attributes(attributes)) fail(e, FileStep::Access);
     if (int e = replacement_.file().setAttributes(attributes)) fail(e, FileStep::Access);
-    if (int e = replacement_.close()) fail(e, FileStep::Access);  // synced: the data is down before the name
+    // Data and attributes are on disk before the name replaces the old file's.
+    if (int e = replacement_.sync()) fail(e, FileStep::Access);
+    if (int e = replacement_.close()) fail(e, FileStep::Access);
     if (int e = files_.rename(kReplacementFileName, kQuizFileName)) fail(e, FileStep::Open);
     replacementOnDisk_ = false;
     if (int e = files_.syncDirectory()) fail(e, FileStep::Access);
