@@ -2,6 +2,7 @@
 // was written before the failure stays in the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>

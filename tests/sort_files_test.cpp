@@ -1,6 +1,7 @@
 // The files of the random sort: the scratch file Q.DAT, and a whole new QUIZ.DAT put in place of the old.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
