@@ -1,10 +1,10 @@
 // The file system of a directory on this machine: files opened with openat on the directory's descriptor
 // and read and written with pread and pwrite, so nothing depends on the process's current directory.
-#include <cerrno>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "quizfile/file_system.h"
 
@@ -13,7 +13,7 @@ namespace marvent {
 namespace {
 
 class PosixFile : public File {
-public:
+  public:
     explicit PosixFile(int fd) : fd_(fd) {}
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
@@ -22,7 +22,8 @@ public:
     int readAt(std::uint64_t offset, std::span<char> out, std::size_t& got) override {
         got = 0;
         while (got < out.size()) {
-            const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+            const ssize_t n =
+                ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
             if (n < 0) {
                 if (errno == EINTR) continue;
                 return errno;
@@ -88,12 +89,12 @@ public:
         return 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     explicit PosixFileSystem(const std::string& directory) {
         dir_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir_ < 0) dirError_ = errno;
@@ -136,7 +137,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     // Only regular files hold records: a device, FIFO or socket of that name is refused.
     static int adopt(int fd, std::unique_ptr<File>& file) {
         struct stat st;

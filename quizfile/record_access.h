@@ -23,7 +23,7 @@ inline constexpr const char* kScratchFileName = "Q.DAT";
 inline constexpr const char* kReplacementFileName = "QUIZ.DAT.new";
 
 class RecordAccess {
-public:
+  public:
     // `mainMenu` is where the closing routines continue.
     RecordAccess(Console& console, FileSystem& files, Action mainMenu);
     RecordAccess(const RecordAccess&) = delete;
@@ -106,7 +106,7 @@ public:
     // (fatal) once everything is closed, unless a fatal report is already under way.
     void closeAll();
 
-private:
+  private:
     void checkpoint() { console_.checkpoint(); }
     [[noreturn]] void fail(int errnoValue, FileStep step,
                            const std::source_location& where = std::source_location::current());
@@ -119,9 +119,9 @@ private:
     Console& console_;
     FileSystem& files_;
     Action mainMenu_;
-    RecordFile quiz_;         // file 1
-    RecordFile scratch_;      // file 2
-    RecordFile replacement_;  // the new QUIZ.DAT while it is built
+    RecordFile quiz_;                 // file 1
+    RecordFile scratch_;              // file 2
+    RecordFile replacement_;          // the new QUIZ.DAT while it is built
     bool replacementOnDisk_ = false;  // created and not yet renamed into place
 };
 

@@ -13,9 +13,10 @@
 namespace marvent {
 
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
-    RecordFile(std::string name, std::unique_ptr<File> file) : name_(std::move(name)), file_(std::move(file)) {}
+    RecordFile(std::string name, std::unique_ptr<File> file)
+        : name_(std::move(name)), file_(std::move(file)) {}
 
     bool isOpen() const { return file_ != nullptr; }
     const std::string& name() const { return name_; }
@@ -38,8 +39,10 @@ public:
     // Lets the file go without syncing or reporting anything (after a failure already reported).
     void drop() { file_.reset(); }
 
-private:
-    static std::uint64_t offsetOf(std::int16_t number) { return static_cast<std::uint64_t>(number - 1) * kRecordSize; }
+  private:
+    static std::uint64_t offsetOf(std::int16_t number) {
+        return static_cast<std::uint64_t>(number - 1) * kRecordSize;
+    }
 
     std::string name_;
     std::unique_ptr<File> file_;

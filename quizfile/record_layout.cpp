@@ -11,18 +11,31 @@ std::string& WorkingSet::field(int n) {
 
 const std::string& WorkingSet::field(int n) const {
     switch (n) {
-        case 1: return line1;
-        case 2: return line2;
-        case 3: return line3;
-        case 4: return line4;
-        case 5: return line5;
-        case 6: return line6;
-        case 7: return line7;
-        case 8: return line8;
-        case 9: return answer;
-        case 10: return reference;
-        case 11: return masterNumber;
-        default: assert(n == 12); return studentAnswer;
+        case 1:
+            return line1;
+        case 2:
+            return line2;
+        case 3:
+            return line3;
+        case 4:
+            return line4;
+        case 5:
+            return line5;
+        case 6:
+            return line6;
+        case 7:
+            return line7;
+        case 8:
+            return line8;
+        case 9:
+            return answer;
+        case 10:
+            return reference;
+        case 11:
+            return masterNumber;
+        default:
+            assert(n == 12);
+            return studentAnswer;
     }
 }
 
@@ -45,7 +58,9 @@ std::string encodeTwoByte(std::int16_t value) {
 }
 
 std::int16_t decodeTwoByte(std::string_view text) {
-    const auto byte = [&](std::size_t i) -> unsigned { return i < text.size() ? static_cast<unsigned char>(text[i]) : ' '; };
+    const auto byte = [&](std::size_t i) -> unsigned {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+    };
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | byte(1) << 8));
 }
 
@@ -53,7 +68,9 @@ std::int16_t readInteger(const RecordBuffer& record, int n) {
     return decodeTwoByte(std::string_view(record.data() + kFields[n - 1].first, 2));
 }
 
-void writeInteger(RecordBuffer& record, int n, std::int16_t value) { writeText(record, n, encodeTwoByte(value)); }
+void writeInteger(RecordBuffer& record, int n, std::int16_t value) {
+    writeText(record, n, encodeTwoByte(value));
+}
 
 WorkingSet decodeRecord(const RecordBuffer& record) {
     WorkingSet values;
@@ -90,6 +107,8 @@ void encodeHeader(const HeaderValues& header, RecordBuffer& record) {
     writeText(record, 3, header.headerText);
 }
 
-bool isEndRecord(std::string_view line1) { return !line1.empty() && line1.front() == '0'; }
+bool isEndRecord(std::string_view line1) {
+    return !line1.empty() && line1.front() == '0';
+}
 
 }  // namespace marvent

@@ -21,9 +21,18 @@ struct FieldSpan {
 };
 
 // Fields 1 to 12: line1..line8 (79 each), answer (1), reference (3), masterNumber (3), studentAnswer (1).
-inline constexpr std::array<FieldSpan, kFieldCount> kFields = {{{0, 79}, {79, 79}, {158, 79}, {237, 79},
-                                                                {316, 79}, {395, 79}, {474, 79}, {553, 79},
-                                                                {632, 1}, {633, 3}, {636, 3}, {639, 1}}};
+inline constexpr std::array<FieldSpan, kFieldCount> kFields = {{{0, 79},
+                                                                {79, 79},
+                                                                {158, 79},
+                                                                {237, 79},
+                                                                {316, 79},
+                                                                {395, 79},
+                                                                {474, 79},
+                                                                {553, 79},
+                                                                {632, 1},
+                                                                {633, 3},
+                                                                {636, 3},
+                                                                {639, 1}}};
 
 // The twelve values that screens show and edit, one per field. After a read each holds its whole field,
 // trailing blanks included; a screen may put text of any length in any of them.
@@ -40,7 +49,7 @@ struct WorkingSet {
 // Record 1's values. On writing, `endRecord` goes into field 2.
 struct HeaderValues {
     std::int16_t endRecord = 0;
-    std::string headerText;   // the first 5 bytes of field 3
+    std::string headerText;  // the first 5 bytes of field 3
     std::int16_t gradeValue = 0;
     std::string studentName;  // the first 25 bytes of field 5
     std::int16_t gradeCount = 0;
@@ -77,6 +86,8 @@ void encodeHeader(const HeaderValues& header, RecordBuffer& record);
 // A record whose field 1 begins with "0" closes the list of questions.
 bool isEndRecord(std::string_view line1);
 // Only a count above 0 means that a student's grade record is present.
-inline bool hasGradeRecord(std::int16_t gradeCount) { return gradeCount > 0; }
+inline bool hasGradeRecord(std::int16_t gradeCount) {
+    return gradeCount > 0;
+}
 
 }  // namespace marvent

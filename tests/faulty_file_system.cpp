@@ -7,13 +7,14 @@ namespace marvent::test {
 namespace {
 
 class FaultyFile : public File {
-public:
+  public:
     FaultyFile(FaultyFileSystem& owner, std::string name, std::unique_ptr<File> base)
         : owner_(owner), name_(std::move(name)), base_(std::move(base)) {}
 
     int readAt(std::uint64_t offset, std::span<char> out, std::size_t& got) override {
         const int record = static_cast<int>(offset / kRecordSize) + 1;
-        if (int e = owner_.check(FileOp::Read, name_, record, "read " + name_ + " " + std::to_string(record))) {
+        if (int e =
+                owner_.check(FileOp::Read, name_, record, "read " + name_ + " " + std::to_string(record))) {
             got = 0;
             return e;
         }
@@ -21,7 +22,8 @@ public:
     }
     int writeAt(std::uint64_t offset, std::span<const char> bytes) override {
         const int record = static_cast<int>(offset / kRecordSize) + 1;
-        if (int e = owner_.check(FileOp::Write, name_, record, "write " + name_ + " " + std::to_string(record)))
+        if (int e =
+                owner_.check(FileOp::Write, name_, record, "write " + name_ + " " + std::to_string(record)))
             return e;
         return base_->writeAt(offset, bytes);
     }
@@ -47,7 +49,7 @@ public:
         return closed;
     }
 
-private:
+  private:
     FaultyFileSystem& owner_;
     std::string name_;
     std::unique_ptr<File> base_;

@@ -9,11 +9,23 @@
 
 namespace marvent::test {
 
-enum class FileOp { Open, Create, Read, Write, Size, Sync, Attributes, SetAttributes, Close, Rename, Remove,
-                    SyncDirectory };
+enum class FileOp {
+    Open,
+    Create,
+    Read,
+    Write,
+    Size,
+    Sync,
+    Attributes,
+    SetAttributes,
+    Close,
+    Rename,
+    Remove,
+    SyncDirectory
+};
 
 class FaultyFileSystem : public FileSystem {
-public:
+  public:
     explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
 
     // From now on every `op` on file `name` fails with `error` (for Rename `name` is the old name; for
@@ -39,7 +51,7 @@ public:
     // Used by the files it opens.
     int check(FileOp op, const std::string& name, int record, const std::string& entry);
 
-private:
+  private:
     struct Fault {
         FileOp op;
         std::string name;

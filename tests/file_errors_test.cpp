@@ -1,10 +1,11 @@
 // Which report each failure of the file system gets.
+#include "quizfile/file_errors.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
 #include "console/fatal_error.h"
-#include "quizfile/file_errors.h"
 
 namespace marvent {
 namespace {

@@ -1,15 +1,14 @@
 // The file system of a real directory: creation, zero bytes beyond the end, growth, refusals, replacement.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <pwd.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "quizfile/file_system.h"
 
@@ -19,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PosixFileSystemTest : public ::testing::Test {
-protected:
+  protected:
     PosixFileSystemTest() {
         std::string pattern = (fs::temp_directory_path() / "marvent-fs-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

@@ -1,16 +1,15 @@
 // Failures of the file system end the program with the report of their kind, exit status 1, and what
 // was written before the failure stays in the file.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
-
-#include <pwd.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "console/fatal_error.h"
 #include "quizfile/record_access.h"
@@ -19,8 +18,12 @@
 namespace marvent::test {
 namespace {
 
-std::string recordOf(const std::string& file, int n) { return file.substr((n - 1) * 640, 640); }
-std::string initialFile() { return headerRecord(2) + endOfListRecord(2); }
+std::string recordOf(const std::string& file, int n) {
+    return file.substr((n - 1) * 640, 640);
+}
+std::string initialFile() {
+    return headerRecord(2) + endOfListRecord(2);
+}
 
 // Questions 1 to 3 into records 2 to 4, then the end record at 5 and the header.
 void appendThreeQuestions(Program& p) {
@@ -71,10 +74,10 @@ TEST(QuizFileErrors, EachKindOfInjectedFailureHasItsReport) {
         int record;
         const char* message;
     } cases[] = {
-        {FileOp::Open, EACCES, 0, "Permission denied"},  {FileOp::Write, EROFS, 2, "Permission denied"},
-        {FileOp::Read, EIO, 1, "Device I/O error"},      {FileOp::Write, EIO, 1, "Device I/O error"},
-        {FileOp::Open, EMFILE, 0, "Too many files"},     {FileOp::Sync, EIO, 0, "Device I/O error"},
-        {FileOp::Sync, ENOSPC, 0, "Disk full"},          {FileOp::Close, EIO, 0, "Device I/O error"},
+        {FileOp::Open, EACCES, 0, "Permission denied"}, {FileOp::Write, EROFS, 2, "Permission denied"},
+        {FileOp::Read, EIO, 1, "Device I/O error"},     {FileOp::Write, EIO, 1, "Device I/O error"},
+        {FileOp::Open, EMFILE, 0, "Too many files"},    {FileOp::Sync, EIO, 0, "Device I/O error"},
+        {FileOp::Sync, ENOSPC, 0, "Disk full"},         {FileOp::Close, EIO, 0, "Device I/O error"},
         {FileOp::Write, EDQUOT, 4, "Disk full"},
     };
     for (const Case& c : cases) {
@@ -101,13 +104,16 @@ TEST(QuizFileErrors, ASyncFailureBeforeAWaitIsReportedThere) {
     Session s;
     s.writeFile("QUIZ.DAT", initialFile());
     s.files().fail(FileOp::Sync, "QUIZ.DAT", EIO);
-    expectReport(s, +[](Program& p) {
-        p.records.openQuizFile();
-        p.records.currentRecord = 2;
-        p.records.writeRecord();
-        p.console.clearScreen();
-        p.console.waitKey();
-    }, "Device I/O error");
+    expectReport(
+        s,
+        +[](Program& p) {
+            p.records.openQuizFile();
+            p.records.currentRecord = 2;
+            p.records.writeRecord();
+            p.console.clearScreen();
+            p.console.waitKey();
+        },
+        "Device I/O error");
     EXPECT_EQ(s.waits, 1);  // only the report's own key: the user was never asked for anything
 }
 
@@ -145,7 +151,8 @@ TEST(QuizFileErrors, AReadOnlyQuizFileIsPermissionDeniedAndStaysAsItWas) {
             if (chmod(s.file("QUIZ.DAT").c_str(), 0444) != 0) return 11;
             s.key(kEnter);
             if (s.run(appendThreeQuestions) != kExitFatal) return 12;
-            if (!s.program().console.lastReport.starts_with("Permission denied in module MARVENT ")) return 13;
+            if (!s.program().console.lastReport.starts_with("Permission denied in module MARVENT "))
+                return 13;
             if (s.readFile("QUIZ.DAT") != initialFile()) return 14;
             return 0;
         }();

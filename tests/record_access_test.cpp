@@ -1,22 +1,31 @@
 // The record routines on QUIZ.DAT, run inside whole program sessions: what they read, what bytes they
 // write, where they continue, and when the writes reach the disk.
+#include "quizfile/record_access.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/fatal_error.h"
-#include "quizfile/record_access.h"
 #include "shell/end_program.h"
 #include "tests/session.h"
 
 namespace marvent::test {
 namespace {
 
-std::string blanks(int n) { return std::string(n, ' '); }
-std::string recordOf(const std::string& file, int n) { return file.substr((n - 1) * 640, 640); }
-std::string bufferBytes(const RecordBuffer& b, int first, int count) { return std::string(b.data() + first, count); }
+std::string blanks(int n) {
+    return std::string(n, ' ');
+}
+std::string recordOf(const std::string& file, int n) {
+    return file.substr((n - 1) * 640, 640);
+}
+std::string bufferBytes(const RecordBuffer& b, int first, int count) {
+    return std::string(b.data() + first, count);
+}
 
-bool showsMainMenu(const Session& s) { return s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS"; }
+bool showsMainMenu(const Session& s) {
+    return s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS";
+}
 
 // F10 as the start-up sets it, for actions that a test runs directly.
 void armF10(Program& p) {
@@ -25,7 +34,9 @@ void armF10(Program& p) {
 }
 
 // The action a test runs: its routine calls, then a key wait so that the test can look at the state.
-void holdForKey(Program& p) { p.console.waitKey(); }
+void holdForKey(Program& p) {
+    p.console.waitKey();
+}
 
 // Three questions from record 2 on, each with a 120-character line 3, then finishQuizFile at record 5.
 void appendThreeQuestions(Program& p) {
@@ -63,7 +74,8 @@ TEST(OpenQuizFile, CreatesAMissingFileEmptyAndLoadsAnEmptyHeader) {
     EXPECT_EQ(s.run(+[](Program& p) {
         p.records.openQuizFile();
         holdForKey(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 TEST(OpenQuizFile, LoadsTheHeaderValuesAndLeavesRecordOneInTheWorkingSet) {
@@ -84,7 +96,8 @@ TEST(OpenQuizFile, LoadsTheHeaderValuesAndLeavesRecordOneInTheWorkingSet) {
     EXPECT_EQ(s.run(+[](Program& p) {
         p.records.openQuizFile();
         holdForKey(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 TEST(FinishQuizFile, ThreeQuestionsEndAtRecordFiveAndTheMenuReturns) {
@@ -116,9 +129,8 @@ TEST(FinishQuizFile, WithCurrentRecordFiveFieldByField) {
     header.replace(0, 10, "JUNKJUNK!!");
     header.replace(170, 4, "XXXX");
     header.replace(474, 166, std::string(166, 'h'));
-    const std::string five = questionRecord({"OLD LINE 1", "OLD LINE 2", "THREE", "FOUR", "FIVE", "SIX",
-                                             "SEVEN", "EIGHT"},
-                                            'D', 4, "R9", 'E');
+    const std::string five = questionRecord(
+        {"OLD LINE 1", "OLD LINE 2", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT"}, 'D', 4, "R9", 'E');
     s.writeFile("QUIZ.DAT", header + questionRecord({"Q1"}, 'A', 1) + questionRecord({"Q2"}, 'B', 2) +
                                 questionRecord({"Q3"}, 'C', 3) + five);
     s.then([five](Session& s) {
@@ -148,7 +160,8 @@ TEST(FinishQuizFile, WithCurrentRecordFiveFieldByField) {
         p.records.currentRecord = 5;
         p.records.readRecord();
         p.records.finishQuizFile();
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 TEST(WriteHeader, NeverChangesBytes474To639OfTheBuffer) {
@@ -170,7 +183,8 @@ TEST(WriteHeader, NeverChangesBytes474To639OfTheBuffer) {
         p.records.readRecord();
         p.records.writeHeader();
         holdForKey(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 TEST(ReadRecord, AFileOf700BytesReadsAsZeroBytesWhereItHasNoData) {
@@ -202,7 +216,8 @@ TEST(ReadRecord, AFileOf700BytesReadsAsZeroBytesWhereItHasNoData) {
         p.records.currentRecord = 2;
         p.records.readRecord();
         holdForKey(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
     EXPECT_EQ(s.readFile("QUIZ.DAT"), data);  // reading never writes
 }
 
@@ -215,7 +230,8 @@ TEST(RecordBeyondEnd, InANewFileEveryRecordLiesBeyondTheEnd) {
     EXPECT_EQ(s.run(+[](Program& p) {
         p.records.openQuizFile();
         holdForKey(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 TEST(WriteRecord, ReadThenWriteGivesBackTheSameBytesAlsoBeyondTheEnd) {
@@ -244,7 +260,8 @@ TEST(WriteRecord, ReadThenWriteGivesBackTheSameBytesAlsoBeyondTheEnd) {
         p.records.readRecord();
         p.records.writeRecord();
         holdForKey(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 template <std::int16_t kRecord>
@@ -264,7 +281,8 @@ TEST(ReadRecordGuarded, BelowOneClosesTheFileAndShowsTheMenuSilently) {
         s.then([](Session& s) {
             EXPECT_TRUE(showsMainMenu(s)) << s.dump();
             EXPECT_FALSE(s.program().records.quizFileOpen());
-            EXPECT_EQ(s.files().log, (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
+            EXPECT_EQ(s.files().log,
+                      (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
         });
         EXPECT_EQ(s.run(action), Session::kWaiting);
         EXPECT_EQ(s.readFile("QUIZ.DAT"), headerRecord(0));
@@ -280,7 +298,8 @@ TEST(ReadRecordGuarded, OneOrMoreReads) {
         p.records.currentRecord = 2;
         p.records.readRecordGuarded();
         holdForKey(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 template <void (RecordAccess::*kRoutine)(), std::int16_t kRecord>
@@ -299,9 +318,11 @@ TEST(RecordRoutines, ARecordNumberBelowOneIsTheFatalBadRecordNumber) {
         s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
         s.key(kEnter);  // "Hit any key to return to system"
         EXPECT_EQ(s.run(action), kExitFatal);
-        EXPECT_TRUE(s.program().console.lastReport.starts_with("Bad record number in module MARVENT  at address "))
+        EXPECT_TRUE(
+            s.program().console.lastReport.starts_with("Bad record number in module MARVENT  at address "))
             << s.program().console.lastReport;
-        EXPECT_EQ(s.files().log, (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
+        EXPECT_EQ(s.files().log,
+                  (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
         EXPECT_FALSE(s.program().records.quizFileOpen());
     }
 }
@@ -312,8 +333,10 @@ TEST(RecordRoutines, OpeningTheQuizFileTwiceIsFatal) {
     EXPECT_EQ(s.run(+[](Program& p) {
         p.records.openQuizFile();
         p.records.openQuizFile();
-    }), kExitFatal);
-    EXPECT_TRUE(s.program().console.lastReport.starts_with("File already open in ")) << s.program().console.lastReport;
+    }),
+              kExitFatal);
+    EXPECT_TRUE(s.program().console.lastReport.starts_with("File already open in "))
+        << s.program().console.lastReport;
 }
 
 TEST(RecordRoutines, WithoutAnOpenFileTheRoutinesReportABadFileNumber) {
@@ -322,7 +345,8 @@ TEST(RecordRoutines, WithoutAnOpenFileTheRoutinesReportABadFileNumber) {
     EXPECT_EQ(s.run(+[](Program& p) {
         p.records.currentRecord = 2;
         p.records.readRecord();
-    }), kExitFatal);
+    }),
+              kExitFatal);
     EXPECT_TRUE(s.program().console.lastReport.starts_with("Bad file name or number in "));
 }
 
@@ -342,7 +366,8 @@ TEST(CloseAll, IsSafeAtAnyTimeAndKeepsWhatWasWritten) {
         p.records.closeAll();
         p.records.closeAll();
         holdForKey(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 TEST(ReportFileLengthExceeded, ShowsTheQuestionCountPausesFourSecondsThenTheMenu) {
@@ -364,7 +389,8 @@ TEST(ReportFileLengthExceeded, ShowsTheQuestionCountPausesFourSecondsThenTheMenu
     EXPECT_EQ(s.run(+[](Program& p) {
         p.records.openQuizFile();
         p.records.reportFileLengthExceeded();
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
     EXPECT_EQ(row10, blanks(11) + "YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH OF  12 " + blanks(15));
 }
 
@@ -380,7 +406,8 @@ TEST(ReportFileLengthExceeded, F10IsLiveDuringThePause) {
         armF10(p);
         p.records.openQuizFile();
         p.records.reportFileLengthExceeded();
-    }), kExitNormal);
+    }),
+              kExitNormal);
     EXPECT_LT(s.clock.now - shownAt, 2.5f);  // cut short, then the one second of the program's end
     EXPECT_FALSE(s.program().records.quizFileOpen());
     EXPECT_EQ(s.files().entries("close "), std::vector<std::string>{"close QUIZ.DAT"});
@@ -391,8 +418,9 @@ TEST(Durability, WritesAreSyncedBeforeTheNextWaitAndReadsCostNoSync) {
     Session s;
     s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
     s.then([](Session& s) {
-         EXPECT_EQ(s.files().log, (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "write QUIZ.DAT 2",
-                                                            "write QUIZ.DAT 3", "sync QUIZ.DAT"}));
+         EXPECT_EQ(s.files().log,
+                   (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "write QUIZ.DAT 2",
+                                             "write QUIZ.DAT 3", "sync QUIZ.DAT"}));
          s.files().log.clear();
      })
         .key(kEnter)
@@ -407,7 +435,8 @@ TEST(Durability, WritesAreSyncedBeforeTheNextWaitAndReadsCostNoSync) {
         p.records.currentRecord = 2;
         p.records.readRecord();
         holdForKey(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 TEST(Durability, TheEndRecordIsOnDiskBeforeTheHeaderNamesIt) {
@@ -423,7 +452,8 @@ TEST(Durability, TheEndRecordIsOnDiskBeforeTheHeaderNamesIt) {
         p.records.openQuizFile();
         p.records.currentRecord = 2;
         p.records.finishQuizFile();
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 // F10 is pending before the writes: the checkpointed routine lets it act after the first record, the
@@ -439,7 +469,8 @@ TEST(Checkpoints, ACommitWithoutCheckpointsIsNotSplitByATrap) {
         p.records.writeRecord();
         p.records.currentRecord = 3;
         p.records.writeRecord();
-    }), kExitNormal);
+    }),
+              kExitNormal);
     EXPECT_EQ(one.files().entries("write "), std::vector<std::string>{"write QUIZ.DAT 2"});
 
     Session all;
@@ -459,7 +490,8 @@ TEST(Checkpoints, ACommitWithoutCheckpointsIsNotSplitByATrap) {
         r.writeHeaderWithoutCheckpoint();
         p.console.checkpoint();
         p.console.write("NOT REACHED");
-    }), kExitNormal);
+    }),
+              kExitNormal);
     EXPECT_EQ(all.files().entries("write "),
               (std::vector<std::string>{"write QUIZ.DAT 2", "write QUIZ.DAT 3", "write QUIZ.DAT 1"}));
     const std::string f = all.readFile("QUIZ.DAT");

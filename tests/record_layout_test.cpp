@@ -1,16 +1,21 @@
 // The bytes of a record: fields, text and integer encodings, header, question and end records.
+#include "quizfile/record_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "quizfile/record_layout.h"
 #include "tests/session.h"
 
 namespace marvent {
 namespace {
 
-std::string bytes(const RecordBuffer& r, int first, int count) { return std::string(r.data() + first, count); }
-std::string blanks(int n) { return std::string(n, ' '); }
+std::string bytes(const RecordBuffer& r, int first, int count) {
+    return std::string(r.data() + first, count);
+}
+std::string blanks(int n) {
+    return std::string(n, ' ');
+}
 
 RecordBuffer filledWith(char c) {
     RecordBuffer r;
@@ -64,8 +69,8 @@ TEST(RecordLayout, TwoByteIntegersAreLowByteFirstWithBlanksBehind) {
     struct Case {
         std::int16_t value;
         unsigned char low, high;
-    } cases[] = {{5, 5, 0}, {6, 6, 0}, {0, 0, 0}, {-1, 0xFF, 0xFF}, {300, 0x2C, 0x01},
-                 {32767, 0xFF, 0x7F}, {-32768, 0x00, 0x80}};
+    } cases[] = {{5, 5, 0},         {6, 6, 0},           {0, 0, 0},           {-1, 0xFF, 0xFF},
+                 {300, 0x2C, 0x01}, {32767, 0xFF, 0x7F}, {-32768, 0x00, 0x80}};
     for (const Case& c : cases) {
         RecordBuffer r{};
         writeInteger(r, 2, c.value);
@@ -202,9 +207,8 @@ TEST(EndRecord, IsKnownByTheFirstCharacterOfLineOneAlone) {
     struct Case {
         std::string line1;
         bool end;
-    } cases[] = {{"0", true},           {"0 MORE TEXT", true}, {" 0", false},
-                 {"", false},           {blanks(79), false},   {std::string(79, '\0'), false},
-                 {"O (LETTER)", false}, {"1", false}};
+    } cases[] = {{"0", true},         {"0 MORE TEXT", true},          {" 0", false},         {"", false},
+                 {blanks(79), false}, {std::string(79, '\0'), false}, {"O (LETTER)", false}, {"1", false}};
     for (const Case& c : cases) EXPECT_EQ(isEndRecord(c.line1), c.end) << '"' << c.line1 << '"';
 }
 

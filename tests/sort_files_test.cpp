@@ -1,12 +1,11 @@
 // The files of the random sort: the scratch file Q.DAT, and a whole new QUIZ.DAT put in place of the old.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
-
-#include <sys/stat.h>
 
 #include "console/fatal_error.h"
 #include "quizfile/record_access.h"
@@ -18,15 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string recordOf(const std::string& file, int n) { return file.substr((n - 1) * 640, 640); }
+std::string recordOf(const std::string& file, int n) {
+    return file.substr((n - 1) * 640, 640);
+}
 
 const std::string kQ1 = questionRecord({"FIRST"}, 'A', 1, "R1", 'A');
 const std::string kQ2 = questionRecord({"SECOND"}, 'B', 2, "R2", 'B');
 const std::string kQ3 = questionRecord({"THIRD"}, 'C', 3, "R3", 'C');
 const std::string kTail(100, 't');  // bytes behind the last whole record
-std::string quizFile() { return headerRecord(5) + kQ1 + kQ2 + kQ3 + endOfListRecord(5) + kTail; }
+std::string quizFile() {
+    return headerRecord(5) + kQ1 + kQ2 + kQ3 + endOfListRecord(5) + kTail;
+}
 
-void hold(Program& p) { p.console.waitKey(); }
+void hold(Program& p) {
+    p.console.waitKey();
+}
 
 TEST(ScratchFile, AnOldQDatIsReusedItsRecordsMoveWholeAndItIsDeleted) {
     Session s;
@@ -56,7 +61,8 @@ TEST(ScratchFile, AnOldQDatIsReusedItsRecordsMoveWholeAndItIsDeleted) {
         hold(p);
         r.deleteScratchFile();
         hold(p);
-    }), Session::kWaiting);
+    }),
+              Session::kWaiting);
 }
 
 // Records 2 and 4 change places in a new QUIZ.DAT; everything else is copied byte for byte.
@@ -100,10 +106,9 @@ TEST(Replacement, BuildsTheNewFileBesideTheOldAndRenamesItIntoPlace) {
             ASSERT_GE(rename - log.begin(), 6);
             EXPECT_EQ(std::vector<std::string>(rename - 6, rename + 3),
                       (std::vector<std::string>{"write QUIZ.DAT.new 2", "sync QUIZ.DAT.new",  // at the wait
-                                                "attributes QUIZ.DAT",
-                                                "setattributes QUIZ.DAT.new", "sync QUIZ.DAT.new",
-                                                "close QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT",
-                                                "syncdir", "open QUIZ.DAT"}));
+                                                "attributes QUIZ.DAT", "setattributes QUIZ.DAT.new",
+                                                "sync QUIZ.DAT.new", "close QUIZ.DAT.new",
+                                                "rename QUIZ.DAT.new QUIZ.DAT", "syncdir", "open QUIZ.DAT"}));
         });
     EXPECT_EQ(s.run(swapTwoAndFour), Session::kWaiting);
 }
@@ -116,7 +121,8 @@ TEST(Replacement, AnEndBeforeTheCommitLeavesTheOldFileAndNoLeftover) {
         p.console.traps().arm(TrapKey::F10, endProgram);
         p.console.traps().enable(TrapKey::F10);
         swapTwoAndFour(p);
-    }), kExitNormal);
+    }),
+              kExitNormal);
     EXPECT_EQ(s.readFile("QUIZ.DAT"), quizFile());
     EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
 }
