@@ -20,7 +20,7 @@ struct FileAttributes {
 };
 
 class File {
-  public:
+public:
     virtual ~File() = default;  // closes the file if still open, ignoring errors
     // Up to `out.size()` bytes from `offset`; `got` is how many the file has there (fewer at its end).
     [[nodiscard]] virtual int readAt(std::uint64_t offset, std::span<char> out, std::size_t& got) = 0;
@@ -37,7 +37,7 @@ class File {
 };
 
 class FileSystem {
-  public:
+public:
     virtual ~FileSystem() = default;
     // Opens a regular file for reading and writing, creating it empty when it is missing.
     [[nodiscard]] virtual int open(const std::string& name, std::unique_ptr<File>& file) = 0;

@@ -13,7 +13,7 @@ namespace marvent {
 namespace {
 
 class PosixFile : public File {
-  public:
+public:
     explicit PosixFile(int fd) : fd_(fd) {}
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
@@ -89,12 +89,12 @@ class PosixFile : public File {
         return 0;
     }
 
-  private:
+private:
     int fd_;
 };
 
 class PosixFileSystem : public FileSystem {
-  public:
+public:
     explicit PosixFileSystem(const std::string& directory) {
         dir_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir_ < 0) dirError_ = errno;
@@ -137,7 +137,7 @@ class PosixFileSystem : public FileSystem {
         return 0;
     }
 
-  private:
+private:
     // Only regular files hold records: a device, FIFO or socket of that name is refused.
     static int adopt(int fd, std::unique_ptr<File>& file) {
         struct stat st;

@@ -23,7 +23,7 @@ inline constexpr const char* kScratchFileName = "Q.DAT";
 inline constexpr const char* kReplacementFileName = "QUIZ.DAT.new";
 
 class RecordAccess {
-  public:
+public:
     // `mainMenu` is where the closing routines continue.
     RecordAccess(Console& console, FileSystem& files, Action mainMenu);
     RecordAccess(const RecordAccess&) = delete;
@@ -106,7 +106,7 @@ class RecordAccess {
     // (fatal) once everything is closed, unless a fatal report is already under way.
     void closeAll();
 
-  private:
+private:
     void checkpoint() { console_.checkpoint(); }
     [[noreturn]] void fail(int errnoValue, FileStep step,
                            const std::source_location& where = std::source_location::current());

@@ -13,7 +13,7 @@
 namespace marvent {
 
 class RecordFile {
-  public:
+public:
     RecordFile() = default;
     RecordFile(std::string name, std::unique_ptr<File> file)
         : name_(std::move(name)), file_(std::move(file)) {}
@@ -39,7 +39,7 @@ class RecordFile {
     // Lets the file go without syncing or reporting anything (after a failure already reported).
     void drop() { file_.reset(); }
 
-  private:
+private:
     static std::uint64_t offsetOf(std::int16_t number) {
         return static_cast<std::uint64_t>(number - 1) * kRecordSize;
     }

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PosixFileSystemTest : public ::testing::Test {
-  protected:
+protected:
     PosixFileSystemTest() {
         std::string pattern = (fs::temp_directory_path() / "marvent-fs-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
