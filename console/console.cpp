@@ -50,6 +50,7 @@ void Console::nextZone() {
 }
 
 void Console::present() {
+    if (syncFiles) syncFiles();
     display_.present(screen_);
     printer_.flush();
 }

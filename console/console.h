@@ -60,6 +60,8 @@ public:
 
     // Set by the program: closes every open file (the question files and the print run).
     std::function<void()> closeAllFiles;
+    // Set by the program: makes every file write so far durable. Run by present(), before every wait.
+    std::function<void()> syncFiles;
     // The message line of the last fatal report, for the platform to repeat once the terminal is restored.
     std::string lastReport;
 

@@ -1,17 +1,57 @@
-// The file system seam: how the question files are opened, read, written, synced, renamed and deleted.
+// The file system seam: how the question files are opened, read, written, synced, renamed and deleted,
+// all relative to one working directory. Every operation gives 0 or the errno of its failure; the record
+// routines turn a failure into the fatal report. Tests wrap it to inject faults and watch the order of
+// writes and syncs.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace marvent {
 
+// Who may do what with a file: its mode bits and its owner.
+struct FileAttributes {
+    unsigned mode = 0;  // permission bits (07777)
+    unsigned owner = 0;
+    unsigned group = 0;
+};
+
+class File {
+public:
+    virtual ~File() = default;  // closes the file if still open, ignoring errors
+    // Up to `out.size()` bytes from `offset`; `got` is how many the file has there (fewer at its end).
+    [[nodiscard]] virtual int readAt(std::uint64_t offset, std::span<char> out, std::size_t& got) = 0;
+    // All of `bytes` at `offset`; a write beyond the end makes the file longer (a gap reads as zeros).
+    [[nodiscard]] virtual int writeAt(std::uint64_t offset, std::span<const char> bytes) = 0;
+    [[nodiscard]] virtual int size(std::uint64_t& bytes) = 0;
+    // Everything written so far is on the disk.
+    [[nodiscard]] virtual int sync() = 0;
+    [[nodiscard]] virtual int attributes(FileAttributes& out) = 0;
+    // Sets the mode, and the owner where the process may give a file away.
+    [[nodiscard]] virtual int setAttributes(const FileAttributes& attributes) = 0;
+    // After close nothing else may be called.
+    [[nodiscard]] virtual int close() = 0;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+    // Opens a regular file for reading and writing, creating it empty when it is missing.
+    [[nodiscard]] virtual int open(const std::string& name, std::unique_ptr<File>& file) = 0;
+    // Creates a new empty file readable and writable only by its owner, replacing a leftover of that name.
+    [[nodiscard]] virtual int createNew(const std::string& name, std::unique_ptr<File>& file) = 0;
+    // Puts `from` in the place of `to` in one step.
+    [[nodiscard]] virtual int rename(const std::string& from, const std::string& to) = 0;
+    [[nodiscard]] virtual int remove(const std::string& name) = 0;
+    // Makes the directory's entries (creations, renames, removals) durable.
+    [[nodiscard]] virtual int syncDirectory() = 0;
 };
 
-// The file system of a directory: "." for the program, a temporary directory for a test session.
+// The file system of a directory: "." for the program, a temporary directory for a test session. When the
+// directory cannot be opened, every operation fails with the reason.
 std::unique_ptr<FileSystem> openWorkingDirectory(const std::string& directory);
 
 }  // namespace marvent

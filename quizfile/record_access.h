@@ -1,25 +1,128 @@
-// The record routines on the open question file: one record buffer, one working set, one current record.
+// The record routines on the open question file: one record buffer, one working set, one current record
+// and the header values, for the whole run. The routines take no arguments: they act on `currentRecord`,
+// the working set, the buffer and the header values. A failure of the file system ends the program with
+// the fatal report of its kind; records written before it stay written.
 #pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
 
 #include "console/console.h"
 #include "console/continuation.h"
+#include "quizfile/file_errors.h"
 #include "quizfile/file_system.h"
+#include "quizfile/record_file.h"
+#include "quizfile/record_layout.h"
 
 namespace marvent {
+
+inline constexpr const char* kQuizFileName = "QUIZ.DAT";
+inline constexpr const char* kScratchFileName = "Q.DAT";
+// A new QUIZ.DAT is built under this name and then renamed over the old one.
+inline constexpr const char* kReplacementFileName = "QUIZ.DAT.new";
 
 class RecordAccess {
 public:
     // `mainMenu` is where the closing routines continue.
-    RecordAccess(Console& console, FileSystem& files, Action mainMenu)
-        : console_(console), files_(files), mainMenu_(mainMenu) {}
+    RecordAccess(Console& console, FileSystem& files, Action mainMenu);
+    RecordAccess(const RecordAccess&) = delete;
+    RecordAccess& operator=(const RecordAccess&) = delete;
 
-    // Closes every open file (QUIZ.DAT and Q.DAT), keeping what was written.
-    void closeAll() {}
+    // The program-wide record state; nothing clears it between actions.
+    RecordBuffer recordBuffer{};
+    WorkingSet workingSet;
+    std::int16_t currentRecord = 0;
+    // The header values loaded by openQuizFile.
+    std::int16_t endRecord = 0;
+    std::string headerText;
+    std::int16_t gradeValue = 0;
+    std::string studentName;
+    std::int16_t gradeCount = 0;
+    // endRecord - 2, the number of questions the header claims (negative for a file without an end record).
+    int questionCount() const { return endRecord - 2; }
+
+    // The routines. Each makes a checkpoint once it has completed.
+    // Opens QUIZ.DAT as file 1 (created empty when missing), reads record 1, loads the header values.
+    void openQuizFile();
+    // Record currentRecord into the buffer and the working set; below 1 is the fatal "Bad record number".
+    void readRecord();
+    // readRecord, but a currentRecord below 1 closes every file and shows the main menu, silently.
+    void readRecordGuarded();
+    // The working set as record currentRecord (the file grows when it lies beyond the end).
+    void writeRecord();
+    // The working set as record currentRecord, field 2 holding currentRecord + 1.
+    void writeEndRecord();
+    // The header values as record 1 with currentRecord as endRecord; fields 7 to 12 as the buffer holds them.
+    void writeHeader();
+    // Writes the end record at currentRecord, clears the grade record, writes the header, closes file 1 and
+    // shows the main menu. End record and header are one step (no trap comes between them) and the end
+    // record is on disk before the header names it.
+    [[noreturn]] void finishQuizFile();
+    // "YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH OF " and questionCount, a 4-second pause (F10 live),
+    // then closeAndReturnToMenu.
+    [[noreturn]] void reportFileLengthExceeded();
+    // Closes every open file and shows the main menu.
+    [[noreturn]] void closeAndReturnToMenu();
+
+    // The same writes without the closing checkpoint, for a commit of several records that no trap may
+    // split; the commit makes its one checkpoint after its last write (Console::checkpoint).
+    void writeRecordWithoutCheckpoint();
+    void writeEndRecordWithoutCheckpoint();
+    void writeHeaderWithoutCheckpoint();
+    // Every record written so far is on disk. Also run before every wait for the user (Console::present)
+    // and at every close; a commit calls it between writes whose order must survive a crash. No checkpoint.
+    void syncFiles();
+
+    // Whether record `record` lies wholly beyond the end of QUIZ.DAT, so that a reader walking the records
+    // has come to the end of the list (a new file holds no zero records to walk). Below 1 is fatal.
+    bool recordBeyondEnd(std::int16_t record);
+    bool quizFileOpen() const { return quiz_.isOpen(); }
+
+    // The scratch file Q.DAT (file 2) of the random sort, with a record buffer of its own.
+    RecordBuffer scratchBuffer{};
+    std::int16_t scratchRecord = 0;
+    // Opens Q.DAT, created when missing; an existing one keeps its content.
+    void openScratchFile();
+    // Scratch record scratchRecord into the working set, all twelve fields unchanged.
+    void readScratchRecord();
+    // The working set as scratch record scratchRecord.
+    void writeScratchRecord();
+    // Closes Q.DAT if it is open and deletes it.
+    void deleteScratchFile();
+
+    // A whole new QUIZ.DAT, built beside the old one and put in its place in one step, so that an
+    // interruption at any point leaves either the old file or the new one. QUIZ.DAT must be open.
+    // Starts the new file as a copy of QUIZ.DAT, byte for byte.
+    void beginReplacement();
+    // The working set as record currentRecord of the new file.
+    void writeReplacementRecord();
+    // Syncs the new file, gives it QUIZ.DAT's permissions and owner, renames it over QUIZ.DAT, syncs the
+    // directory and opens the new QUIZ.DAT as file 1.
+    void commitReplacement();
+
+    // Closes every open file (QUIZ.DAT and Q.DAT), syncing what was written; a replacement not yet
+    // committed is deleted. Safe at any time, also twice and with nothing open. A failure is reported
+    // (fatal) once everything is closed, unless a fatal report is already under way.
+    void closeAll();
 
 private:
-    [[maybe_unused]] Console& console_;
-    [[maybe_unused]] FileSystem& files_;
-    [[maybe_unused]] Action mainMenu_;
+    void checkpoint() { console_.checkpoint(); }
+    [[noreturn]] void fail(int errnoValue, FileStep step,
+                           const std::source_location& where = std::source_location::current());
+    [[noreturn]] void badRecordNumber(const std::source_location& where = std::source_location::current());
+    RecordFile& quizFile(const std::source_location& where = std::source_location::current());
+    RecordFile openFile(const char* name);
+    void writeBuffer();
+    void closeQuizFile();
+
+    Console& console_;
+    FileSystem& files_;
+    Action mainMenu_;
+    RecordFile quiz_;                 // file 1
+    RecordFile scratch_;              // file 2
+    RecordFile replacement_;          // the new QUIZ.DAT while it is built
+    bool replacementOnDisk_ = false;  // created and not yet renamed into place
 };
 
 }  // namespace marvent

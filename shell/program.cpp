@@ -11,10 +11,12 @@ namespace marvent {
 Program::Program(const Services& services)
     : console(services.display, services.clock, services.printer),
       records(console, services.files, showMainMenu) {
+    // The print run first: a failure to close a question file ends in a report and does not come back.
     console.closeAllFiles = [this] {
-        records.closeAll();
         console.printer().finishRun();
+        records.closeAll();
     };
+    console.syncFiles = [this] { records.syncFiles(); };
 }
 
 namespace {

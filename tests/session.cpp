@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "quizfile/record_layout.h"
+
 namespace marvent::test {
 
 namespace {
@@ -41,7 +43,8 @@ Session::Session() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marvent-session-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
-    files_ = openWorkingDirectory(dir_.string());
+    realFiles_ = openWorkingDirectory(dir_.string());
+    files_ = std::make_unique<FaultyFileSystem>(*realFiles_);
     program_ = std::make_unique<Program>(Services{display, clock, printer, *files_});
 }
 
@@ -159,22 +162,37 @@ void Session::writeFile(const std::string& name, const std::string& bytes) const
     out << bytes;
 }
 
+namespace {
+std::string bytesOf(const RecordBuffer& r) { return std::string(r.data(), r.size()); }
+}  // namespace
+
 std::string questionRecord(const std::vector<std::string>& lines, char answer, std::int16_t master,
                            std::string reference, char studentAnswer) {
-    std::string rec;
-    for (int i = 0; i < 8; ++i) {
-        std::string l = i < static_cast<int>(lines.size()) ? lines[i] : "";
-        l.resize(79, ' ');
-        rec += l;
-    }
-    rec += answer;
-    reference.resize(3, ' ');
-    rec += reference;
-    rec += static_cast<char>(master & 0xFF);
-    rec += static_cast<char>((master >> 8) & 0xFF);
-    rec += ' ';
-    rec += studentAnswer;
-    return rec;
+    WorkingSet w;
+    for (int k = 1; k <= 8; ++k) w.line(k) = k <= static_cast<int>(lines.size()) ? lines[k - 1] : "";
+    w.answer = std::string(1, answer);
+    w.reference = std::move(reference);
+    w.masterNumber = encodeTwoByte(master);
+    w.studentAnswer = std::string(1, studentAnswer);
+    RecordBuffer r{};
+    encodeRecord(w, r);
+    return bytesOf(r);
+}
+
+std::string headerRecord(std::int16_t endRecord, std::int16_t gradeCount, std::string studentName,
+                         std::int16_t gradeValue, std::string headerText) {
+    RecordBuffer r;
+    r.fill(' ');
+    encodeHeader({endRecord, std::move(headerText), gradeValue, std::move(studentName), gradeCount}, r);
+    return bytesOf(r);
+}
+
+std::string endOfListRecord(std::int16_t number) {
+    WorkingSet w;
+    w.line1 = "0";
+    RecordBuffer r{};
+    encodeEndRecord(w, static_cast<std::int16_t>(number + 1), r);
+    return bytesOf(r);
 }
 
 }  // namespace marvent::test

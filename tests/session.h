@@ -15,6 +15,7 @@
 #include "console/keys.h"
 #include "console/services.h"
 #include "shell/program.h"
+#include "tests/faulty_file_system.h"
 
 namespace marvent::test {
 
@@ -51,7 +52,11 @@ class TestDisplay : public Display {
 public:
     int presents = 0;
     int beeps = 0;
-    void present(const Screen&) override { ++presents; }
+    std::function<void(const Screen&)> onPresent;  // sees the screen at every present (during pauses too)
+    void present(const Screen& screen) override {
+        ++presents;
+        if (onPresent) onPresent(screen);
+    }
     void beep() override { ++beeps; }
 };
 
@@ -87,6 +92,8 @@ public:
 
     std::filesystem::path dir() const { return dir_; }
     std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+    // The session's file system: the real one of the temporary directory, with a log and injected faults.
+    FaultyFileSystem& files() { return *files_; }
     std::string readFile(const std::string& name) const;
     void writeFile(const std::string& name, const std::string& bytes) const;
 
@@ -109,7 +116,8 @@ private:
     void typeBusyKeys();
 
     std::filesystem::path dir_;
-    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<FileSystem> realFiles_;
+    std::unique_ptr<FaultyFileSystem> files_;
     std::unique_ptr<Program> program_;
     std::deque<Step> script_;
 };
@@ -117,5 +125,10 @@ private:
 // A record of 640 bytes built from its fields (text fields blank-filled, cut to their widths).
 std::string questionRecord(const std::vector<std::string>& lines, char answer, std::int16_t master,
                            std::string reference = "   ", char studentAnswer = ' ');
+// Record 1 as the program writes it; fields 7 to 12 blank.
+std::string headerRecord(std::int16_t endRecord, std::int16_t gradeCount = 0, std::string studentName = "",
+                         std::int16_t gradeValue = 0, std::string headerText = "     ");
+// An end record at record `number`: "0", blanks, `number` + 1 in field 2, fields 3 to 12 blank.
+std::string endOfListRecord(std::int16_t number);
 
 }  // namespace marvent::test

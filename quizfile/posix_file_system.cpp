@@ -1,0 +1,169 @@
+// The file system of a directory on this machine: files opened with openat on the directory's descriptor
+// and read and written with pread and pwrite, so nothing depends on the process's current directory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "quizfile/file_system.h"
+
+namespace marvent {
+
+namespace {
+
+class PosixFile : public File {
+public:
+    explicit PosixFile(int fd) : fd_(fd) {}
+    ~PosixFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    int readAt(std::uint64_t offset, std::span<char> out, std::size_t& got) override {
+        got = 0;
+        while (got < out.size()) {
+            const ssize_t n =
+                ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            if (n == 0) break;  // the end of the file
+            got += static_cast<std::size_t>(n);
+        }
+        return 0;
+    }
+
+    int writeAt(std::uint64_t offset, std::span<const char> bytes) override {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n =
+                ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += static_cast<std::size_t>(n);  // a short write is followed by the error, if any
+        }
+        return 0;
+    }
+
+    int size(std::uint64_t& bytes) override {
+        struct stat st;
+        if (::fstat(fd_, &st) != 0) return errno;
+        bytes = static_cast<std::uint64_t>(st.st_size);
+        return 0;
+    }
+
+    int sync() override {
+        while (::fsync(fd_) != 0) {
+            if (errno != EINTR) return errno;
+        }
+        return 0;
+    }
+
+    int attributes(FileAttributes& out) override {
+        struct stat st;
+        if (::fstat(fd_, &st) != 0) return errno;
+        out = {static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(st.st_uid),
+               static_cast<unsigned>(st.st_gid)};
+        return 0;
+    }
+
+    int setAttributes(const FileAttributes& a) override {
+        FileAttributes now;
+        if (int e = attributes(now)) return e;
+        // Only a privileged process may give a file away; otherwise the file stays the user's own.
+        if ((now.owner != a.owner || now.group != a.group) && ::fchown(fd_, a.owner, a.group) != 0 &&
+            errno != EPERM)
+            return errno;
+        if (::fchmod(fd_, a.mode) != 0) return errno;
+        return 0;
+    }
+
+    int close() override {
+        const int fd = fd_;
+        fd_ = -1;
+        // After EINTR the descriptor is gone on this system; retrying could close another file.
+        if (::close(fd) != 0 && errno != EINTR) return errno;
+        return 0;
+    }
+
+private:
+    int fd_;
+};
+
+class PosixFileSystem : public FileSystem {
+public:
+    explicit PosixFileSystem(const std::string& directory) {
+        dir_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir_ < 0) dirError_ = errno;
+    }
+    ~PosixFileSystem() override {
+        if (dir_ >= 0) ::close(dir_);
+    }
+
+    int open(const std::string& name, std::unique_ptr<File>& file) override {
+        if (dirError_) return dirError_;
+        // Non-blocking, so that a FIFO of that name is refused below instead of waiting for a writer.
+        const int fd = ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd < 0) return errno;
+        return adopt(fd, file);
+    }
+
+    int createNew(const std::string& name, std::unique_ptr<File>& file) override {
+        if (dirError_) return dirError_;
+        if (::unlinkat(dir_, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
+        const int fd = ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return errno;
+        return adopt(fd, file);
+    }
+
+    int rename(const std::string& from, const std::string& to) override {
+        if (dirError_) return dirError_;
+        return ::renameat(dir_, from.c_str(), dir_, to.c_str()) == 0 ? 0 : errno;
+    }
+
+    int remove(const std::string& name) override {
+        if (dirError_) return dirError_;
+        return ::unlinkat(dir_, name.c_str(), 0) == 0 ? 0 : errno;
+    }
+
+    int syncDirectory() override {
+        if (dirError_) return dirError_;
+        while (::fsync(dir_) != 0) {
+            if (errno != EINTR) return errno;
+        }
+        return 0;
+    }
+
+private:
+    // Only regular files hold records: a device, FIFO or socket of that name is refused.
+    static int adopt(int fd, std::unique_ptr<File>& file) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return e;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        file = std::make_unique<PosixFile>(fd);
+        return 0;
+    }
+
+    int dir_ = -1;
+    int dirError_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> openWorkingDirectory(const std::string& directory) {
+    return std::make_unique<PosixFileSystem>(directory);
+}
+
+}  // namespace marvent

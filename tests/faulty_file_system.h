@@ -1,0 +1,67 @@
+// A file system for tests that passes everything to a real one, writes down every operation in order,
+// and fails the operations it is told to fail with the errno given.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "quizfile/file_system.h"
+
+namespace marvent::test {
+
+enum class FileOp {
+    Open,
+    Create,
+    Read,
+    Write,
+    Size,
+    Sync,
+    Attributes,
+    SetAttributes,
+    Close,
+    Rename,
+    Remove,
+    SyncDirectory
+};
+
+class FaultyFileSystem : public FileSystem {
+public:
+    explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+
+    // From now on every `op` on file `name` fails with `error` (for Rename `name` is the old name; for
+    // SyncDirectory it is ignored). For Read and Write, `record` 0 means any record, else only that one
+    // (the record in which the operation's first byte lies).
+    void fail(FileOp op, const std::string& name, int error, int record = 0);
+    void clearFaults() { faults_.clear(); }
+
+    // Every operation in order, failed ones too: "open QUIZ.DAT", "read QUIZ.DAT 1", "write QUIZ.DAT 5",
+    // "size QUIZ.DAT", "sync QUIZ.DAT", "close QUIZ.DAT", "create QUIZ.DAT.new", "attributes QUIZ.DAT",
+    // "setattributes QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT", "remove Q.DAT", "syncdir". An
+    // injected failure has " failed" behind it.
+    std::vector<std::string> log;
+    // The entries of `log` that begin with `prefix` ("write ", "sync QUIZ.DAT").
+    std::vector<std::string> entries(const std::string& prefix) const;
+
+    int open(const std::string& name, std::unique_ptr<File>& file) override;
+    int createNew(const std::string& name, std::unique_ptr<File>& file) override;
+    int rename(const std::string& from, const std::string& to) override;
+    int remove(const std::string& name) override;
+    int syncDirectory() override;
+
+    // Used by the files it opens.
+    int check(FileOp op, const std::string& name, int record, const std::string& entry);
+
+private:
+    struct Fault {
+        FileOp op;
+        std::string name;
+        int error;
+        int record;
+    };
+    int wrap(int result, const std::string& name, std::unique_ptr<File>& file);
+
+    FileSystem& base_;
+    std::vector<Fault> faults_;
+};
+
+}  // namespace marvent::test

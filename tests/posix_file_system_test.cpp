@@ -1,0 +1,155 @@
+// The file system of a real directory: creation, zero bytes beyond the end, growth, refusals, replacement.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "quizfile/file_system.h"
+
+namespace marvent {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixFileSystemTest : public ::testing::Test {
+protected:
+    PosixFileSystemTest() {
+        std::string pattern = (fs::temp_directory_path() / "marvent-fs-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir = pattern;
+        files = openWorkingDirectory(dir.string());
+    }
+    ~PosixFileSystemTest() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::unique_ptr<File> open(const std::string& name) {
+        std::unique_ptr<File> f;
+        EXPECT_EQ(files->open(name, f), 0);
+        return f;
+    }
+
+    fs::path dir;
+    std::unique_ptr<FileSystem> files;
+};
+
+TEST_F(PosixFileSystemTest, OpenCreatesAMissingFileEmpty) {
+    auto f = open("QUIZ.DAT");
+    ASSERT_TRUE(f);
+    std::uint64_t size = 1;
+    EXPECT_EQ(f->size(size), 0);
+    EXPECT_EQ(size, 0u);
+    EXPECT_TRUE(fs::is_regular_file(dir / "QUIZ.DAT"));
+    EXPECT_EQ(f->close(), 0);
+}
+
+TEST_F(PosixFileSystemTest, ReadsStopAtTheEndOfTheFile) {
+    put("QUIZ.DAT", std::string(700, 'x'));
+    auto f = open("QUIZ.DAT");
+    char buf[640];
+    std::size_t got = 0;
+    EXPECT_EQ(f->readAt(640, buf, got), 0);
+    EXPECT_EQ(got, 60u);
+    EXPECT_EQ(f->readAt(1280, buf, got), 0);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(f->readAt(0, buf, got), 0);
+    EXPECT_EQ(got, 640u);
+}
+
+TEST_F(PosixFileSystemTest, AWriteBeyondTheEndGrowsTheFileWithZerosBetween) {
+    put("QUIZ.DAT", "abc");
+    auto f = open("QUIZ.DAT");
+    const std::string record(640, 'R');
+    EXPECT_EQ(f->writeAt(3 * 640, record), 0);
+    EXPECT_EQ(f->sync(), 0);
+    EXPECT_EQ(f->close(), 0);
+    EXPECT_EQ(get("QUIZ.DAT"), "abc" + std::string(3 * 640 - 3, '\0') + record);
+}
+
+TEST_F(PosixFileSystemTest, RefusesWhatIsNotARegularFile) {
+    fs::create_directory(dir / "QUIZ.DAT");
+    ASSERT_EQ(mkfifo((dir / "Q.DAT").c_str(), 0600), 0);
+    std::unique_ptr<File> f;
+    EXPECT_EQ(files->open("QUIZ.DAT", f), EISDIR);
+    EXPECT_EQ(files->open("Q.DAT", f), EINVAL);  // and does not wait for a writer
+    EXPECT_FALSE(f);
+}
+
+TEST_F(PosixFileSystemTest, AMissingDirectoryFailsEveryOperation) {
+    auto gone = openWorkingDirectory((dir / "missing").string());
+    std::unique_ptr<File> f;
+    EXPECT_EQ(gone->open("QUIZ.DAT", f), ENOENT);
+    EXPECT_EQ(gone->createNew("QUIZ.DAT.new", f), ENOENT);
+    EXPECT_EQ(gone->rename("a", "b"), ENOENT);
+    EXPECT_EQ(gone->remove("Q.DAT"), ENOENT);
+    EXPECT_EQ(gone->syncDirectory(), ENOENT);
+}
+
+TEST_F(PosixFileSystemTest, ReplacementKeepsTheModeAndTakesThePlaceOfTheOriginal) {
+    put("QUIZ.DAT", "old");
+    ASSERT_EQ(chmod((dir / "QUIZ.DAT").c_str(), 0640), 0);
+    put("QUIZ.DAT.new", "leftover of an earlier run");
+    auto original = open("QUIZ.DAT");
+    std::unique_ptr<File> fresh;
+    ASSERT_EQ(files->createNew("QUIZ.DAT.new", fresh), 0);
+    FileAttributes a;
+    EXPECT_EQ(fresh->attributes(a), 0);
+    EXPECT_EQ(a.mode, 0600u);
+    std::uint64_t size = 1;
+    EXPECT_EQ(fresh->size(size), 0);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(fresh->writeAt(0, std::string("new")), 0);
+    EXPECT_EQ(original->attributes(a), 0);
+    EXPECT_EQ(a.mode, 0640u);
+    EXPECT_EQ(fresh->setAttributes(a), 0);
+    EXPECT_EQ(fresh->close(), 0);
+    EXPECT_EQ(files->rename("QUIZ.DAT.new", "QUIZ.DAT"), 0);
+    EXPECT_EQ(files->syncDirectory(), 0);
+    EXPECT_EQ(get("QUIZ.DAT"), "new");
+    EXPECT_EQ(fs::status(dir / "QUIZ.DAT").permissions(), fs::perms(0640));
+    EXPECT_FALSE(fs::exists(dir / "QUIZ.DAT.new"));
+    EXPECT_EQ(files->remove("QUIZ.DAT"), 0);
+    EXPECT_EQ(files->remove("QUIZ.DAT"), ENOENT);
+}
+
+// File modes do not stop root, so the refusals are shown by a child process that runs as "nobody".
+TEST_F(PosixFileSystemTest, FileModesRefuseAnUnprivilegedUser) {
+    put("QUIZ.DAT", "read only");
+    ASSERT_EQ(chmod((dir / "QUIZ.DAT").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(10);
+        }
+        auto mine = openWorkingDirectory(dir.string());
+        std::unique_ptr<File> f;
+        if (mine->open("QUIZ.DAT", f) != EACCES) _exit(11);
+        if (mine->createNew("QUIZ.DAT.new", f) != EACCES) _exit(12);
+        if (mine->remove("QUIZ.DAT") != EACCES) _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(dir.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace marvent
