@@ -49,10 +49,14 @@ void Console::nextZone() {
     checkpoint();
 }
 
-void Console::present() {
+void Console::settle() {
     if (syncFiles) syncFiles();
-    display_.present(screen_);
     printer_.flush();
+}
+
+void Console::present() {
+    settle();
+    display_.present(screen_);
 }
 
 namespace {
@@ -63,6 +67,7 @@ std::string keyText(Key k) {
 }  // namespace
 
 std::string Console::pollKey() {
+    settle();
     auto k = keys_.tryPop();
     if (!k) {
         present();
@@ -74,6 +79,7 @@ std::string Console::pollKey() {
 }
 
 Key Console::nextKey() {
+    settle();  // also when a key was typed ahead: what was written is on disk before a key is taken
     for (;;) {
         if (auto k = keys_.tryPop()) return *k;
         present();

@@ -51,6 +51,8 @@ public:
     void checkpoint() { keys_.traps().checkpoint(); }
     // Shows the model on the display and flushes the printer: done before every wait for the user.
     void present();
+    // Makes the files durable and flushes the printer; done before every key is read.
+    void settle();
 
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }

@@ -108,6 +108,7 @@ void drawMenuScreen(Program& p) {
 }  // namespace
 
 void showMainMenu(Program& p) {
+    p.records.closeAll();  // every way back here has closed the files already; make sure of it
     drawMenuScreen(p);
     int state = 0;
     enterState(p, state);
