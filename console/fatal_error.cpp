@@ -36,12 +36,12 @@ std::string_view errorMessage(int code) {
     }
 }
 
-std::string formatLocation(const std::source_location& where) {
+std::string formatLocation(const SourceLocation& where) {
     // The segment from the source file's name, the offset from its line.
     unsigned hash = 0;
     for (const char* p = where.file_name(); *p; ++p) hash = hash * 31 + static_cast<unsigned char>(*p);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04X:%04X", (hash ^ (hash >> 16)) & 0xFFFFu, where.line() & 0xFFFFu);
+    std::snprintf(buf, sizeof buf, "%04X:%04X", (hash ^ (hash >> 16)) & 0xFFFFu, where.line_number() & 0xFFFFu);
     return buf;
 }
 
@@ -54,7 +54,7 @@ void closeEverything(Console& console) {
 }
 }  // namespace
 
-void fatalError(Console& console, int code, const std::source_location& where) {
+void fatalError(Console& console, int code, const SourceLocation& where) {
     Screen& screen = console.screen();
     const std::string parts[] = {std::string(errorMessage(code)), " in ", "module ", "MARVENT ", " at address ",
                                  formatLocation(where)};

@@ -1,7 +1,7 @@
 // The report for an error that nothing handles, and the orderly end of the process.
 #pragma once
 
-#include <source_location>
+#include "console/source_location.h"
 #include <string_view>
 
 namespace marvent {
@@ -23,12 +23,12 @@ inline constexpr int kExitNormal = 0, kExitFatal = 1, kExitBreak = 130;
 // The message of an error code; "Unprintable error" for a code without one.
 std::string_view errorMessage(int code);
 // "hhhh:hhhh": where the failing step stands in the program's source.
-std::string formatLocation(const std::source_location& where);
+std::string formatLocation(const SourceLocation& where);
 
 // Writes the report (message, " in module MARVENT  at address ", location), closes every open file,
 // waits for a key and ends the process with exit status 1.
 [[noreturn]] void fatalError(Console& console, int code,
-                             const std::source_location& where = std::source_location::current());
+                             const SourceLocation& where = SourceLocation::current());
 // The end of a report: files closed, "Hit any key to return to system", a key, exit with `status`.
 [[noreturn]] void endAfterReport(Console& console, int status);
 // Closes every open file, stops watching the trapped keys, leaves the screen as it is, exit status 0.

@@ -11,16 +11,16 @@ namespace marvent {
 RecordAccess::RecordAccess(Console& console, FileSystem& files, Action mainMenu)
     : console_(console), files_(files), mainMenu_(mainMenu) {}
 
-void RecordAccess::fail(int errnoValue, FileStep step, const std::source_location& where) {
+void RecordAccess::fail(int errnoValue, FileStep step, const SourceLocation& where) {
     fatalError(console_, fileErrorCode(errnoValue, step), where);
 }
 
-void RecordAccess::badRecordNumber(const std::source_location& where) {
+void RecordAccess::badRecordNumber(const SourceLocation& where) {
     fatalError(console_, error::kBadRecordNumber, where);
 }
 
 // A record routine on a file that no action opened is a fault of the program: the report says so.
-RecordFile& RecordAccess::quizFile(const std::source_location& where) {
+RecordFile& RecordAccess::quizFile(const SourceLocation& where) {
     if (!quiz_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber, where);
     return quiz_;
 }

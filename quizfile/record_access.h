@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
+#include "console/source_location.h"
 #include <string>
 
 #include "console/console.h"
@@ -109,9 +109,9 @@ public:
 private:
     void checkpoint() { console_.checkpoint(); }
     [[noreturn]] void fail(int errnoValue, FileStep step,
-                           const std::source_location& where = std::source_location::current());
-    [[noreturn]] void badRecordNumber(const std::source_location& where = std::source_location::current());
-    RecordFile& quizFile(const std::source_location& where = std::source_location::current());
+                           const SourceLocation& where = SourceLocation::current());
+    [[noreturn]] void badRecordNumber(const SourceLocation& where = SourceLocation::current());
+    RecordFile& quizFile(const SourceLocation& where = SourceLocation::current());
     RecordFile openFile(const char* name);
     void writeBuffer();
     void closeQuizFile();

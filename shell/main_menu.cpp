@@ -24,9 +24,9 @@ constexpr std::array<const char*, 6> kItems = {
 };
 constexpr std::array<Action, 6> kActions = {appendQuestions, reviewQuestions, zeroGradeRecord,
                                             printTest,       shuffleQuestionFile, endProgram};
-constexpr int kBarWidth = 42;  // the bar always covers columns 24 to 65
 
-// One write of an item: its text followed by `pad` blanks. Items are numbered 0 to 5 from the top.
+// One write of an item: its text followed by `pad` blanks. Items are numbered 0 to 5 from the top. A bar
+// is always 42 characters long, covering columns 24 to 65.
 struct ItemWrite {
     int item;
     int pad;
