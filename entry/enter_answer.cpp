@@ -1,0 +1,43 @@
+#include "entry/enter_answer.h"
+
+#include <cstdint>
+#include <string>
+
+#include "entry/commit_question.h"
+#include "entry/enter_question.h"
+
+namespace marvent {
+
+std::optional<char> acceptedAnswer(std::string_view typed) {
+    if (typed.size() != 1) return std::nullopt;
+    const char c = typed[0];
+    if (c >= 'A' && c <= 'E') return c;
+    if (c >= 'a' && c <= 'e') return static_cast<char>(c - 'a' + 'A');
+    return std::nullopt;
+}
+
+void enterAnswer(Program& p) {
+    Console& c = p.console;
+    RecordAccess& r = p.records;
+    for (;;) {
+        c.moveTo(21, 25);
+        // The line's checkpoint comes first: F5 and Enter start over even after a valid letter.
+        r.workingSet.answer = c.readLine("ENTER CORRECT ANSWER ");
+        if (const std::optional<char> letter = acceptedAnswer(r.workingSet.answer)) {
+            r.workingSet.answer = std::string(1, *letter);
+            break;
+        }
+        c.moveTo(20, 46);
+        c.writeLine(std::string(8, ' '));
+    }
+    r.workingSet.masterNumber = encodeTwoByte(static_cast<std::int16_t>(r.currentRecord - 1));
+    commitQuestion(p);
+    // F5 is live up to here: a press that reaches this checkpoint redoes the question just stored, and
+    // its next commit stores it again at the same record.
+    c.checkpoint();
+    c.traps().disable(TrapKey::F5);
+    ++r.currentRecord;
+    continueIn(enterQuestion);
+}
+
+}  // namespace marvent

@@ -1,0 +1,78 @@
+#include "entry/enter_question.h"
+
+#include <cstdint>
+#include <string>
+
+#include "console/format_number.h"
+#include "entry/enter_answer.h"
+
+namespace marvent {
+
+void enterQuestion(Program& p) {
+    RecordAccess& r = p.records;
+    if (r.currentRecord == 1) r.currentRecord = 2;  // a header naming record 1: the first question is in 2
+    p.headerPointerTried = false;
+    if (p.colourMonitor) p.console.setColours(15, 1, 1);
+    startQuestionOver(p);
+}
+
+namespace {
+
+// The line end on row 25 scrolls rows 1 to 24 up by one, so the four texts drawn before it are seen one
+// row higher; the row-12 marker is drawn after it and stays where it is drawn.
+void drawEntryScreen(Program& p) {
+    Console& c = p.console;
+    c.clearScreen();
+    c.moveTo(2, 31);
+    c.write("QUESTION NUMBER ");
+    c.writeLine(formatNumber(static_cast<std::int16_t>(p.records.currentRecord - 1)));
+    c.moveTo(4, 21);
+    c.writeLine("PRESS F10 AND <ENTER> FOR EMERGENCY EXIT");
+    c.moveTo(6, 16);
+    c.writeLine("ON EMPTY SCREEN, PRESS <ENTER> TO WRITE END RECORD");
+    c.moveTo(8, 21);
+    c.writeLine("ENTER UP TO 8 LINES OF TEXT AND ANSWERS");
+    c.moveTo(25, 14);
+    c.writeLine("PRESS F5 & ENTER FOR OOPS! - START OVER FOR CORRECTION");
+    c.moveTo(12, 80);
+    c.writeLine("|");
+}
+
+// Line k (2 to 8) on row 11 + k: the marker moves down to this row, the blanks clear what a long line
+// above has spilled at the left of it, and the line is read.
+void readTextLine(Program& p, int k) {
+    Console& c = p.console;
+    const int row = 11 + k;
+    c.moveTo(row, 80);
+    c.writeLine("|");
+    c.moveTo(row, 1);
+    c.writeLine(std::string(22, ' '));
+    c.moveTo(row - 1, 80);
+    c.writeLine(" ");
+    c.moveTo(row, 1);
+    p.records.workingSet.line(k) = c.readLine("");
+}
+
+}  // namespace
+
+void startQuestionOver(Program& p) {
+    Console& c = p.console;
+    RecordAccess& r = p.records;
+    c.traps().arm(TrapKey::F5, startQuestionOver);
+    c.traps().enable(TrapKey::F5);
+    drawEntryScreen(p);
+    c.moveTo(12, 1);
+    r.workingSet.line1 = c.readLine("");
+    if (r.workingSet.line1.empty() || r.workingSet.line1[0] == '0') {
+        c.traps().disable(TrapKey::F5);
+        r.finishQuizFile();
+    }
+    for (int k = 2; k <= 8; ++k) readTextLine(p, k);
+    c.moveTo(20, 1);
+    c.writeLine(std::string(20, ' '));
+    c.moveTo(19, 80);
+    c.writeLine(" ");
+    enterAnswer(p);
+}
+
+}  // namespace marvent
