@@ -21,10 +21,10 @@ namespace {
 // questions behind the last one it holds and never over one. Record numbers are 16-bit: a file with no
 // end record up to the last number leaves the entry at that number, where storing a question or an end
 // record ends in "Overflow" before anything is written.
-[[noreturn]] void walkToEndOfList(Program& p) {
+[[noreturn]] void walkToEndOfList(Program& p, std::int16_t from) {
     RecordAccess& r = p.records;
     constexpr std::int16_t kLast = std::numeric_limits<std::int16_t>::max();
-    for (r.currentRecord = 2;; ++r.currentRecord) {
+    for (r.currentRecord = from;; ++r.currentRecord) {
         const bool beyond = r.recordBeyondEnd(r.currentRecord);
         r.readRecordGuarded();
         if (beyond || isEndRecord(r.workingSet.line1) || r.currentRecord == kLast) enterQuestion(p);
@@ -37,14 +37,15 @@ void findAppendPoint(Program& p) {
     RecordAccess& r = p.records;
     r.currentRecord = 1;
     r.readRecordGuarded();
-    if (p.headerPointerTried) walkToEndOfList(p);
+    if (p.headerPointerTried) walkToEndOfList(p, 2);
     p.headerPointerTried = true;
     // Record 1 was just read: field 2 holds the header's endRecord.
     const std::int16_t named = decodeTwoByte(r.workingSet.line2);
-    if (named < 1) walkToEndOfList(p);  // a new or empty file, or a header that names no end record
-    r.currentRecord = named;
-    r.readRecordGuarded();
-    enterQuestion(p);
+    if (named < 1) walkToEndOfList(p, 2);  // a new or empty file, or a header that names no end record
+    if (named == 1) enterQuestion(p);  // record 1 still in the working set; the entry starts at record 2
+    // A named record that holds a question (a header left behind by an interrupted commit, or a damaged
+    // file) is not written over: the entry goes on to the end record behind it.
+    walkToEndOfList(p, named);
 }
 
 }  // namespace marvent
