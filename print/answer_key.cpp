@@ -27,7 +27,9 @@ void printKeyLine(Program& p, std::int16_t record) {
 }
 
 // The lines of questions 48, 96, 134 and 182 end a stretch of the key.
-bool breakAfter(std::int16_t record) { return record == 49 || record == 97 || record == 135 || record == 183; }
+bool breakAfter(std::int16_t record) {
+    return record == 49 || record == 97 || record == 135 || record == 183;
+}
 
 // The run is over: the destination gets the whole key before the files close and the menu returns.
 [[noreturn]] void finishKey(Program& p) {

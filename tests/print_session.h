@@ -63,7 +63,9 @@ inline bool showsPaperPrompt(const Session& s) {
            s.text(12, 12, 55) == "POSITION PRINTER PAPER AT TOP OF PAGE AND PRESS ANY KEY";
 }
 
-inline bool showsMainMenu(const Session& s) { return s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS"; }
+inline bool showsMainMenu(const Session& s) {
+    return s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS";
+}
 
 // One print run from the menu on `file` (none: no QUIZ.DAT), with `subject` typed and `paperKey` pressed.
 inline PrintRun printRun(const std::optional<std::string>& file, const std::string& subject,

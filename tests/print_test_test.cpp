@@ -12,13 +12,17 @@ const std::string kDateLine = "  DATE __________________  NAME _________________
 const std::string kInstruction = "     CIRCLE THE CORRECT ANSWER      ";
 const std::string kRule = "   " + std::string(76, '=') + kCrLf;
 const std::string kPageBreak = "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";  // eight empty lines
-const std::string kKeyHeading = "QUESTION    ANSWER          MASTER\r\n   #                          #   \r\n";
+const std::string kKeyHeading =
+    "QUESTION    ANSWER          MASTER\r\n   #                          #   \r\n";
 
-std::string padded(const std::string& line) { return line + std::string(79 - line.size(), ' ') + kCrLf; }
+std::string padded(const std::string& line) {
+    return line + std::string(79 - line.size(), ' ') + kCrLf;
+}
 
 // The heading of a page whose subject fits behind the instruction.
 std::string pageHeading(int page, const std::string& subject = "ALGEBRA") {
-    return kDateLine + " " + std::to_string(page) + " " + kCrLf + kCrLf + kInstruction + subject + kCrLf + kRule;
+    return kDateLine + " " + std::to_string(page) + " " + kCrLf + kCrLf + kInstruction + subject + kCrLf +
+           kRule;
 }
 
 std::string printedQuestion(int n) {
@@ -84,8 +88,8 @@ TEST(PrintTest, BlankLinesOfAQuestionArePrintedSoEveryQuestionTakesNineLines) {
     Question q{{"WHAT IS 2 + 2?", "", "", "  A. 4", "", "  B. 5   ", "", ""}, 'A', 1};
     PrintRun run = printRun(quizFile({q}), "ALGEBRA");
     const std::string blank = std::string(79, ' ') + kCrLf;
-    EXPECT_EQ(run.test, pageHeading(1) + " # 1 \r\n" + padded("WHAT IS 2 + 2?") + blank + blank + padded("  A. 4") +
-                            blank + padded("  B. 5") + blank + blank);
+    EXPECT_EQ(run.test, pageHeading(1) + " # 1 \r\n" + padded("WHAT IS 2 + 2?") + blank + blank +
+                            padded("  A. 4") + blank + padded("  B. 5") + blank + blank);
     EXPECT_EQ(lineCount(run.test), 4 + 9);
 }
 
@@ -149,8 +153,8 @@ TEST(PrintTest, ANewOrShortFileEndsWhereItsRecordsEnd) {
 TEST(PrintTest, WithoutAnEndRecordTheTestStopsAfterQuestion200AndGoesOnToThePaperPrompt) {
     PrintRun run = printRun(quizFile(numberedQuestions(205), false), "ALGEBRA");
     EXPECT_TRUE(run.paperPrompt);
-    EXPECT_TRUE(run.test.ends_with(printedQuestion(198) + kPageBreak + pageHeading(34) + printedQuestion(199) +
-                                   printedQuestion(200)));
+    EXPECT_TRUE(run.test.ends_with(printedQuestion(198) + kPageBreak + pageHeading(34) +
+                                   printedQuestion(199) + printedQuestion(200)));
     EXPECT_EQ(run.test.find("Q201"), std::string::npos);
     EXPECT_EQ(lineCount(run.test), 34 * 4 + 200 * 9 + 33 * 8);
     EXPECT_TRUE(run.backInMenu);
