@@ -2,8 +2,6 @@
 // and the printer bytes of the test and of the answer key taken apart at the paper prompt.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>

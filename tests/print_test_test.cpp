@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/fatal_error.h"
 #include "tests/print_session.h"
 
 namespace marvent::test {
@@ -212,6 +213,19 @@ TEST(PrintTest, F10WhilePrintingEndsTheProgramWithWhatWasPrintedKept) {
     EXPECT_EQ(s.printer.flushed, s.printer.bytes);
     EXPECT_EQ(s.printer.runs, 1);
     EXPECT_EQ(s.text(10, 27, 26), "                          ") << "the end screen is cleared" << s.dump();
+    EXPECT_EQ(s.readFile("QUIZ.DAT"), file);
+}
+
+TEST(PrintTest, APrinterOutOfPaperEndsTheProgramWithTheReportAndTheFileUntouched) {
+    const std::string file = quizFile(numberedQuestions(3));
+    Session s;
+    s.writeFile("QUIZ.DAT", file);
+    s.printer.failWith = 27;
+    choosePrint(s).line("ALGEBRA").key(kEnter);
+    EXPECT_EQ(s.run(), kExitFatal);
+    EXPECT_TRUE(s.program().console.lastReport.starts_with("Out of paper in module MARVENT  at address "))
+        << s.program().console.lastReport;
+    EXPECT_FALSE(s.program().records.quizFileOpen());
     EXPECT_EQ(s.readFile("QUIZ.DAT"), file);
 }
 
