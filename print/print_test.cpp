@@ -1,12 +1,67 @@
 #include "print/print_test.h"
 
-#include "shell/main_menu.h"
+#include <cstdint>
+
+#include "console/format_number.h"
+#include "print/answer_key.h"
+#include "print/end_of_list.h"
+#include "print/page_heading.h"
+#include "print/test_heading.h"
 
 namespace marvent {
 
+namespace {
+
+constexpr int kQuestionsPerPage = 6;
+constexpr std::int16_t kLastTestRecord = 201;  // question 200
+
+// The number line and the eight whole 79-character lines, blank ones included: always nine lines.
+void printQuestion(Program& p, std::int16_t record) {
+    Printer& out = p.console.printer();
+    out.write(" #");
+    out.writeLine(formatNumber(static_cast<std::int16_t>(record - 1)));
+    for (int k = 1; k <= 8; ++k) out.writeLine(p.records.workingSet.line(k));
+}
+
+// Any key goes on, an extended one too; F10 is taken out by its trap before it gets here.
+[[noreturn]] void waitForPaper(Program& p) {
+    Console& c = p.console;
+    c.clearScreen();
+    c.moveTo(10, 15);
+    c.writeLine("WHEN THE PRINTER HAS FINISHED PRINTING THE TEST");
+    c.moveTo(12, 12);
+    c.writeLine("POSITION PRINTER PAPER AT TOP OF PAGE AND PRESS ANY KEY");
+    while (c.pollKey().empty()) {
+    }
+    continueIn(printAnswerKey);
+}
+
+}  // namespace
+
 void printTest(Program& p) {
-    p.console.checkpoint();
-    continueIn(showMainMenu);
+    Console& c = p.console;
+    p.records.openQuizFile();
+    setUpTestHeading(p);
+
+    c.clearScreen();
+    int pageNumber = 0;
+    c.moveTo(10, 28);
+    c.writeLine("TEST IS NOW BEING PRINTED");
+    c.present();  // on the terminal at once, not only at the next frame
+
+    printPageHeading(p, pageNumber);
+    // A file without an end record among these records goes on to the paper prompt all the same.
+    for (std::int16_t r = 2; r <= kLastTestRecord; ++r) {
+        p.records.currentRecord = r;
+        p.records.readRecordGuarded();
+        if (atEndOfList(p, r)) break;
+        printQuestion(p, r);
+        if ((r - 1) % kQuestionsPerPage == 0) {
+            printPageBreak(p);
+            printPageHeading(p, pageNumber);
+        }
+    }
+    waitForPaper(p);
 }
 
 }  // namespace marvent
