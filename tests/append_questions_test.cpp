@@ -481,3 +481,30 @@ TEST(AppendQuestions, NoQuestionIsStoredWhereNoRecordNumberIsLeftForTheEndRecord
 
 }  // namespace
 }  // namespace marvent::test
+
+namespace marvent::test {
+namespace {
+
+// A commit cut off by a crash after its question write leaves the header naming the record that now holds
+// that question; the next append must not write over it.
+TEST(AppendQuestions, AHeaderNamingAQuestionIsFollowedToTheEndRecordBehindIt) {
+    Session s;
+    const std::string q2 = questionRecord({"Q2"}, 'B', 2);
+    s.writeFile("QUIZ.DAT", headerRecord(3) + questionRecord({"Q1"}, 'A', 1) + q2 + oldEndRecord(4));
+    startAppend(s);
+    s.then([](Session& s) { expectEntryScreen(s, 3); });
+    typeLines(s, kLines);
+    s.line("D").line("");
+    s.then([&](Session& s) {
+        const std::string f = s.readFile("QUIZ.DAT");
+        ASSERT_EQ(f.size(), 5u * 640);
+        EXPECT_EQ(recordOf(f, 3), q2);
+        EXPECT_EQ(recordOf(f, 4).substr(0, 14), "WHAT IS 2 + 2?");
+        EXPECT_EQ(recordOf(f, 5).substr(0, 1), "0");
+        EXPECT_EQ(recordOf(f, 1).substr(79, 2), twoBytes(5));
+    });
+    EXPECT_EQ(s.run(), Session::kWaiting);
+}
+
+}  // namespace
+}  // namespace marvent::test

@@ -117,6 +117,8 @@ void Session::onIdle(WaitKind kind) {
             continue;
         }
         program_->console.keys().push(s.key);
+        // A busy key right behind this one counts its checkpoints from now on.
+        if (!script_.empty() && script_.front().kind == Step::Busy) program_->console.traps().requestAttention();
         return;
     }
 }
