@@ -192,7 +192,7 @@ TEST(EndProgram, F10DuringThePauseAfterEndStartsTheEndOver) {
     Session s;
     s.start(true);
     s.key(kUp).key(kEnter);
-    s.busy(kF10, 8);  // during the pause
+    s.busy(kF10, 20);  // during the pause
     const float before = s.clock.now;
     EXPECT_EQ(s.run(), 0);
     EXPECT_GE(s.clock.now - before, 1.25f);  // the end started over part-way into the pause
