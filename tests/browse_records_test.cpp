@@ -13,7 +13,9 @@ namespace {
 const std::string kNextPrompt = "               PRESS RETURN FOR NEXT RECORD, 0 TO ESCAPE ";
 const std::string kLastRecord = "SORRY, THAT IS THE LAST RECORD, TRY ANOTHER ?";
 
-std::string fmt(int n) { return formatNumber(static_cast<std::int16_t>(n)); }
+std::string fmt(int n) {
+    return formatNumber(static_cast<std::int16_t>(n));
+}
 
 // The record screen of fixture question q; with a grade record, the student's name and answer too.
 Rows recordScreen(int q, const std::string& name = "", bool grade = false) {
@@ -35,9 +37,13 @@ Rows recordScreen(int q, const std::string& name = "", bool grade = false) {
     return rows;
 }
 
-Rows lastRecordScreen() { return Rows().put(8, 13, kLastRecord).put(10, 13, kEditPrompt); }
+Rows lastRecordScreen() {
+    return Rows().put(8, 13, kLastRecord).put(10, 13, kEditPrompt);
+}
 
-Session& openBrowse(Session& s) { return openReview(s).line("b"); }
+Session& openBrowse(Session& s) {
+    return openReview(s).line("b");
+}
 
 TEST(BrowseRecords, AnEmptyOr0StartShowsQuestion1WithTheGradeRecordWhenThereIsOne) {
     struct Case {
@@ -127,9 +133,10 @@ TEST(BrowseRecords, StartBeyondTheLastQuestionReportsAndBelow1ReturnsToTheMenu) 
         openBrowse(s).line(c.entry).then([&](Session& s) {
             EXPECT_TRUE(showsMainMenu(s)) << s.dump();
             EXPECT_FALSE(s.program().records.quizFileOpen());
-            EXPECT_EQ(reportRow, c.report ? blanks(11) + "YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH OF  3 " +
-                                                blanks(16)
-                                          : "");
+            EXPECT_EQ(reportRow,
+                      c.report
+                          ? blanks(11) + "YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH OF  3 " + blanks(16)
+                          : "");
             EXPECT_EQ(s.files().entries("read "), std::vector<std::string>{"read QUIZ.DAT 1"});
         });
         EXPECT_EQ(s.run(), Session::kWaiting);

@@ -48,12 +48,14 @@ TEST(ChooseQuestion, EachEntryLeadsToAQuestionTheBrowseTheReportOrTheMenu) {
         Outcome outcome;
         int question = 0;
     } cases[] = {
-        {"1", Question, 1},      {"3", Question, 3},    {"0.5", Question, 1},    {"1.5", Question, 1},
-        {"2.5", Question, 3},    {"&H2", Question, 2},  {"00", AskedAgain},      {"X", AskedAgain},
-        {"0.3", AskedAgain},     {"BROWSE", AskedAgain}, {"b2", AskedAgain},     {"4", Report},
-        {"40000", Report},       {"1E9", Report},       {"-1", Menu},            {"-0.5", Menu},
-        {"", Menu},              {"0", Menu},           {"-40000", Menu},        {"b", Browse},
-        {"B", Browse},           {" B ", Browse},
+        {"1", Question, 1},     {"3", Question, 3},   {"0.5", Question, 1},
+        {"1.5", Question, 1},   {"2.5", Question, 3}, {"&H2", Question, 2},
+        {"00", AskedAgain},     {"X", AskedAgain},    {"0.3", AskedAgain},
+        {"BROWSE", AskedAgain}, {"b2", AskedAgain},   {"4", Report},
+        {"40000", Report},      {"1E9", Report},      {"-1", Menu},
+        {"-0.5", Menu},         {"", Menu},           {"0", Menu},
+        {"-40000", Menu},       {"b", Browse},        {"B", Browse},
+        {" B ", Browse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE('"' + c.entry + '"');
@@ -68,7 +70,8 @@ TEST(ChooseQuestion, EachEntryLeadsToAQuestionTheBrowseTheReportOrTheMenu) {
             const RecordAccess& r = s.program().records;
             switch (c.outcome) {
                 case Question:
-                    EXPECT_EQ(s.text(6, 31, 14), "QUESTION # " + formatNumber(static_cast<std::int16_t>(c.question)));
+                    EXPECT_EQ(s.text(6, 31, 14),
+                              "QUESTION # " + formatNumber(static_cast<std::int16_t>(c.question)));
                     EXPECT_EQ(s.row(9), "1" + padded(lineOf(c.question, 1))) << s.dump();
                     EXPECT_EQ(r.currentRecord, c.question + 1);
                     break;
@@ -82,8 +85,9 @@ TEST(ChooseQuestion, EachEntryLeadsToAQuestionTheBrowseTheReportOrTheMenu) {
                     break;
                 case Report:
                     EXPECT_TRUE(showsMainMenu(s)) << s.dump();
-                    EXPECT_EQ(reportRow, blanks(11) + "YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH OF  3 " +
-                                             blanks(16));
+                    EXPECT_EQ(
+                        reportRow,
+                        blanks(11) + "YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH OF  3 " + blanks(16));
                     break;
                 case Menu:
                     EXPECT_TRUE(showsMainMenu(s)) << s.dump();
@@ -108,12 +112,10 @@ TEST(ChooseQuestion, AnEntryNamingTheHeaderIsRefusedUntilAQuestionIsNamed) {
     openReview(s)
         .line("X")
         .then([](Session& s) {
-            expectScreen(s,
-                         Rows()
-                             .put(10, 13, kEditPrompt + "X")
-                             .put(12, 1, "Redo from start")
-                             .put(13, 1, kEditPrompt),
-                         13, 54);
+            expectScreen(
+                s,
+                Rows().put(10, 13, kEditPrompt + "X").put(12, 1, "Redo from start").put(13, 1, kEditPrompt),
+                13, 54);
         })
         .line("00")
         .then([](Session& s) {

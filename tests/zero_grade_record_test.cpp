@@ -10,7 +10,9 @@ namespace marvent::test {
 namespace {
 
 // ZERO OUT STUDENTS GRADE RECORD is the third item of the menu; the bar starts on the first.
-Session& resetGrades(Session& s) { return s.key(kDown).key(kDown).key(kEnter); }
+Session& resetGrades(Session& s) {
+    return s.key(kDown).key(kDown).key(kEnter);
+}
 
 const std::string kName = "JANE Q. STUDENT";
 
