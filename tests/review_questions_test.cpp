@@ -291,6 +291,26 @@ TEST(ReviewQuestions, TheFileStaysOpenThroughEditsAndBrowses) {
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 
+TEST(ReviewQuestions, EditsAndBrowsesWithoutEndLeaveTheStackAsItWas) {
+    Session s;
+    s.writeFile("QUIZ.DAT", quizFile(3));
+    openReview(s);
+    std::uintptr_t lowAfterWarmUp = 0, highAfterWarmUp = 0;
+    for (int i = 0; i < 500; ++i) {
+        s.line("1").key(kEnter).line("B").line("").key(Key::character('0'));
+        if (i == 10) {
+            s.then([&](Session& s) {
+                lowAfterWarmUp = s.stackLow;
+                highAfterWarmUp = s.stackHigh;
+            });
+        }
+    }
+    EXPECT_EQ(s.run(), Session::kWaiting);
+    EXPECT_EQ(s.stackLow, lowAfterWarmUp);
+    EXPECT_EQ(s.stackHigh, highAfterWarmUp);
+    EXPECT_EQ(s.files().entries("open "), std::vector<std::string>{"open QUIZ.DAT"});
+}
+
 TEST(EditQuestion, F10LeavesPendingChangesUnwritten) {
     Session s;
     const std::string before = quizFile(3);
