@@ -1,0 +1,79 @@
+#include "review/edit_question.h"
+
+#include <string>
+
+#include "console/format_number.h"
+#include "review/review_questions.h"
+
+namespace marvent {
+
+namespace {
+
+void drawQuestionScreen(Program& p) {
+    Console& c = p.console;
+    const WorkingSet& w = p.records.workingSet;
+    c.clearScreen();
+    c.moveTo(6, 31);
+    c.writeLine("QUESTION # " + formatNumber(static_cast<std::int16_t>(p.records.currentRecord - 1)));
+    // A changed line longer than the rest of its row starts on the row below, where the next rows of the
+    // screen cover it.
+    for (int k = 1; k <= 8; ++k) {
+        c.moveTo(8 + k, 1);
+        c.write(std::to_string(k));
+        c.writeLine(w.field(k));
+    }
+    c.moveTo(18, 35);
+    c.writeLine("9 ANSWER " + w.answer);
+    c.moveTo(22, 18);
+    c.writeLine("EDIT WHICH FIELD (1-9), RETURN TO ESCAPE ");
+    c.moveTo(20, 12);
+    c.writeLine("CHANGE WHICH LINE # ?");  // leaves the cursor at row 21, column 1
+}
+
+// The digits "1" to "9" name a field; every other key is field number 0.
+int fieldNumber(const std::string& key) {
+    return key.size() == 1 && key[0] >= '1' && key[0] <= '9' ? key[0] - '0' : 0;
+}
+
+bool isAnswerLetter(const std::string& entry) {
+    if (entry.size() != 1) return false;
+    const char ch = entry[0];
+    return (ch >= 'A' && ch <= 'E') || (ch >= 'a' && ch <= 'e');
+}
+
+}  // namespace
+
+void editQuestion(Program& p) {
+    Console& c = p.console;
+    for (;;) {
+        drawQuestionScreen(p);
+        const int field = fieldNumber(c.waitKey());
+        if (field == 0) break;
+        if (field == 9) {
+            changeAnswer(p);
+            continue;
+        }
+        c.moveTo(23, 1);
+        p.records.workingSet.line(field) = c.readLine(std::to_string(field));
+    }
+    p.records.writeRecord();
+    c.clearScreen();
+    continueIn(chooseQuestion);
+}
+
+void changeAnswer(Program& p) {
+    Console& c = p.console;
+    for (;;) {
+        c.moveTo(23, 1);
+        const std::string entry = c.readLine("9 ANSWER ");
+        if (isAnswerLetter(entry)) {
+            const char ch = entry[0];
+            p.records.workingSet.answer = std::string(1, ch >= 'a' ? static_cast<char>(ch - 'a' + 'A') : ch);
+            return;
+        }
+        c.moveTo(23, 14);
+        c.writeLine("    ");
+    }
+}
+
+}  // namespace marvent
