@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "tests/session.h"
 
@@ -38,8 +38,12 @@ TEST(FatalError, ReportStandsBelowTheCursorDiscardsTypeAheadWaitsForAKeyAndExits
     EXPECT_EQ(keysLeft, 0);
     EXPECT_EQ(s.text(5, 10, 6), "before");
     const std::string report = s.row(6);
-    EXPECT_TRUE(std::regex_match(report, std::regex("Disk full in module MARVENT  at address [0-9A-F]{4}:[0-9A-F]{4} *")))
-        << report;
+    const std::string head = "Disk full in module MARVENT  at address ";
+    ASSERT_EQ(report.substr(0, head.size()), head);
+    const std::string address = report.substr(head.size(), 9);
+    for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) EXPECT_TRUE(std::isxdigit(address[i]) && !std::islower(address[i])) << report;
+    EXPECT_EQ(address[4], ':');
+    EXPECT_EQ(report.substr(head.size() + 9), std::string(80 - head.size() - 9, ' '));
     EXPECT_EQ(s.row(8).substr(0, 31), "Hit any key to return to system");
     EXPECT_EQ(s.row(7), std::string(80, ' '));
     EXPECT_EQ(s.screen().cursorRow(), 9);
