@@ -212,6 +212,11 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<KeyEvent>& out) {
 }
 
 void KeyDecoder::feedByte(std::uint8_t b, std::vector<KeyEvent>& out) {
+    if (skipping_) {
+        if (b >= 0x20 && b <= 0x3F) return;
+        skipping_ = false;
+        if (finalByte(b)) return;
+    }
     if (!pending_.empty()) {
         pending_.push_back(static_cast<char>(b));
         resolve(out, false);
@@ -258,6 +263,7 @@ void KeyDecoder::utf8Byte(std::uint8_t b, std::vector<KeyEvent>& out) {
 }
 
 void KeyDecoder::expire(std::vector<KeyEvent>& out) {
+    skipping_ = false;
     if (utf8Need_ > 0) {
         utf8Need_ = 0;
         out.push_back(KeyEvent::refused());
@@ -289,7 +295,7 @@ KeyDecoder::Parse KeyDecoder::parse(std::string_view seq, bool final) const {
             const std::size_t paramEnd = i;
             while (i < seq.size() && at(i) >= 0x20 && at(i) <= 0x2F) ++i;
             if (i == seq.size()) {
-                p = {seq.size() > kLongestSequence ? Outcome::Complete : Outcome::Incomplete};
+                p = {seq.size() > kLongestSequence ? Outcome::TooLong : Outcome::Incomplete};
             } else if (!finalByte(at(i))) {
                 return {Outcome::Invalid};
             } else {
@@ -341,6 +347,11 @@ void KeyDecoder::resolve(std::vector<KeyEvent>& out, bool final) {
         }
         switch (p.outcome) {
             case Outcome::Incomplete: return;
+            case Outcome::TooLong:
+                if (alt) press(Key::character(27));
+                pending_.clear();
+                skipping_ = true;
+                return;
             case Outcome::Complete:
                 if (p.hasKey) press(alt ? withAlt(p.key) : p.key);
                 else if (alt) press(Key::character(27));

@@ -37,10 +37,10 @@ public:
     // The escape wait has passed with a sequence (or a UTF-8 character) still incomplete.
     void expire(std::vector<KeyEvent>& out);
     // Whether bytes are held that need more input or the escape wait.
-    bool waiting() const { return !pending_.empty() || utf8Need_ > 0; }
+    bool waiting() const { return !pending_.empty() || utf8Need_ > 0 || skipping_; }
 
 private:
-    enum class Outcome { Incomplete, Complete, NotSequence, Invalid };
+    enum class Outcome { Incomplete, Complete, NotSequence, Invalid, TooLong };
     struct Parse {
         Outcome outcome;
         bool hasKey = false;
@@ -55,6 +55,7 @@ private:
 
     std::vector<TerminalKey> terminalKeys_;
     std::string pending_;  // an escape sequence being read, starting with ESC
+    bool skipping_ = false;  // the rest of an overlong sequence is being skipped
     int utf8Need_ = 0;
     char32_t utf8Code_ = 0;
     char32_t utf8Min_ = 0;
