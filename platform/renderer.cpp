@@ -192,10 +192,37 @@ void Renderer::render(const Frame& frame, std::string& out) {
         if (!notice_) showNotice(out);
         return;
     }
+    if (valid_ && backColourErase_ && changedCells(frame) > kRows * kColumns / 4) {
+        // Much of the screen changes (a new screen in another colour): clearing it first in the new
+        // background and writing only what differs from that may be fewer bytes. Take the shorter.
+        Renderer cleared = *this;
+        cleared.valid_ = false;
+        std::string viaClear;
+        cleared.renderFrame(frame, viaClear);
+        std::string viaDiff;
+        renderFrame(frame, viaDiff);
+        if (viaClear.size() < viaDiff.size()) {
+            *this = cleared;
+            out += viaClear;
+        } else {
+            out += viaDiff;
+        }
+        return;
+    }
+    renderFrame(frame, out);
+}
+
+void Renderer::renderFrame(const Frame& frame, std::string& out) {
     if (!valid_) repaintBase(frame, out);
     for (int r = 1; r <= kRows; ++r) renderRow(frame, r, out);
     if (frame.border != shownBorder_) paintSurround(frame.border, out);
     moveTo(frame.cursorRow, frame.cursorColumn, out);
+}
+
+int Renderer::changedCells(const Frame& frame) const {
+    int n = 0;
+    for (std::size_t i = 0; i < shown_.size(); ++i) n += !looksSame(shown_[i], frame.cells[i]);
+    return n;
 }
 
 }  // namespace marvent

@@ -49,6 +49,8 @@ private:
 
     Cell& shown(int row, int column) { return shown_[(row - 1) * kColumns + column - 1]; }
     bool surround() const { return rows_ > kRows || columns_ > kColumns; }
+    void renderFrame(const Frame& frame, std::string& out);
+    int changedCells(const Frame& frame) const;
     void repaintBase(const Frame& frame, std::string& out);
     void renderRow(const Frame& frame, int row, std::string& out);
     void writeCell(const Frame& frame, int row, int column, std::string& out);

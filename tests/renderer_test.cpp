@@ -160,6 +160,19 @@ TEST(Renderer, SendsAColourSequenceOnlyWhereTheColoursChange) {
     EXPECT_EQ(differences(rig.vt, f, 25, 80), "");
 }
 
+TEST(Renderer, ANewScreenInAnotherColourIsClearedInItsBackgroundFirst) {
+    Rig rig(25, 80, true);
+    Frame f = blankFrame();
+    f.at(3, 3).ch = 'A';
+    rig.render(f);
+    f = blankFrame(15, 1);
+    for (int c = 10; c < 20; ++c) f.at(12, c).ch = 'x';
+    const std::string out = rig.render(f);
+    EXPECT_NE(out.find("\x1b[44m\x1b[2J"), std::string::npos) << out;
+    EXPECT_LT(out.size(), 40u) << out;
+    EXPECT_EQ(differences(rig.vt, f, 25, 80), "");
+}
+
 TEST(Renderer, NoControlByteFromTheDataReachesTheTerminal) {
     Rig rig(25, 80, true);
     Frame f = blankFrame();

@@ -38,6 +38,15 @@ keys F10
 expect_status 0
 expect_restored
 
+# A crash signal: the terminal is restored before the signal does what it does.
+reset_work
+start 80 25
+wait_for "QUIZ FILE MAINTENANCE"
+(cd "$WORK" && ulimit -c 0 && kill -SEGV "$(program_pid)")
+wait_exit
+[ "$(cat "$WORK/status")" != 0 ] || fail "a crash ended with status 0"
+expect_restored
+
 # The terminal closes (the pane is killed): the program notices and ends by itself.
 reset_work
 TRAP_HUP="trap 'true' HUP" start 80 25
