@@ -17,7 +17,7 @@ public:
         std::function<void(const KeyEvent&)> event;
         std::function<void(int signal)> signal;
         // The terminal is gone (end of input, or an error reading it). Called again every half second
-        // until the thread stops, so that no wait of the program can outlast it.
+        // until the thread stops, so that the program can see to it that no wait outlasts the terminal.
         std::function<void()> hangup;
     };
 

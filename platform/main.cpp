@@ -82,7 +82,16 @@ int runOnTerminal() {
                               else program.console.keys().push(e.key);
                           },
                           onSignal,
-                          [&] { traps.requestAction(endOnHangup); },
+                          [&, hungUp = false]() mutable {
+                              if (!hungUp) {
+                                  hungUp = true;
+                                  traps.requestAction(endOnHangup);
+                              } else if (traps.state(TrapKey::F10) == TrapState::Disabled) {
+                                  // The end is under way; if it waits in a report for a key that no
+                                  // terminal will send any more, this one ends the wait.
+                                  program.console.keys().push(Key::character('\r'));
+                              }
+                          },
                       });
 
     int status = 1;

@@ -63,6 +63,20 @@ struct Rig {
     Renderer renderer;
 };
 
+TEST(Renderer, TheFrameOfAScreenShowsColumn81InColumn80) {
+    Screen screen;
+    screen.setColours(15, 1, 1);
+    screen.moveTo(3, 1);
+    screen.write(std::string(80, 'x'));
+    ASSERT_EQ(screen.cursorColumn(), 81);
+    const Frame f = Frame::of(screen);
+    EXPECT_EQ(f.cursorRow, 3);
+    EXPECT_EQ(f.cursorColumn, 80);
+    EXPECT_EQ(f.border, 1);
+    EXPECT_EQ(f.at(3, 80), (Cell{'x', 15, 1}));
+    EXPECT_EQ(Frame::of(Screen()).border, -1);
+}
+
 TEST(Renderer, ColoursAreThePaletteSentAsItsAnsiLookAlike) {
     const int fg[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
     const int bg[8] = {40, 44, 42, 46, 41, 45, 43, 47};
