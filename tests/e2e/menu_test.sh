@@ -3,16 +3,25 @@
 source "$(dirname "$0")/lib.sh"
 
 colours_of_row() { pane_colours | sed -n "${1}p"; }
-bar_on() {
+bar_is_on() {
     local r
     for r in 6 8 10 12 14 16; do
         if [ "$r" = "$1" ]; then
-            colours_of_row "$r" | grep -q $'\e\\[47m' || fail "no bar on row $r"
+            colours_of_row "$r" | grep -q $'\e\\[47m' || return 1
         else
-            colours_of_row "$r" | grep -q $'\e\\[47m' && fail "a bar on row $r too"
+            colours_of_row "$r" | grep -q $'\e\\[47m' && return 1
         fi
     done
     return 0
+}
+# Waits until the bar (and only the bar) stands on row $1.
+bar_on() {
+    local i
+    for i in $(seq 1 40); do
+        bar_is_on "$1" && return 0
+        sleep 0.05
+    done
+    fail "the bar is not on row $1 alone: $(pane_colours | grep -n $'\e\\[47m' | cut -d: -f1 | tr '\n' ' ')"
 }
 
 start 80 25
@@ -28,22 +37,16 @@ sgr=$(pane_colours | grep -o $'\e\\[[0-9;]*m' | tr -d '\033' | sort -u | tr '\n'
 colours_of_row 3 | grep -q $'\e\\[92m│ \e\\[95mMARVENT \e\\[92m│' || fail "name box colours: $(colours_of_row 3 | od -c | head)"
 
 keys Down
-sleep 0.1
 bar_on 8
 keys Up Up
-sleep 0.1
 bar_on 16
 keys H  # the letter H (code 72) moves up as Up does
-sleep 0.1
 bar_on 14
 keys h  # and h moves down
-sleep 0.1
 bar_on 16
 tm send-keys -H 1b 4f 42  # Down in its SS3 form wraps round to the first item
-sleep 0.1
 bar_on 6
 tm send-keys -H 1b 5b 5b 45  # the Linux console's F5: an ordinary key here, so down
-sleep 0.1
 bar_on 8
 
 keys F10
