@@ -32,15 +32,15 @@ bool isOwnTerminal(const struct stat& st) {
 
 }  // namespace
 
-PrinterDestination::PrinterDestination(std::string spec) : spec_(std::move(spec)) {
-    if (spec_.empty()) spec_ = kDefaultPrinterFile;
+PrinterDestination::PrinterDestination(std::string destination) : destination_(std::move(destination)) {
+    if (destination_.empty()) destination_ = kDefaultPrinterFile;
 }
 
 PrinterDestination::~PrinterDestination() { close(); }
 
 int PrinterDestination::open() {
-    if (!spec_.empty() && spec_.front() == '|') return openCommand(spec_.substr(1));
-    return openPath(spec_);
+    if (!destination_.empty() && destination_.front() == '|') return openCommand(destination_.substr(1));
+    return openPath(destination_);
 }
 
 int PrinterDestination::openPath(const std::string& path) {

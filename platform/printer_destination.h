@@ -18,8 +18,8 @@ inline constexpr const char* kDefaultPrinterFile = "PRINTOUT.TXT";
 
 class PrinterDestination : public PrinterSink {
 public:
-    // `spec`: a path, or "|" and a shell command; empty for PRINTOUT.TXT in the current directory.
-    explicit PrinterDestination(std::string spec);
+    // `destination`: a path, or "|" and a shell command; empty for PRINTOUT.TXT in the current directory.
+    explicit PrinterDestination(std::string destination);
     ~PrinterDestination() override;
     PrinterDestination(const PrinterDestination&) = delete;
     PrinterDestination& operator=(const PrinterDestination&) = delete;
@@ -36,7 +36,7 @@ private:
     int close();
     void translate(std::string_view bytes);
 
-    std::string spec_;
+    std::string destination_;
     int fd_ = -1;
     pid_t child_ = -1;
     bool raw_ = false;        // a character device: code page 437 bytes as they are

@@ -78,12 +78,12 @@ TEST_F(PrinterDestinationTest, TheDefaultIsPrintoutTxtInTheCurrentDirectory) {
 
 TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-    for (const std::string& spec : {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(),
+    for (const std::string& destination : {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(),
                                    std::string("/dev/tty"), std::string("|"), std::string("|   ")}) {
-        PrinterDestination p(spec);
-        EXPECT_EQ(p.write("x"), error::kDeviceUnavailable) << spec;
-        EXPECT_EQ(p.write("y"), 0) << "reported once: " << spec;
-        EXPECT_EQ(p.finishRun(), 0) << spec;
+        PrinterDestination p(destination);
+        EXPECT_EQ(p.write("x"), error::kDeviceUnavailable) << destination;
+        EXPECT_EQ(p.write("y"), 0) << "reported once: " << destination;
+        EXPECT_EQ(p.finishRun(), 0) << destination;
     }
 }
 
