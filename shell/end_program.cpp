@@ -4,7 +4,18 @@
 
 namespace marvent {
 
-void endProgram(Program& p) {
+namespace {
+
+// exitProgram with another status; a fatal report met while closing keeps its own.
+[[noreturn]] void exitWithStatus(Console& c, int status) {
+    try {
+        exitProgram(c);
+    } catch (const ExitProgram& e) {
+        throw ExitProgram{e.status == kExitNormal ? status : e.status};
+    }
+}
+
+[[noreturn]] void closingScreen(Program& p, int status) {
     Console& c = p.console;
     // F5 belongs to a question being typed; once the end is under way it must not bring the entry back.
     c.traps().disable(TrapKey::F5);
@@ -13,7 +24,20 @@ void endProgram(Program& p) {
     c.writeLine("PROGRAM MARVENT JUST ENDED");
     c.pause(1.0f);
     c.clearScreen();
-    exitProgram(c);
+    exitWithStatus(c, status);
+}
+
+}  // namespace
+
+void endProgram(Program& p) { closingScreen(p, kExitNormal); }
+
+void endOnTerminate(Program& p) { closingScreen(p, kExitTerminated); }
+
+void endOnHangup(Program& p) {
+    Console& c = p.console;
+    c.traps().disable(TrapKey::F5);
+    c.traps().disable(TrapKey::F10);
+    exitWithStatus(c, kExitHungUp);
 }
 
 }  // namespace marvent

@@ -1,0 +1,87 @@
+# Shared by the end-to-end tests: the built binary in a tmux pane on a private server, driven by real
+# key presses, read back with capture-pane. Sourced with the binary's path as $1.
+set -euo pipefail
+
+BIN=$(readlink -f "$1")
+SOCKET="marvent-e2e-$(basename "$0" .sh)-$$"
+WORK=$(mktemp -d)
+
+tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+cleanup() {
+    tm kill-server 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# start COLUMNS ROWS [ENV=VALUE...]: runs the program in a fresh pane of that size, in an empty directory.
+# The pane notes the terminal modes before and after, the exit status, and then prints AFTER-EXIT.
+start() {
+    local columns=$1 rows=$2
+    shift 2
+    cat >"$WORK/run.sh" <<SCRIPT
+cd "$WORK"
+printf 'BEFORE-START\n'
+stty -g >"$WORK/stty.before"
+${TRAP_HUP:-}
+bash -c 'echo \$\$ >"$WORK/pid"; exec env $* "$BIN" 2>"$WORK/stderr"'
+echo \$? >"$WORK/status"
+stty -g >"$WORK/stty.after" 2>/dev/null
+printf 'AFTER-EXIT\n'
+exec sleep 600
+SCRIPT
+    tm new-session -d -x "$columns" -y "$rows" "bash '$WORK/run.sh'"
+    tm set-option -g status off >/dev/null
+    tm resize-window -x "$columns" -y "$rows" 2>/dev/null || true
+}
+
+program_pid() { cat "$WORK/pid"; }
+pane() { tm capture-pane -p | sed 's/ *$//'; }
+pane_colours() { tm capture-pane -p -e; }
+row() { pane | sed -n "${1}p"; }
+keys() { tm send-keys "$@"; }
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- pane:"
+    pane
+    exit 1
+}
+
+wait_for() {
+    local i
+    for i in $(seq 1 100); do
+        pane | grep -qF -- "$1" && return 0
+        sleep 0.05
+    done
+    fail "timed out waiting for: $1"
+}
+
+expect_row() {
+    local got
+    got=$(row "$1")
+    [ "$got" = "$2" ] || fail "row $1: got [$got], want [$2]"
+}
+
+wait_exit() {
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$WORK/status" ] && return 0
+        sleep 0.05
+    done
+    fail "the program did not end"
+}
+
+# The terminal is as it was found: same termios, main screen with its text, cursor shown, no colours.
+expect_restored() {
+    wait_for AFTER-EXIT
+    cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "terminal modes changed"
+    [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+    [ "$(tm display -p '#{cursor_flag}')" = 1 ] || fail "cursor hidden"
+    pane | grep -qx BEFORE-START || fail "the main screen's text is gone"
+    pane_colours | grep -qx AFTER-EXIT || fail "colours not reset after the program: $(pane_colours | grep AFTER-EXIT | od -c | head -3)"
+}
+
+expect_status() {
+    wait_exit
+    [ "$(cat "$WORK/status")" = "$1" ] || fail "exit status $(cat "$WORK/status"), want $1"
+}

@@ -1,0 +1,136 @@
+// The printer destination: files get UTF-8 with CR LF and no raw control codes, devices the code page
+// 437 bytes, commands the stream on their input; failures are "Device unavailable" or "Device fault".
+#include "platform/printer_destination.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/fatal_error.h"
+
+namespace marvent {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterDestinationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        signal(SIGPIPE, SIG_IGN);  // as the program does: a command that stops reading is a write error
+        std::string pattern = (fs::temp_directory_path() / "marvent-printer-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir;
+};
+
+TEST_F(PrinterDestinationTest, AFileGetsUtf8WithCrLfAndNoRawControlCodes) {
+    PrinterDestination p((dir / "out.txt").string());
+    EXPECT_EQ(p.write("A\xC4\xB3\r\n"), 0);
+    EXPECT_EQ(p.write(std::string("\x01\x09\x0c\x00|", 5)), 0);
+    EXPECT_EQ(p.write("\r"), 0);  // a CR whose LF comes with the next write is still a line end
+    EXPECT_EQ(p.write("\nx\ry\n"), 0);
+    EXPECT_EQ(p.finishRun(), 0);
+    EXPECT_EQ(contents(dir / "out.txt"),
+              "A\xE2\x94\x80\xE2\x94\x82\r\n"
+              "\xE2\x98\xBA\xE2\x97\x8B\xE2\x99\x80 |\r\n"
+              "x\xE2\x99\xAAy\xE2\x97\x99");
+}
+
+TEST_F(PrinterDestinationTest, AFileIsOpenedAtTheFirstByteAndReplacedByEachRun) {
+    const fs::path out = dir / "out.txt";
+    PrinterDestination p(out.string());
+    EXPECT_EQ(p.finishRun(), 0);
+    EXPECT_FALSE(fs::exists(out)) << "a run that printed nothing leaves no file";
+    p.write(std::string(20000, 'a'));
+    EXPECT_EQ(p.flush(), 0);
+    EXPECT_EQ(fs::file_size(out), 20000u) << "flushed before the run ends";
+    p.finishRun();
+    p.write("b");
+    p.finishRun();
+    EXPECT_EQ(contents(out), "b");
+}
+
+TEST_F(PrinterDestinationTest, TheDefaultIsPrintoutTxtInTheCurrentDirectory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    PrinterDestination p("");
+    p.write("hi\r\n");
+    p.finishRun();
+    fs::current_path(before);
+    EXPECT_EQ(contents(dir / "PRINTOUT.TXT"), "hi\r\n");
+}
+
+TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const std::string& destination : {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(),
+                                   std::string("/dev/tty"), std::string("|"), std::string("|   ")}) {
+        PrinterDestination p(destination);
+        EXPECT_EQ(p.write("x"), error::kDeviceUnavailable) << destination;
+        EXPECT_EQ(p.write("y"), 0) << "reported once: " << destination;
+        EXPECT_EQ(p.finishRun(), 0) << destination;
+    }
+}
+
+TEST_F(PrinterDestinationTest, ACharacterDeviceGetsTheBytesAsTheyAre) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    {
+        const int s = open(slave.c_str(), O_RDWR | O_NOCTTY);
+        termios t{};
+        tcgetattr(s, &t);
+        cfmakeraw(&t);
+        tcsetattr(s, TCSANOW, &t);
+        PrinterDestination p(slave);
+        EXPECT_EQ(p.write("\xC4\x01\r\n"), 0);
+        EXPECT_EQ(p.finishRun(), 0);
+        close(s);
+    }
+    char buf[16];
+    const ssize_t n = read(master, buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "\xC4\x01\r\n");
+    close(master);
+
+    PrinterDestination full("/dev/full");
+    EXPECT_EQ(full.write("x"), 0);
+    EXPECT_EQ(full.flush(), error::kDeviceFault) << "a device that fails the write";
+    EXPECT_EQ(full.finishRun(), 0) << "reported once";
+}
+
+TEST_F(PrinterDestinationTest, ACommandReceivesTheStreamAndItsFailureIsADeviceFault) {
+    const fs::path out = dir / "piped.txt";
+    PrinterDestination ok("|cat > '" + out.string() + "'");
+    EXPECT_EQ(ok.write("Q\xC4\r\n"), 0);
+    EXPECT_EQ(ok.finishRun(), 0);
+    EXPECT_EQ(contents(out), "Q\xE2\x94\x80\r\n");
+
+    PrinterDestination failing("|cat >/dev/null; exit 3");
+    EXPECT_EQ(failing.write("x"), 0);
+    EXPECT_EQ(failing.finishRun(), error::kDeviceFault);
+
+    PrinterDestination missing("|no-such-command-here");
+    const int w = missing.write(std::string(100000, 'x'));
+    const int f = missing.finishRun();
+    EXPECT_TRUE(w == error::kDeviceFault || f == error::kDeviceFault) << w << " " << f;
+}
+
+}  // namespace
+}  // namespace marvent
