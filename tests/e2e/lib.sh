@@ -14,12 +14,14 @@ cleanup() {
 trap cleanup EXIT
 
 # start COLUMNS ROWS [ENV=VALUE...]: runs the program in a fresh pane of that size, in an empty directory.
+# Exports that need shell quoting go in "$WORK/env.sh", which the pane sources first.
 # The pane notes the terminal modes before and after, the exit status, and then prints AFTER-EXIT.
 start() {
     local columns=$1 rows=$2
     shift 2
     cat >"$WORK/run.sh" <<SCRIPT
 cd "$WORK"
+[ -f "$WORK/env.sh" ] && . "$WORK/env.sh"
 printf 'BEFORE-START\n'
 stty -g >"$WORK/stty.before"
 ${TRAP_HUP:-}

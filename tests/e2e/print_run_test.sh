@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# A question typed in, then a print run: the test and key land in PRINTOUT.TXT in the current directory,
+# and the same bytes reach a command named by MARVENT_PRINTER.
+source "$(dirname "$0")/lib.sh"
+
+append_and_print() {
+    wait_for "QUIZ FILE MAINTENANCE"
+    keys Y
+    wait_for "USE ARROW KEYS"
+    keys Enter
+    wait_for "QUESTION NUMBER  1"
+    keys "WHAT IS 2 + 2?" Enter "A. 3" Enter "B. 4" Enter Enter Enter Enter Enter Enter
+    wait_for "ENTER CORRECT ANSWER"
+    keys b Enter
+    wait_for "QUESTION NUMBER  2"
+    keys Enter
+    wait_for "USE ARROW KEYS"
+    keys Down Down Down Enter
+    wait_for "ENTER TEST SUBJECT"
+    keys "ARITHMETIC" Enter
+    wait_for "POSITION PRINTER PAPER AT TOP OF PAGE AND PRESS ANY KEY"
+    keys Space
+    wait_for "USE ARROW KEYS"
+    keys F10
+    expect_status 0
+}
+
+start 80 25
+append_and_print
+[ -f "$WORK/PRINTOUT.TXT" ] || fail "no PRINTOUT.TXT in the current directory"
+grep -q $'^     CIRCLE THE CORRECT ANSWER      ARITHMETIC\r$' "$WORK/PRINTOUT.TXT" || fail "heading line missing"
+grep -q $'^ # 1 \r$' "$WORK/PRINTOUT.TXT" || fail "question number line missing"
+grep -q $'^WHAT IS 2 + 2?' "$WORK/PRINTOUT.TXT" || fail "question text missing"
+grep -q $'^   1          B              1 \r$' "$WORK/PRINTOUT.TXT" || fail "answer key line missing"
+mv "$WORK/PRINTOUT.TXT" "$WORK/first.txt"
+
+# The same run again, printed through a command.
+tm kill-server 2>/dev/null || true
+rm -f "$WORK/QUIZ.DAT" "$WORK/status"
+echo "export MARVENT_PRINTER='|cat > other.txt'" >"$WORK/env.sh"
+start 80 25
+append_and_print
+[ ! -e "$WORK/PRINTOUT.TXT" ] || fail "PRINTOUT.TXT written although MARVENT_PRINTER names a command"
+cmp -s "$WORK/first.txt" "$WORK/other.txt" || fail "the command received other bytes than the file"
+echo PASS
