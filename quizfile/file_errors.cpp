@@ -42,6 +42,9 @@ int fileErrorCode(int e, FileStep step) {
             return error::kDiskMediaError;
         case EISDIR:
             return error::kPathFileAccessError;
+        // The lock of another program on the question file.
+        case EWOULDBLOCK:
+            return step == FileStep::Open ? error::kPermissionDenied : error::kDeviceIOError;
         default:
             return step == FileStep::Access ? error::kDeviceIOError : error::kPathFileAccessError;
     }

@@ -2,6 +2,9 @@
 // all relative to one working directory. Every operation gives 0 or the errno of its failure; the record
 // routines turn a failure into the fatal report. Tests wrap it to inject faults and watch the order of
 // writes and syncs.
+//
+// Two programs on one QUIZ.DAT never write in turn: an action holds an exclusive advisory lock on the file
+// for as long as it has it open, and a program that finds it locked is refused (EWOULDBLOCK).
 #pragma once
 
 #include <cstddef>
@@ -39,9 +42,14 @@ public:
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    // Opens a regular file for reading and writing, creating it empty when it is missing.
+    // Opens a regular file for reading and writing, creating it empty when it is missing. A symbolic link
+    // whose target is missing is refused (ELOOP): its target is not created.
     [[nodiscard]] virtual int open(const std::string& name, std::unique_ptr<File>& file) = 0;
-    // Creates a new empty file readable and writable only by its owner, replacing a leftover of that name.
+    // As open, and takes an exclusive advisory lock on the file without waiting, held until it is closed:
+    // EWOULDBLOCK when another program holds it. The lock is on the file that bears the name once locked.
+    [[nodiscard]] virtual int openLocked(const std::string& name, std::unique_ptr<File>& file) = 0;
+    // Creates a new empty file readable and writable only by its owner, replacing a leftover of that name,
+    // and locks it as openLocked does, so that it is locked already when it is renamed into place.
     [[nodiscard]] virtual int createNew(const std::string& name, std::unique_ptr<File>& file) = 0;
     // Puts `from` in the place of `to` in one step.
     [[nodiscard]] virtual int rename(const std::string& from, const std::string& to) = 0;

@@ -1,6 +1,7 @@
 // The file system of a directory on this machine: files opened with openat on the directory's descriptor
 // and read and written with pread and pwrite, so nothing depends on the process's current directory.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,10 +106,31 @@ public:
 
     int open(const std::string& name, std::unique_ptr<File>& file) override {
         if (dirError_) return dirError_;
-        // Non-blocking, so that a FIFO of that name is refused below instead of waiting for a writer.
-        const int fd = ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-        if (fd < 0) return errno;
+        int fd = -1;
+        if (int e = openOrCreate(name, fd)) return e;
         return adopt(fd, file);
+    }
+
+    int openLocked(const std::string& name, std::unique_ptr<File>& file) override {
+        if (dirError_) return dirError_;
+        // A file renamed over the name between the open and the lock is not the one to hold: the lock is
+        // taken again on the file the name now stands for.
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            int fd = -1;
+            if (int e = openOrCreate(name, fd)) return e;
+            if (int e = lock(fd)) {
+                ::close(fd);
+                return e;
+            }
+            bool same = false;
+            if (int e = namesFile(name, fd, same)) {
+                ::close(fd);
+                return e;
+            }
+            if (same) return adopt(fd, file);
+            ::close(fd);
+        }
+        return EWOULDBLOCK;  // replaced again and again: another program is at work on it
     }
 
     int createNew(const std::string& name, std::unique_ptr<File>& file) override {
@@ -116,6 +138,10 @@ public:
         if (::unlinkat(dir_, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
         const int fd = ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return errno;
+        if (int e = lock(fd)) {
+            ::close(fd);
+            return e;
+        }
         return adopt(fd, file);
     }
 
@@ -138,6 +164,50 @@ public:
     }
 
 private:
+    static constexpr int kAttempts = 16;
+
+    // Opens an existing file, or creates a missing one. Non-blocking, so that a FIFO of that name is
+    // refused by adopt instead of waiting for a writer. A dangling symbolic link is not followed to create
+    // its target somewhere else: it is refused.
+    int openOrCreate(const std::string& name, int& fd) const {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            fd = ::openat(dir_, name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+            if (fd >= 0) return 0;
+            if (errno != ENOENT) return errno;
+            struct stat st;
+            if (::fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISLNK(st.st_mode)) return ELOOP;
+                continue;  // it has appeared meanwhile
+            }
+            if (errno != ENOENT) return errno;
+            // O_EXCL: a name that appeared meanwhile (a link too) is opened again above, never followed.
+            fd = ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
+            if (fd >= 0) return 0;
+            if (errno != EEXIST) return errno;
+        }
+        return ELOOP;
+    }
+
+    static int lock(int fd) {
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EINTR) return errno;  // EWOULDBLOCK: another program holds it
+        }
+        return 0;
+    }
+
+    // Whether `name` still stands for the open file `fd`.
+    int namesFile(const std::string& name, int fd, bool& same) const {
+        struct stat open, named;
+        if (::fstat(fd, &open) != 0) return errno;
+        if (::fstatat(dir_, name.c_str(), &named, 0) != 0) {
+            if (errno != ENOENT) return errno;
+            same = false;  // renamed away or removed: opened afresh
+            return 0;
+        }
+        same = open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+        return 0;
+    }
+
     // Only regular files hold records: a device, FIFO or socket of that name is refused.
     static int adopt(int fd, std::unique_ptr<File>& file) {
         struct stat st;

@@ -25,15 +25,16 @@ RecordFile& RecordAccess::quizFile(const SourceLocation& where) {
     return quiz_;
 }
 
-RecordFile RecordAccess::openFile(const char* name) {
+RecordFile RecordAccess::openFile(const char* name, bool locked) {
     std::unique_ptr<File> file;
-    if (int e = files_.open(name, file)) fail(e, FileStep::Open);
+    if (int e = locked ? files_.openLocked(name, file) : files_.open(name, file)) fail(e, FileStep::Open);
     return RecordFile(name, std::move(file));
 }
 
 void RecordAccess::openQuizFile() {
     if (quiz_.isOpen()) fatalError(console_, error::kFileAlreadyOpen);
-    quiz_ = openFile(kQuizFileName);
+    // Locked for as long as it is open: a second program on the same file is refused, before it writes.
+    quiz_ = openFile(kQuizFileName, true);
     checkpoint();
     currentRecord = 1;
     readRecord();

@@ -43,7 +43,8 @@ public:
     int questionCount() const { return endRecord - 2; }
 
     // The routines. Each makes a checkpoint once it has completed.
-    // Opens QUIZ.DAT as file 1 (created empty when missing), reads record 1, loads the header values.
+    // Opens QUIZ.DAT as file 1 (created empty when missing), reads record 1, loads the header values. The
+    // file is locked while it is open; when another program has it, the report is "Permission denied".
     void openQuizFile();
     // Record currentRecord into the buffer and the working set; below 1 is the fatal "Bad record number".
     void readRecord();
@@ -98,7 +99,7 @@ public:
     // The working set as record currentRecord of the new file.
     void writeReplacementRecord();
     // Syncs the new file, gives it QUIZ.DAT's permissions and owner, renames it over QUIZ.DAT, syncs the
-    // directory and opens the new QUIZ.DAT as file 1.
+    // directory; the new file, locked since it was created, is file 1 from then on.
     void commitReplacement();
 
     // Closes every open file (QUIZ.DAT and Q.DAT), syncing what was written; a replacement not yet
@@ -112,7 +113,7 @@ private:
                            const SourceLocation& where = SourceLocation::current());
     [[noreturn]] void badRecordNumber(const SourceLocation& where = SourceLocation::current());
     RecordFile& quizFile(const SourceLocation& where = SourceLocation::current());
-    RecordFile openFile(const char* name);
+    RecordFile openFile(const char* name, bool locked);
     void writeBuffer();
     void closeQuizFile();
 

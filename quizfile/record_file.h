@@ -20,6 +20,8 @@ public:
 
     bool isOpen() const { return file_ != nullptr; }
     const std::string& name() const { return name_; }
+    // The file now bears this name (renamed into place).
+    void renameTo(std::string name) { name_ = std::move(name); }
     File& file() { return *file_; }
 
     // Record `number` (1 and up); missing bytes, also of a partial last record, are zero. 0 or errno.

@@ -7,7 +7,7 @@ namespace marvent {
 
 void RecordAccess::openScratchFile() {
     if (scratch_.isOpen()) fatalError(console_, error::kFileAlreadyOpen);
-    scratch_ = openFile(kScratchFileName);
+    scratch_ = openFile(kScratchFileName, false);  // only reached with QUIZ.DAT locked
     checkpoint();
 }
 
@@ -66,13 +66,14 @@ void RecordAccess::commitReplacement() {
     if (int e = replacement_.file().setAttributes(attributes)) fail(e, FileStep::Access);
     // Data and attributes are on disk before the name replaces the old file's.
     if (int e = replacement_.sync()) fail(e, FileStep::Access);
-    if (int e = replacement_.close()) fail(e, FileStep::Access);
     if (int e = files_.rename(kReplacementFileName, kQuizFileName)) fail(e, FileStep::Open);
     replacementOnDisk_ = false;
-    if (int e = files_.syncDirectory()) fail(e, FileStep::Access);
-    // The old descriptor names the replaced file; what it holds is gone with it.
+    // The new file stays open, locked since it was created, so no other program can take QUIZ.DAT between
+    // the rename and here. The old descriptor names the replaced file; what it holds is gone with it.
     quiz.drop();
-    quiz_ = openFile(kQuizFileName);
+    quiz_ = std::move(replacement_);
+    quiz_.renameTo(kQuizFileName);
+    if (int e = files_.syncDirectory()) fail(e, FileStep::Access);
     checkpoint();
 }
 

@@ -89,6 +89,11 @@ int FaultyFileSystem::open(const std::string& name, std::unique_ptr<File>& file)
     return wrap(base_.open(name, file), name, file);
 }
 
+int FaultyFileSystem::openLocked(const std::string& name, std::unique_ptr<File>& file) {
+    if (int e = check(FileOp::Open, name, 0, "open " + name)) return e;
+    return wrap(base_.openLocked(name, file), name, file);
+}
+
 int FaultyFileSystem::createNew(const std::string& name, std::unique_ptr<File>& file) {
     if (int e = check(FileOp::Create, name, 0, "create " + name)) return e;
     return wrap(base_.createNew(name, file), name, file);

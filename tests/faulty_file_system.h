@@ -37,12 +37,14 @@ public:
     // Every operation in order, failed ones too: "open QUIZ.DAT", "read QUIZ.DAT 1", "write QUIZ.DAT 5",
     // "size QUIZ.DAT", "sync QUIZ.DAT", "close QUIZ.DAT", "create QUIZ.DAT.new", "attributes QUIZ.DAT",
     // "setattributes QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT", "remove Q.DAT", "syncdir". An
-    // injected failure has " failed" behind it.
+    // injected failure has " failed" behind it. A file keeps the name it was opened under: a replacement
+    // renamed into place is still "QUIZ.DAT.new" here.
     std::vector<std::string> log;
     // The entries of `log` that begin with `prefix` ("write ", "sync QUIZ.DAT").
     std::vector<std::string> entries(const std::string& prefix) const;
 
     int open(const std::string& name, std::unique_ptr<File>& file) override;
+    int openLocked(const std::string& name, std::unique_ptr<File>& file) override;  // logged as "open"
     int createNew(const std::string& name, std::unique_ptr<File>& file) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& name) override;

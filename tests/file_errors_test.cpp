@@ -27,6 +27,7 @@ TEST(FileErrors, EachKindOfFailureHasItsReport) {
         {EISDIR, FileStep::Open, "Path/File access error"},
         {EINVAL, FileStep::Open, "Path/File access error"},  // not a regular file
         {ELOOP, FileStep::Open, "Path/File access error"},
+        {EWOULDBLOCK, FileStep::Open, "Permission denied"},  // locked by another program
         {EIO, FileStep::Access, "Device I/O error"},
         {EIO, FileStep::Open, "Device I/O error"},
         {EMFILE, FileStep::Open, "Too many files"},

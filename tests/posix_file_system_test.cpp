@@ -125,6 +125,52 @@ TEST_F(PosixFileSystemTest, ReplacementKeepsTheModeAndTakesThePlaceOfTheOriginal
     EXPECT_EQ(files->remove("QUIZ.DAT"), ENOENT);
 }
 
+TEST_F(PosixFileSystemTest, ADanglingSymbolicLinkIsRefusedAndItsTargetNotCreated) {
+    ASSERT_EQ(symlink("elsewhere/TARGET.DAT", (dir / "QUIZ.DAT").c_str()), 0);
+    ASSERT_EQ(symlink("TARGET.DAT", (dir / "Q.DAT").c_str()), 0);
+    std::unique_ptr<File> f;
+    EXPECT_EQ(files->open("QUIZ.DAT", f), ELOOP);
+    EXPECT_EQ(files->openLocked("QUIZ.DAT", f), ELOOP);
+    EXPECT_EQ(files->open("Q.DAT", f), ELOOP);
+    EXPECT_FALSE(f);
+    EXPECT_FALSE(fs::exists(dir / "TARGET.DAT"));
+    // A link to a file that is there is followed.
+    put("TARGET.DAT", "linked");
+    auto linked = open("Q.DAT");
+    char buf[6];
+    std::size_t got = 0;
+    EXPECT_EQ(linked->readAt(0, buf, got), 0);
+    EXPECT_EQ(std::string(buf, got), "linked");
+}
+
+// The lock is the other process's while it has the file open (new or renamed into place), and free after.
+TEST_F(PosixFileSystemTest, ALockedFileIsRefusedToAnotherProcessUntilItsHolderHasClosedIt) {
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::unique_ptr<File> quiz, fresh;
+        if (files->openLocked("QUIZ.DAT", quiz) != 0 || files->createNew("QUIZ.DAT.new", fresh) != 0) _exit(10);
+        char b = 'r';
+        if (write(ready[1], &b, 1) != 1 || read(go[0], &b, 1) != 1) _exit(11);
+        _exit(0);
+    }
+    char b = 0;
+    ASSERT_EQ(read(ready[0], &b, 1), 1);
+    std::unique_ptr<File> f;
+    EXPECT_EQ(files->openLocked("QUIZ.DAT", f), EWOULDBLOCK);
+    EXPECT_EQ(files->openLocked("QUIZ.DAT.new", f), EWOULDBLOCK);
+    EXPECT_FALSE(f);
+    ASSERT_EQ(write(go[1], &b, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(files->openLocked("QUIZ.DAT", f), 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+}
+
 // File modes do not stop root, so the refusals are shown by a child process that runs as "nobody".
 TEST_F(PosixFileSystemTest, FileModesRefuseAnUnprivilegedUser) {
     put("QUIZ.DAT", "read only");

@@ -43,6 +43,12 @@ Session::Session() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marvent-session-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
+    openFiles();
+}
+
+Session::Session(const std::filesystem::path& directory) : dir_(directory), ownsDir_(false) { openFiles(); }
+
+void Session::openFiles() {
     realFiles_ = openWorkingDirectory(dir_.string());
     files_ = std::make_unique<FaultyFileSystem>(*realFiles_);
     program_ = std::make_unique<Program>(Services{display, clock, printer, *files_});
@@ -50,6 +56,7 @@ Session::Session() {
 
 Session::~Session() {
     program_.reset();
+    if (!ownsDir_) return;
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }

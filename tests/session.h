@@ -65,6 +65,8 @@ public:
     static constexpr int kWaiting = -1;  // run() stopped because the script ran out
 
     Session();
+    // A session in an existing directory, which it leaves in place (two programs on one QUIZ.DAT).
+    explicit Session(const std::filesystem::path& directory);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -115,7 +117,10 @@ private:
     void onBusy();
     void typeBusyKeys();
 
+    void openFiles();
+
     std::filesystem::path dir_;
+    bool ownsDir_ = true;
     std::unique_ptr<FileSystem> realFiles_;
     std::unique_ptr<FaultyFileSystem> files_;
     std::unique_ptr<Program> program_;

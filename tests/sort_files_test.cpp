@@ -103,12 +103,13 @@ TEST(Replacement, BuildsTheNewFileBesideTheOldAndRenamesItIntoPlace) {
             const auto& log = s.files().log;
             const auto rename = std::find(log.begin(), log.end(), "rename QUIZ.DAT.new QUIZ.DAT");
             ASSERT_NE(rename, log.end());
-            ASSERT_GE(rename - log.begin(), 6);
-            EXPECT_EQ(std::vector<std::string>(rename - 6, rename + 3),
+            ASSERT_GE(rename - log.begin(), 5);
+            // The new file is not closed and opened again: it stays open, and locked, as file 1.
+            EXPECT_EQ(std::vector<std::string>(rename - 5, rename + 3),
                       (std::vector<std::string>{"write QUIZ.DAT.new 2", "sync QUIZ.DAT.new",  // at the wait
                                                 "attributes QUIZ.DAT", "setattributes QUIZ.DAT.new",
-                                                "sync QUIZ.DAT.new", "close QUIZ.DAT.new",
-                                                "rename QUIZ.DAT.new QUIZ.DAT", "syncdir", "open QUIZ.DAT"}));
+                                                "sync QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT", "syncdir",
+                                                "read QUIZ.DAT.new 2"}));
         });
     EXPECT_EQ(s.run(swapTwoAndFour), Session::kWaiting);
 }
