@@ -2,6 +2,8 @@
 // was written before the failure stays in the file.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,10 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "console/fatal_error.h"
+#include "entry/append_questions.h"
 #include "quizfile/record_access.h"
+#include "review/zero_grade_record.h"
 #include "tests/session.h"
 
 namespace marvent::test {
@@ -136,32 +141,131 @@ TEST(QuizFileErrors, QuizFileAsADirectoryCannotBeOpened) {
     EXPECT_TRUE(std::filesystem::is_directory(s.file("QUIZ.DAT")));
 }
 
-// File modes do not stop root: the session runs in a child process as "nobody" when the tests run as root.
-TEST(QuizFileErrors, AReadOnlyQuizFileIsPermissionDeniedAndStaysAsItWas) {
+// File modes do not stop root: `body` runs in a child process as "nobody" when the tests run as root, and
+// gives 0 when all went as expected, another number to say what did not.
+int asUnprivilegedUser(const std::function<int()>& body) {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
         if (geteuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
             if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(10);
         }
-        const int result = [] {
-            Session s;
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -2;
+    return WEXITSTATUS(status);
+}
+
+// Runs `action` to its fatal report as the unprivileged user: 0 when the report is `message`.
+int reportAs(Session& s, Action action, const std::string& message) {
+    s.key(kEnter);
+    if (s.run(action) != kExitFatal) return 12;
+    if (!s.program().console.lastReport.starts_with(message + " in module MARVENT ")) return 13;
+    return 0;
+}
+
+TEST(QuizFileErrors, AReadOnlyQuizFileIsPermissionDeniedAndStaysAsItWas) {
+    EXPECT_EQ(asUnprivilegedUser([] {
+                  Session s;
+                  s.writeFile("QUIZ.DAT", initialFile());
+                  if (chmod(s.file("QUIZ.DAT").c_str(), 0444) != 0) return 11;
+                  if (int e = reportAs(s, appendThreeQuestions, "Permission denied")) return e;
+                  return s.readFile("QUIZ.DAT") == initialFile() ? 0 : 14;
+              }),
+              0);
+}
+
+// The directory is open to all; the file belongs to root and is open to nobody else.
+TEST(QuizFileErrors, AQuizFileOfAnotherUserWithNoAccessIsPermissionDenied) {
+    Session s;
+    s.writeFile("QUIZ.DAT", initialFile());
+    ASSERT_EQ(chmod(s.file("QUIZ.DAT").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(s.dir().c_str(), 0777), 0);
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to own a file that the unprivileged user cannot use";
+    for (Action action : {Action(appendQuestions), Action(zeroGradeRecord)}) {
+        EXPECT_EQ(asUnprivilegedUser([&] { return reportAs(s, action, "Permission denied"); }), 0);
+        EXPECT_EQ(s.readFile("QUIZ.DAT"), initialFile());
+    }
+}
+
+TEST(QuizFileErrors, ADanglingSymbolicLinkIsAnAccessErrorAndItsTargetIsNotCreated) {
+    Session s;
+    ASSERT_EQ(symlink("GONE.DAT", s.file("QUIZ.DAT").c_str()), 0);
+    expectReport(s, appendQuestions, "Path/File access error");
+    EXPECT_FALSE(std::filesystem::exists(s.file("GONE.DAT")));
+    EXPECT_TRUE(std::filesystem::is_symlink(s.file("QUIZ.DAT")));
+}
+
+// A real full disk: a tmpfs of 16 KB, mounted in a mount namespace of a child process of its own (so
+// that it goes away with the child). The child appends questions until the disk is full and leaves the
+// file and the report beside the mount point for the test to look at.
+TEST(QuizFileErrors, ARealFullDiskEndsTheAppendWithTheQuestionsStoredBeforeItKept) {
+    Session outer;
+    const std::filesystem::path disk = outer.dir() / "disk";
+    std::filesystem::create_directory(disk);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
+            _exit(77);
+        int status = 0;
+        {
+            Session s(disk);
             s.writeFile("QUIZ.DAT", initialFile());
-            if (chmod(s.file("QUIZ.DAT").c_str(), 0444) != 0) return 11;
-            s.key(kEnter);
-            if (s.run(appendThreeQuestions) != kExitFatal) return 12;
-            if (!s.program().console.lastReport.starts_with("Permission denied in module MARVENT "))
-                return 13;
-            if (s.readFile("QUIZ.DAT") != initialFile()) return 14;
-            return 0;
-        }();
-        _exit(result);
+            s.start().key(kEnter);
+            for (int q = 1; q <= 40; ++q) s.line("Q" + std::to_string(q)).type(std::string(7, '\r')).line("a");
+            status = s.run();
+            outer.writeFile("REPORT.TXT", std::to_string(status) + " " + s.program().console.lastReport);
+            outer.writeFile("RESULT.DAT", s.readFile("QUIZ.DAT"));
+        }
+        _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root and mount)";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(outer.readFile("REPORT.TXT").starts_with("1 Disk full in module MARVENT "))
+        << outer.readFile("REPORT.TXT");
+    // The header names the end record behind the last question stored; every one before it is whole.
+    const std::string f = outer.readFile("RESULT.DAT");
+    ASSERT_GE(f.size(), 3u * 640);
+    const int end = static_cast<unsigned char>(f[79]) | static_cast<unsigned char>(f[80]) << 8;
+    ASSERT_GE(end, 3);
+    EXPECT_LT(end, 42);  // the disk was full before the last question
+    ASSERT_GE(f.size(), static_cast<std::size_t>(end) * 640);
+    for (int q = 1; q <= end - 2; ++q)
+        EXPECT_EQ(recordOf(f, q + 1), questionRecord({"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q)))
+            << q;
+    EXPECT_EQ(recordOf(f, end).substr(0, 79), "0" + std::string(78, ' '));
+}
+
+// Q.DAT cannot be created in a directory that the unprivileged user may not write, though QUIZ.DAT there
+// is open to all: the record written before stays.
+TEST(QuizFileErrors, AScratchFileThatCannotBeCreatedIsPermissionDenied) {
+    Session s;
+    s.writeFile("QUIZ.DAT", initialFile());
+    ASSERT_EQ(chmod(s.file("QUIZ.DAT").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(s.dir().c_str(), 0755), 0);
+    const Action writeThenScratch = +[](Program& p) {
+        RecordAccess& r = p.records;
+        r.openQuizFile();
+        r.workingSet.line1 = "KEPT";
+        r.currentRecord = 2;
+        r.writeRecord();
+        r.openScratchFile();
+    };
+    if (geteuid() == 0) {
+        EXPECT_EQ(asUnprivilegedUser([&] { return reportAs(s, writeThenScratch, "Permission denied"); }), 0);
+    } else {
+        s.files().fail(FileOp::Open, "Q.DAT", EACCES);
+        expectReport(s, writeThenScratch, "Permission denied");
+    }
+    EXPECT_EQ(s.readFile("QUIZ.DAT").substr(640, 4), "KEPT");
+    EXPECT_FALSE(std::filesystem::exists(s.file("Q.DAT")));
 }
 
 }  // namespace
