@@ -17,6 +17,7 @@ struct NullClock : Clock {
 };
 struct NullPrinter : PrinterSink {
     int write(std::string_view) override { return 0; }
+    int lineEnd() override { return 0; }
     int flush() override { return 0; }
     int finishRun() override { return 0; }
 };

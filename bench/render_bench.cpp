@@ -22,6 +22,7 @@ struct StepClock : Clock {
 
 struct NoPrinter : PrinterSink {
     int write(std::string_view) override { return 0; }
+    int lineEnd() override { return 0; }
     int flush() override { return 0; }
     int finishRun() override { return 0; }
 };

@@ -1,5 +1,6 @@
 #include "console/printer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -13,24 +14,22 @@ void Printer::send(std::string_view bytes) {
 }
 
 void Printer::lineEnd() {
-    send("\r\n");
+    if (int code = sink_.lineEnd()) fatalError(console_, code);
+    dirty_ = true;
     column_ = 0;
 }
 
+// The text's bytes are characters; the line ends of the fit and wrap rules go to the sink as line ends.
 void Printer::put(std::string_view text) {
     if (text.empty()) return;
     if (static_cast<int>(text.size()) > kColumns - column_ && column_ != 0) lineEnd();
-    std::string out;
-    out.reserve(text.size() + 4);
-    for (char c : text) {
-        if (column_ == kColumns) {
-            out += "\r\n";
-            column_ = 0;
-        }
-        out.push_back(c);
-        ++column_;
+    while (!text.empty()) {
+        if (column_ == kColumns) lineEnd();
+        const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_));
+        send(text.substr(0, n));
+        column_ += static_cast<int>(n);
+        text.remove_prefix(n);
     }
-    send(out);
 }
 
 void Printer::write(std::string_view text) {

@@ -28,8 +28,11 @@ public:
 class PrinterSink {
 public:
     virtual ~PrinterSink() = default;
-    // Code page 437 bytes as the stream sends them (CR LF line ends included).
+    // Code page 437 characters of a printed line, each byte a character: a byte below 32 is the glyph of
+    // its code, never a control code (the data of a damaged file cannot command the printer).
     virtual int write(std::string_view bytes) = 0;
+    // The end of a printed line (CR LF).
+    virtual int lineEnd() = 0;
     // Everything written so far reaches the destination.
     virtual int flush() = 0;
     // The print run is over (the files are being closed): flush and let the destination go.

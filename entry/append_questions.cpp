@@ -42,7 +42,14 @@ void findAppendPoint(Program& p) {
     // Record 1 was just read: field 2 holds the header's endRecord.
     const std::int16_t named = decodeTwoByte(r.workingSet.line2);
     if (named < 1) walkToEndOfList(p, 2);  // a new or empty file, or a header that names no end record
-    if (named == 1) enterQuestion(p);  // record 1 still in the working set; the entry starts at record 2
+    if (named == 1) {
+        // Record 1 still in the working set; the entry starts at record 2, unless that holds a question.
+        if (r.recordBeyondEnd(2)) enterQuestion(p);
+        walkToEndOfList(p, 2);
+    }
+    // A named record that the file does not hold is no end record either: a question stored there would
+    // stand behind a gap, where the readers that walk the records never find it.
+    if (r.recordBeyondEnd(named)) walkToEndOfList(p, 2);
     // A named record that holds a question (a header left behind by an interrupted commit, or a damaged
     // file) is not written over: the entry goes on to the end record behind it.
     walkToEndOfList(p, named);

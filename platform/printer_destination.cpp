@@ -95,23 +95,12 @@ int PrinterDestination::openCommand(const std::string& command) {
     return 0;
 }
 
+// Every byte is a character: its glyph in UTF-8, or on a device the code itself, a control code a blank.
 void PrinterDestination::translate(std::string_view bytes) {
-    if (raw_) {
-        buffer_ += bytes;
-        return;
-    }
     for (char ch : bytes) {
         const auto b = static_cast<std::uint8_t>(ch);
-        if (pendingCR_) {
-            pendingCR_ = false;
-            if (b == '\n') {
-                buffer_ += "\r\n";
-                continue;
-            }
-            buffer_ += cp437Utf8('\r');  // a CR of the data, not a line end
-        }
-        if (b == '\r') pendingCR_ = true;
-        else buffer_ += cp437Utf8(b);
+        if (!raw_) buffer_ += cp437Utf8(b);
+        else buffer_ += b < 32 || b == 127 ? ' ' : ch;
     }
 }
 
@@ -131,7 +120,7 @@ int PrinterDestination::send() {
     return 0;
 }
 
-int PrinterDestination::write(std::string_view bytes) {
+int PrinterDestination::append(std::string_view bytes, bool characters) {
     if (failed_ || bytes.empty()) return 0;
     if (fd_ < 0) {
         if (const int code = open()) {
@@ -140,9 +129,14 @@ int PrinterDestination::write(std::string_view bytes) {
             return code;
         }
     }
-    translate(bytes);
+    if (characters) translate(bytes);
+    else buffer_ += bytes;
     return buffer_.size() >= kSendAt ? send() : 0;
 }
+
+int PrinterDestination::write(std::string_view bytes) { return append(bytes, true); }
+
+int PrinterDestination::lineEnd() { return append("\r\n", false); }
 
 int PrinterDestination::flush() {
     if (failed_ || fd_ < 0 || buffer_.empty()) return 0;
@@ -167,11 +161,7 @@ int PrinterDestination::close() {
 
 int PrinterDestination::finishRun() {
     int code = 0;
-    if (fd_ >= 0 && !failed_) {
-        if (pendingCR_) buffer_ += cp437Utf8('\r');
-        code = send();
-    }
-    pendingCR_ = false;
+    if (fd_ >= 0 && !failed_) code = send();
     buffer_.clear();
     const int closed = close();
     if (!failed_ && !code) code = closed;

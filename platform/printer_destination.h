@@ -2,7 +2,8 @@
 // on its standard input ("|lp"). The destination is opened when a print run sends its first byte and let
 // go when the run ends; a regular file is replaced by each run. Files and commands receive UTF-8 text
 // (the code page 437 glyphs, CR LF line ends, no control code from the printed data); a character device
-// receives the code page 437 bytes as they are.
+// receives the code page 437 bytes as they are, but for the codes below 32 and 127 of the printed data,
+// which reach it as blanks: only the line ends are control codes.
 #pragma once
 
 #include <sys/types.h>
@@ -25,6 +26,7 @@ public:
     PrinterDestination& operator=(const PrinterDestination&) = delete;
 
     int write(std::string_view bytes) override;
+    int lineEnd() override;
     int flush() override;
     int finishRun() override;
 
@@ -35,13 +37,13 @@ private:
     int send();
     int close();
     void translate(std::string_view bytes);
+    int append(std::string_view bytes, bool characters);
 
     std::string destination_;
     int fd_ = -1;
     pid_t child_ = -1;
     bool raw_ = false;        // a character device: code page 437 bytes as they are
     bool failed_ = false;     // this run already reported a failure
-    bool pendingCR_ = false;  // a CR whose LF may come with the next write
     std::string buffer_;
 };
 

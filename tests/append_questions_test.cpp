@@ -190,6 +190,28 @@ TEST(AppendQuestions, AHeaderNamingRecordOnePutsQuestionOneInRecordTwo) {
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 
+// A header naming record 1 over questions, or a record that the file does not hold: the question goes
+// behind the last one, where the readers that walk the records find it, and none is written over.
+TEST(AppendQuestions, AHeaderNamingItselfOrARecordBeyondTheFileIsFollowedToTheEndRecord) {
+    for (std::int16_t named : {1, 9, 32767}) {
+        Session s;
+        const std::string before = threeQuestionFile().replace(79, 2, twoBytes(named));
+        s.writeFile("QUIZ.DAT", before);
+        startAppend(s);
+        s.then([](Session& s) { expectEntryScreen(s, 4); });
+        typeLines(s, kLines);
+        s.line("B").line("");
+        s.then([&](Session& s) {
+            const std::string f = s.readFile("QUIZ.DAT");
+            ASSERT_EQ(f.size(), 6u * 640) << named;
+            EXPECT_EQ(f.substr(640, 3 * 640), before.substr(640, 3 * 640)) << named;
+            EXPECT_EQ(recordOf(f, 5), questionRecord(kLines, 'B', 4, "R12", 'X')) << named;
+            EXPECT_EQ(recordOf(f, 1).substr(79, 2), twoBytes(6)) << named;
+        });
+        EXPECT_EQ(s.run(), Session::kWaiting) << named;
+    }
+}
+
 TEST(AppendQuestions, OnlyALineOneThatIsEmptyOrBeginsWithZeroEndsTheAppend) {
     const struct {
         std::string line1;
@@ -466,16 +488,22 @@ TEST(AppendQuestions, TheCommitIsOneStepWithEachWriteOnDiskBeforeTheNext) {
     for (std::size_t at : checkpointsAt) EXPECT_TRUE(at == 0 || at >= commit.size()) << at;
 }
 
+// The file reaches record `named`, which holds a question: the walk goes on from there to the last record
+// number, where neither a question nor an end record behind it can be stored.
 TEST(AppendQuestions, NoQuestionIsStoredWhereNoRecordNumberIsLeftForTheEndRecord) {
     for (std::int16_t named : {32766, 32767}) {
         Session s;
-        s.writeFile("QUIZ.DAT", threeQuestionFile().replace(79, 2, twoBytes(named)));
+        std::string file = threeQuestionFile().replace(79, 2, twoBytes(named));
+        file.resize(static_cast<std::size_t>(named - 1) * 640, '\0');
+        file += questionRecord({"LAST"}, 'A', 1);
+        s.writeFile("QUIZ.DAT", file);
         startAppend(s);
+        s.then([](Session& s) { expectEntryScreen(s, 32766); });
         typeLines(s, kLines);
         s.line("a").key(kEnter);  // "Hit any key to return to system"
         EXPECT_EQ(s.run(), 1) << named;
         EXPECT_TRUE(s.program().console.lastReport.starts_with("Overflow in module ")) << s.dump();
-        EXPECT_EQ(s.readFile("QUIZ.DAT"), threeQuestionFile().replace(79, 2, twoBytes(named)));
+        EXPECT_TRUE(s.readFile("QUIZ.DAT") == file);
     }
 }
 

@@ -1,5 +1,5 @@
 // The printer destination: files get UTF-8 with CR LF and no raw control codes, devices the code page
-// 437 bytes, commands the stream on their input; failures are "Device unavailable" or "Device fault".
+// 437 bytes with blanks for the control codes, commands the stream on their input; failures are "Device unavailable" or "Device fault".
 #include "platform/printer_destination.h"
 
 #include <fcntl.h>
@@ -41,15 +41,16 @@ protected:
 
 TEST_F(PrinterDestinationTest, AFileGetsUtf8WithCrLfAndNoRawControlCodes) {
     PrinterDestination p((dir / "out.txt").string());
-    EXPECT_EQ(p.write("A\xC4\xB3\r\n"), 0);
+    EXPECT_EQ(p.write("A\xC4\xB3"), 0);
+    EXPECT_EQ(p.lineEnd(), 0);
     EXPECT_EQ(p.write(std::string("\x01\x09\x0c\x00|", 5)), 0);
-    EXPECT_EQ(p.write("\r"), 0);  // a CR whose LF comes with the next write is still a line end
-    EXPECT_EQ(p.write("\nx\ry\n"), 0);
+    EXPECT_EQ(p.lineEnd(), 0);
+    EXPECT_EQ(p.write("x\ry\n\r\n"), 0);  // CR and LF of the printed text are characters, a pair too
     EXPECT_EQ(p.finishRun(), 0);
     EXPECT_EQ(contents(dir / "out.txt"),
               "A\xE2\x94\x80\xE2\x94\x82\r\n"
               "\xE2\x98\xBA\xE2\x97\x8B\xE2\x99\x80 |\r\n"
-              "x\xE2\x99\xAAy\xE2\x97\x99");
+              "x\xE2\x99\xAAy\xE2\x97\x99\xE2\x99\xAA\xE2\x97\x99");
 }
 
 TEST_F(PrinterDestinationTest, AFileIsOpenedAtTheFirstByteAndReplacedByEachRun) {
@@ -70,7 +71,8 @@ TEST_F(PrinterDestinationTest, TheDefaultIsPrintoutTxtInTheCurrentDirectory) {
     const fs::path before = fs::current_path();
     fs::current_path(dir);
     PrinterDestination p("");
-    p.write("hi\r\n");
+    p.write("hi");
+    p.lineEnd();
     p.finishRun();
     fs::current_path(before);
     EXPECT_EQ(contents(dir / "PRINTOUT.TXT"), "hi\r\n");
@@ -87,7 +89,7 @@ TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
     }
 }
 
-TEST_F(PrinterDestinationTest, ACharacterDeviceGetsTheBytesAsTheyAre) {
+TEST_F(PrinterDestinationTest, ACharacterDeviceGetsTheBytesAsTheyAreAndControlCodesAsBlanks) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -100,13 +102,14 @@ TEST_F(PrinterDestinationTest, ACharacterDeviceGetsTheBytesAsTheyAre) {
         cfmakeraw(&t);
         tcsetattr(s, TCSANOW, &t);
         PrinterDestination p(slave);
-        EXPECT_EQ(p.write("\xC4\x01\r\n"), 0);
+        EXPECT_EQ(p.write("\xC4\x01\x1b\x7f\r\nA"), 0);
+        EXPECT_EQ(p.lineEnd(), 0);
         EXPECT_EQ(p.finishRun(), 0);
         close(s);
     }
     char buf[16];
     const ssize_t n = read(master, buf, sizeof buf);
-    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "\xC4\x01\r\n");
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "\xC4     A\r\n");
     close(master);
 
     PrinterDestination full("/dev/full");
@@ -118,7 +121,8 @@ TEST_F(PrinterDestinationTest, ACharacterDeviceGetsTheBytesAsTheyAre) {
 TEST_F(PrinterDestinationTest, ACommandReceivesTheStreamAndItsFailureIsADeviceFault) {
     const fs::path out = dir / "piped.txt";
     PrinterDestination ok("|cat > '" + out.string() + "'");
-    EXPECT_EQ(ok.write("Q\xC4\r\n"), 0);
+    EXPECT_EQ(ok.write("Q\xC4"), 0);
+    EXPECT_EQ(ok.lineEnd(), 0);
     EXPECT_EQ(ok.finishRun(), 0);
     EXPECT_EQ(contents(out), "Q\xE2\x94\x80\r\n");
 

@@ -25,18 +25,25 @@ float FakeClock::secondsSinceMidnight() {
 int CapturedPrinter::write(std::string_view b) {
     if (failWith) return failWith;
     bytes += b;
-    return 0;
+    return copyTo ? copyTo->write(b) : 0;
+}
+
+int CapturedPrinter::lineEnd() {
+    if (failWith) return failWith;
+    bytes += "\r\n";
+    return copyTo ? copyTo->lineEnd() : 0;
 }
 
 int CapturedPrinter::flush() {
     flushed = bytes;
+    if (copyTo) copyTo->flush();
     return failWith;
 }
 
 int CapturedPrinter::finishRun() {
     flushed = bytes;
     ++runs;
-    return 0;
+    return copyTo ? copyTo->finishRun() : 0;
 }
 
 Session::Session() {

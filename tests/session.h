@@ -43,7 +43,9 @@ public:
     std::string flushed;    // what had reached the destination at the last flush
     int runs = 0;           // print runs finished
     int failWith = 0;       // an error code that every write returns, once set
+    PrinterSink* copyTo = nullptr;  // also gets every call, when set (a real destination)
     int write(std::string_view b) override;
+    int lineEnd() override;  // CR LF in `bytes`
     int flush() override;
     int finishRun() override;
 };
