@@ -137,6 +137,35 @@ TEST(ShuffleQuestionFile, LargeFilesKeepEveryQuestionOnceAndEverythingElseAsItWa
     }
 }
 
+// The largest end record the format allows, in a file that holds only three questions before a long gap:
+// the records of the gap read as zero bytes and are moved like any other, as the header says they count.
+TEST(ShuffleQuestionFile, TheLastRecordNumberTheFormatAllowsIsSorted) {
+    Session s;
+    const std::string questions =
+        questionRecord({"ONE"}, 'A', 1) + questionRecord({"TWO"}, 'B', 2) + questionRecord({"THREE"}, 'C', 3);
+    const std::string header = headerRecord(32767);
+    std::string file = header + questions;
+    file.resize(32766u * kRecordSize, '\0');
+    file += endOfListRecord(32767);
+    s.writeFile("QUIZ.DAT", file);
+    chooseRandomSort(s.start()).then([&](Session& s) {
+        const std::string now = s.readFile("QUIZ.DAT");
+        ASSERT_EQ(now.size(), file.size());
+        EXPECT_EQ(recordOf(now, 1), header);
+        EXPECT_EQ(recordOf(now, 32767), endOfListRecord(32767));
+        std::string found;
+        for (int n = 2; n <= 32766; ++n) {
+            const std::string record = recordOf(now, n);
+            if (record != std::string(kRecordSize, '\0')) found += record;
+        }
+        EXPECT_EQ(found.size(), questions.size());
+        for (int q = 0; q < 3; ++q)
+            EXPECT_NE(found.find(questions.substr(q * kRecordSize, kRecordSize)), std::string::npos);
+        EXPECT_NE(now.substr(kRecordSize, questions.size()), questions) << "hardly shuffled";
+    });
+    EXPECT_EQ(s.run(), Session::kWaiting);
+}
+
 TEST(ShuffleQuestionFile, AStaleScratchFileAndAStaleNewFileAreReusedAndDeleted) {
     Session s;
     const QuizFixture f(5);
