@@ -14,10 +14,7 @@ void setUpTestHeading(Program& p) {
     Console& c = p.console;
     c.clearScreen();
     // A frame of six rows with no bottom edge: the top of a page.
-    c.moveTo(10, 3);
-    c.writeLine(boxEdge(box::kTopLeft, 76, box::kTopRight));
-    const std::string side = std::string(2, ' ') + box::kVertical + std::string(76, ' ') + box::kVertical;
-    for (int i = 0; i < 6; ++i) c.write(side);
+    drawFrameTop(c, 10, 6);
 
     c.moveTo(8, 13);
     c.writeLine("THIS IS WHAT THE TOP OF YOUR PRINTED TEST WILL LOOK LIKE");
