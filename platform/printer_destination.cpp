@@ -95,11 +95,14 @@ int PrinterDestination::openCommand(const std::string& command) {
     return 0;
 }
 
+void PrinterDestination::putDataByte(std::uint8_t b) {
+    // A control code from the file never reaches a printer as such: a blank on a raw device, its glyph
+    // in UTF-8 destinations.
+    if (raw_) buffer_.push_back(b < 32 ? ' ' : static_cast<char>(b));
+    else buffer_ += cp437Utf8(b);
+}
+
 void PrinterDestination::translate(std::string_view bytes) {
-    if (raw_) {
-        buffer_ += bytes;
-        return;
-    }
     for (char ch : bytes) {
         const auto b = static_cast<std::uint8_t>(ch);
         if (pendingCR_) {
@@ -108,10 +111,10 @@ void PrinterDestination::translate(std::string_view bytes) {
                 buffer_ += "\r\n";
                 continue;
             }
-            buffer_ += cp437Utf8('\r');  // a CR of the data, not a line end
+            putDataByte('\r');  // a CR of the data, not a line end
         }
         if (b == '\r') pendingCR_ = true;
-        else buffer_ += cp437Utf8(b);
+        else putDataByte(b);
     }
 }
 
@@ -168,7 +171,7 @@ int PrinterDestination::close() {
 int PrinterDestination::finishRun() {
     int code = 0;
     if (fd_ >= 0 && !failed_) {
-        if (pendingCR_) buffer_ += cp437Utf8('\r');
+        if (pendingCR_) putDataByte('\r');
         code = send();
     }
     pendingCR_ = false;

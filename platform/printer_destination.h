@@ -35,6 +35,7 @@ private:
     int send();
     int close();
     void translate(std::string_view bytes);
+    void putDataByte(std::uint8_t b);
 
     std::string destination_;
     int fd_ = -1;

@@ -87,7 +87,8 @@ TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
     }
 }
 
-TEST_F(PrinterDestinationTest, ACharacterDeviceGetsTheBytesAsTheyAre) {
+// A raw device gets code page 437 bytes; control codes from the data go out as blanks, line ends as CR LF.
+TEST_F(PrinterDestinationTest, ACharacterDeviceGetsCodePageBytesWithDataControlCodesBlanked) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -100,13 +101,13 @@ TEST_F(PrinterDestinationTest, ACharacterDeviceGetsTheBytesAsTheyAre) {
         cfmakeraw(&t);
         tcsetattr(s, TCSANOW, &t);
         PrinterDestination p(slave);
-        EXPECT_EQ(p.write("\xC4\x01\r\n"), 0);
+        EXPECT_EQ(p.write(std::string("\xC4\x01\x1B\x0C\r\r\n\n\0", 9)), 0);
         EXPECT_EQ(p.finishRun(), 0);
         close(s);
     }
     char buf[16];
     const ssize_t n = read(master, buf, sizeof buf);
-    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "\xC4\x01\r\n");
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "\xC4    \r\n  ");
     close(master);
 
     PrinterDestination full("/dev/full");
