@@ -11,8 +11,7 @@ void shuffleQuestionFile(Program& p) {
     Console& c = p.console;
     RecordAccess& r = p.records;
     c.clearScreen();
-    c.moveTo(10, 26);
-    c.write("PLEASE WAIT FOR PROCESSING");
+    c.writeAt(10, 26, "PLEASE WAIT FOR PROCESSING");
     c.present();  // on the terminal before the work begins
     r.openScratchFile();
     r.openQuizFile();
