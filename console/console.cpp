@@ -44,6 +44,16 @@ void Console::writeLine(std::string_view text) {
     checkpoint();
 }
 
+void Console::writeAt(int row, int column, std::string_view text) {
+    moveTo(row, column);
+    write(text);
+}
+
+void Console::writeLineAt(int row, int column, std::string_view text) {
+    moveTo(row, column);
+    writeLine(text);
+}
+
 void Console::nextZone() {
     screen_.nextZone();
     checkpoint();

@@ -28,6 +28,9 @@ public:
     void hideKeyLabels();
     void write(std::string_view text);
     void writeLine(std::string_view text = {});
+    // moveTo, then write or writeLine: the two steps a screen is drawn with.
+    void writeAt(int row, int column, std::string_view text);
+    void writeLineAt(int row, int column, std::string_view text);
     void nextZone();
 
     // "" when no key is waiting (after sleeping until one arrives or a trap press is pending), one

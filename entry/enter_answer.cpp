@@ -27,8 +27,7 @@ void enterAnswer(Program& p) {
             r.workingSet.answer = std::string(1, *letter);
             break;
         }
-        c.moveTo(20, 46);
-        c.writeLine(std::string(8, ' '));
+        c.writeLineAt(20, 46, std::string(8, ' '));
     }
     r.workingSet.masterNumber = encodeTwoByte(static_cast<std::int16_t>(r.currentRecord - 1));
     commitQuestion(p);

@@ -23,19 +23,13 @@ namespace {
 void drawEntryScreen(Program& p) {
     Console& c = p.console;
     c.clearScreen();
-    c.moveTo(2, 31);
-    c.write("QUESTION NUMBER ");
+    c.writeAt(2, 31, "QUESTION NUMBER ");
     c.writeLine(formatNumber(static_cast<std::int16_t>(p.records.currentRecord - 1)));
-    c.moveTo(4, 21);
-    c.writeLine("PRESS F10 AND <ENTER> FOR EMERGENCY EXIT");
-    c.moveTo(6, 16);
-    c.writeLine("ON EMPTY SCREEN, PRESS <ENTER> TO WRITE END RECORD");
-    c.moveTo(8, 21);
-    c.writeLine("ENTER UP TO 8 LINES OF TEXT AND ANSWERS");
-    c.moveTo(25, 14);
-    c.writeLine("PRESS F5 & ENTER FOR OOPS! - START OVER FOR CORRECTION");
-    c.moveTo(12, 80);
-    c.writeLine("|");
+    c.writeLineAt(4, 21, "PRESS F10 AND <ENTER> FOR EMERGENCY EXIT");
+    c.writeLineAt(6, 16, "ON EMPTY SCREEN, PRESS <ENTER> TO WRITE END RECORD");
+    c.writeLineAt(8, 21, "ENTER UP TO 8 LINES OF TEXT AND ANSWERS");
+    c.writeLineAt(25, 14, "PRESS F5 & ENTER FOR OOPS! - START OVER FOR CORRECTION");
+    c.writeLineAt(12, 80, "|");
 }
 
 // Line k (2 to 8) on row 11 + k: the marker moves down to this row, the blanks clear what a long line
@@ -43,12 +37,9 @@ void drawEntryScreen(Program& p) {
 void readTextLine(Program& p, int k) {
     Console& c = p.console;
     const int row = 11 + k;
-    c.moveTo(row, 80);
-    c.writeLine("|");
-    c.moveTo(row, 1);
-    c.writeLine(std::string(22, ' '));
-    c.moveTo(row - 1, 80);
-    c.writeLine(" ");
+    c.writeLineAt(row, 80, "|");
+    c.writeLineAt(row, 1, std::string(22, ' '));
+    c.writeLineAt(row - 1, 80, " ");
     c.moveTo(row, 1);
     p.records.workingSet.line(k) = c.readLine("");
 }
@@ -68,10 +59,8 @@ void startQuestionOver(Program& p) {
         r.finishQuizFile();
     }
     for (int k = 2; k <= 8; ++k) readTextLine(p, k);
-    c.moveTo(20, 1);
-    c.writeLine(std::string(20, ' '));
-    c.moveTo(19, 80);
-    c.writeLine(" ");
+    c.writeLineAt(20, 1, std::string(20, ' '));
+    c.writeLineAt(19, 80, " ");
     enterAnswer(p);
 }
 

@@ -27,10 +27,8 @@ void printQuestion(Program& p, std::int16_t record) {
 [[noreturn]] void waitForPaper(Program& p) {
     Console& c = p.console;
     c.clearScreen();
-    c.moveTo(10, 15);
-    c.writeLine("WHEN THE PRINTER HAS FINISHED PRINTING THE TEST");
-    c.moveTo(12, 12);
-    c.writeLine("POSITION PRINTER PAPER AT TOP OF PAGE AND PRESS ANY KEY");
+    c.writeLineAt(10, 15, "WHEN THE PRINTER HAS FINISHED PRINTING THE TEST");
+    c.writeLineAt(12, 12, "POSITION PRINTER PAPER AT TOP OF PAGE AND PRESS ANY KEY");
     while (c.pollKey().empty()) {
     }
     continueIn(printAnswerKey);
@@ -45,8 +43,7 @@ void printTest(Program& p) {
 
     c.clearScreen();
     int pageNumber = 0;
-    c.moveTo(10, 28);
-    c.writeLine("TEST IS NOW BEING PRINTED");
+    c.writeLineAt(10, 28, "TEST IS NOW BEING PRINTED");
     c.present();  // on the terminal at once, not only at the next frame
 
     printPageHeading(p, pageNumber);

@@ -116,8 +116,7 @@ void RecordAccess::finishQuizFile() {
 
 void RecordAccess::reportFileLengthExceeded() {
     console_.clearScreen();
-    console_.moveTo(10, 12);
-    console_.write("YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH OF ");
+    console_.writeAt(10, 12, "YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH OF ");
     console_.writeLine(formatNumber(static_cast<float>(questionCount())));
     console_.pause(4.0f);
     closeAndReturnToMenu();

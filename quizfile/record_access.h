@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include "console/source_location.h"
+#include <span>
 #include <string>
+
+#include "console/source_location.h"
 
 #include "console/console.h"
 #include "console/continuation.h"
@@ -23,7 +25,7 @@ inline constexpr const char* kScratchFileName = "Q.DAT";
 inline constexpr const char* kReplacementFileName = "QUIZ.DAT.new";
 
 class RecordAccess {
-public:
+  public:
     // `mainMenu` is where the closing routines continue.
     RecordAccess(Console& console, FileSystem& files, Action mainMenu);
     RecordAccess(const RecordAccess&) = delete;
@@ -92,12 +94,27 @@ public:
     // Closes Q.DAT if it is open and deletes it.
     void deleteScratchFile();
 
+    // Runs of whole records as they stand, for moving many records in one transfer: `records.size()` is a
+    // multiple of the record size, the run starts at record `first` and may not reach beyond record
+    // 32767. Each makes a checkpoint once the run has moved; the working set and the buffers are untouched.
+    // Records of QUIZ.DAT; what lies beyond its end reads as zero bytes.
+    void readRecords(std::int16_t first, std::span<char> records);
+    void readScratchRecords(std::int16_t first, std::span<char> records);
+    void writeScratchRecords(std::int16_t first, std::span<const char> records);
+
     // A whole new QUIZ.DAT, built beside the old one and put in its place in one step, so that an
     // interruption at any point leaves either the old file or the new one. QUIZ.DAT must be open.
     // Starts the new file as a copy of QUIZ.DAT, byte for byte.
     void beginReplacement();
+    // Starts the new file empty, to be written in order with copyToReplacement and writeReplacementRecords.
+    void startReplacement();
+    // Records `first` to `last` of QUIZ.DAT into the new file at their places, byte for byte and only as
+    // far as QUIZ.DAT holds them (a partial last record stays partial); `last` 0 copies up to its end.
+    void copyToReplacement(std::int16_t first, std::int16_t last = 0);
     // The working set as record currentRecord of the new file.
     void writeReplacementRecord();
+    // A run of whole records from record `first` of the new file (as for readRecords).
+    void writeReplacementRecords(std::int16_t first, std::span<const char> records);
     // Syncs the new file, gives it QUIZ.DAT's permissions and owner, renames it over QUIZ.DAT, syncs the
     // directory; the new file, locked since it was created, is file 1 from then on.
     void commitReplacement();
@@ -107,13 +124,15 @@ public:
     // (fatal) once everything is closed, unless a fatal report is already under way.
     void closeAll();
 
-private:
+  private:
     void checkpoint() { console_.checkpoint(); }
     [[noreturn]] void fail(int errnoValue, FileStep step,
                            const SourceLocation& where = SourceLocation::current());
     [[noreturn]] void badRecordNumber(const SourceLocation& where = SourceLocation::current());
     RecordFile& quizFile(const SourceLocation& where = SourceLocation::current());
     RecordFile openFile(const char* name, bool locked);
+    void checkRun(std::int16_t first, std::size_t bytes,
+                  const SourceLocation& where = SourceLocation::current());
     void writeBuffer();
     void closeQuizFile();
 

@@ -4,16 +4,16 @@
 
 namespace marvent {
 
-int RecordFile::read(std::int16_t number, RecordBuffer& out) {
+int RecordFile::read(std::int16_t number, std::span<char> out) {
     std::size_t got = 0;
     if (int e = file_->readAt(offsetOf(number), out, got)) return e;
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), '\0');
     return 0;
 }
 
-int RecordFile::write(std::int16_t number, const RecordBuffer& record) {
+int RecordFile::write(std::int16_t number, std::span<const char> records) {
     written_ = true;  // even a failed write may have changed part of the record on disk
-    return file_->writeAt(offsetOf(number), record);
+    return file_->writeAt(offsetOf(number), records);
 }
 
 int RecordFile::beyondEnd(std::int16_t number, bool& beyond) {

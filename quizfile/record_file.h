@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "quizfile/file_system.h"
@@ -13,7 +14,7 @@
 namespace marvent {
 
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
     RecordFile(std::string name, std::unique_ptr<File> file)
         : name_(std::move(name)), file_(std::move(file)) {}
@@ -25,8 +26,9 @@ public:
     File& file() { return *file_; }
 
     // Record `number` (1 and up); missing bytes, also of a partial last record, are zero. 0 or errno.
-    [[nodiscard]] int read(std::int16_t number, RecordBuffer& out);
-    [[nodiscard]] int write(std::int16_t number, const RecordBuffer& record);
+    // A span of several records reads or writes that many records from `number` on, in one transfer.
+    [[nodiscard]] int read(std::int16_t number, std::span<char> out);
+    [[nodiscard]] int write(std::int16_t number, std::span<const char> records);
     // Whether record `number` starts at or behind the end of the file (no byte of it is in the file).
     [[nodiscard]] int beyondEnd(std::int16_t number, bool& beyond);
     // Copies the bytes of `source` from `offset`, a record's length of them or what is left, as they are;
@@ -41,7 +43,7 @@ public:
     // Lets the file go without syncing or reporting anything (after a failure already reported).
     void drop() { file_.reset(); }
 
-private:
+  private:
     static std::uint64_t offsetOf(std::int16_t number) {
         return static_cast<std::uint64_t>(number - 1) * kRecordSize;
     }

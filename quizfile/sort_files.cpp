@@ -1,9 +1,16 @@
 // The files of the random sort: the scratch file Q.DAT, and the replacement through which a whole new
 // QUIZ.DAT takes the place of the old one.
+#include <limits>
+
 #include "console/fatal_error.h"
 #include "quizfile/record_access.h"
 
 namespace marvent {
+
+namespace {
+// Record numbers are 16-bit: no run reaches beyond record 32767.
+constexpr std::size_t kMaxRecords = std::numeric_limits<std::int16_t>::max();
+}  // namespace
 
 void RecordAccess::openScratchFile() {
     if (scratch_.isOpen()) fatalError(console_, error::kFileAlreadyOpen);
@@ -34,19 +41,59 @@ void RecordAccess::deleteScratchFile() {
     checkpoint();
 }
 
+void RecordAccess::checkRun(std::int16_t first, std::size_t bytes, const SourceLocation& where) {
+    if (bytes % kRecordSize != 0) fatalError(console_, error::kIllegalFunctionCall, where);
+    const std::size_t count = bytes / kRecordSize;
+    if (first < 1 || static_cast<std::size_t>(first) - 1 + count > kMaxRecords) badRecordNumber(where);
+}
+
+void RecordAccess::readRecords(std::int16_t first, std::span<char> records) {
+    checkRun(first, records.size());
+    if (int e = quizFile().read(first, records)) fail(e, FileStep::Access);
+    checkpoint();
+}
+
+void RecordAccess::readScratchRecords(std::int16_t first, std::span<char> records) {
+    checkRun(first, records.size());
+    if (!scratch_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (int e = scratch_.read(first, records)) fail(e, FileStep::Access);
+    checkpoint();
+}
+
+void RecordAccess::writeScratchRecords(std::int16_t first, std::span<const char> records) {
+    checkRun(first, records.size());
+    if (!scratch_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (int e = scratch_.write(first, records)) fail(e, FileStep::Access);
+    checkpoint();
+}
+
 void RecordAccess::beginReplacement() {
-    RecordFile& quiz = quizFile();
+    startReplacement();
+    copyToReplacement(1);
+}
+
+void RecordAccess::startReplacement() {
+    quizFile();
     if (replacementOnDisk_) fatalError(console_, error::kFileAlreadyOpen);
     std::unique_ptr<File> file;
     if (int e = files_.createNew(kReplacementFileName, file)) fail(e, FileStep::Open);
     replacement_ = RecordFile(kReplacementFileName, std::move(file));
     replacementOnDisk_ = true;
     checkpoint();
-    for (std::uint64_t offset = 0;; offset += kRecordSize) {
+}
+
+void RecordAccess::copyToReplacement(std::int16_t first, std::int16_t last) {
+    RecordFile& quiz = quizFile();
+    if (first < 1 || last < 0 || (last != 0 && last < first)) badRecordNumber();
+    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    const std::uint64_t end = last == 0 ? std::numeric_limits<std::uint64_t>::max()
+                                        : static_cast<std::uint64_t>(last) * kRecordSize;
+    for (std::uint64_t offset = static_cast<std::uint64_t>(first - 1) * kRecordSize; offset < end;
+         offset += kRecordSize) {
         std::size_t got = 0;
         if (int e = replacement_.copyFrom(quiz, offset, got)) fail(e, FileStep::Access);
-        if (got == 0) break;
         checkpoint();
+        if (got == 0) break;
     }
 }
 
@@ -55,6 +102,13 @@ void RecordAccess::writeReplacementRecord() {
     if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
     encodeRecord(workingSet, recordBuffer);
     if (int e = replacement_.write(currentRecord, recordBuffer)) fail(e, FileStep::Access);
+    checkpoint();
+}
+
+void RecordAccess::writeReplacementRecords(std::int16_t first, std::span<const char> records) {
+    checkRun(first, records.size());
+    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (int e = replacement_.write(first, records)) fail(e, FileStep::Access);
     checkpoint();
 }
 

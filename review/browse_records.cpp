@@ -13,35 +13,26 @@ void drawRecordScreen(Program& p) {
     Console& c = p.console;
     const RecordAccess& r = p.records;
     const WorkingSet& w = r.workingSet;
-    c.moveTo(5, 31);
-    c.writeLine("QUESTION # " + formatNumber(static_cast<std::int16_t>(r.currentRecord - 1)));
+    c.writeLineAt(5, 31, "QUESTION # " + formatNumber(static_cast<std::int16_t>(r.currentRecord - 1)));
     if (hasGradeRecord(r.gradeCount)) {
-        c.moveTo(7, 22);
-        c.writeLine("STUDENT NAME " + r.studentName);
-        c.moveTo(18, 15);
-        c.write("STUDENT ANS. " + w.studentAnswer);
+        c.writeLineAt(7, 22, "STUDENT NAME " + r.studentName);
+        c.writeAt(18, 15, "STUDENT ANS. " + w.studentAnswer);
     }
     for (int k = 1; k <= 8; ++k) {
-        c.moveTo(8 + k, 1);
-        c.writeLine(w.field(k));
+        c.writeLineAt(8 + k, 1, w.field(k));
     }
-    c.moveTo(18, 33);
-    c.write("ANSWER " + w.answer);
-    c.moveTo(18, 50);
-    c.writeLine("REF. " + w.reference);
-    c.moveTo(20, 25);
-    c.writeLine("MASTER QUESTION # " + formatNumber(decodeTwoByte(w.masterNumber)));
+    c.writeAt(18, 33, "ANSWER " + w.answer);
+    c.writeLineAt(18, 50, "REF. " + w.reference);
+    c.writeLineAt(20, 25, "MASTER QUESTION # " + formatNumber(decodeTwoByte(w.masterNumber)));
     c.moveTo(21, 1);
     c.writeLine();
-    c.moveTo(22, 1);
-    c.writeLine("               PRESS RETURN FOR NEXT RECORD, 0 TO ESCAPE ");
+    c.writeLineAt(22, 1, "               PRESS RETURN FOR NEXT RECORD, 0 TO ESCAPE ");
 }
 
 [[noreturn]] void showLastRecordMessage(Program& p) {
     Console& c = p.console;
     c.clearScreen();
-    c.moveTo(8, 13);
-    c.writeLine("SORRY, THAT IS THE LAST RECORD, TRY ANOTHER ?");
+    c.writeLineAt(8, 13, "SORRY, THAT IS THE LAST RECORD, TRY ANOTHER ?");
     continueIn(chooseQuestion);  // the edit prompt follows on row 10, under the message
 }
 

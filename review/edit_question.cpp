@@ -13,19 +13,15 @@ void drawQuestionScreen(Program& p) {
     Console& c = p.console;
     const WorkingSet& w = p.records.workingSet;
     c.clearScreen();
-    c.moveTo(6, 31);
-    c.writeLine("QUESTION # " + formatNumber(static_cast<std::int16_t>(p.records.currentRecord - 1)));
+    c.writeLineAt(6, 31, "QUESTION # " + formatNumber(static_cast<std::int16_t>(p.records.currentRecord - 1)));
     // A changed line longer than the rest of its row starts on the row below, where the next rows of the
     // screen cover it.
     for (int k = 1; k <= 8; ++k) {
-        c.moveTo(8 + k, 1);
-        c.write(std::to_string(k));
+        c.writeAt(8 + k, 1, std::to_string(k));
         c.writeLine(w.field(k));
     }
-    c.moveTo(18, 35);
-    c.writeLine("9 ANSWER " + w.answer);
-    c.moveTo(22, 18);
-    c.writeLine("EDIT WHICH FIELD (1-9), RETURN TO ESCAPE ");
+    c.writeLineAt(18, 35, "9 ANSWER " + w.answer);
+    c.writeLineAt(22, 18, "EDIT WHICH FIELD (1-9), RETURN TO ESCAPE ");
     c.moveTo(20, 12);
     c.writeLine("CHANGE WHICH LINE # ?");  // leaves the cursor at row 21, column 1
 }
@@ -71,8 +67,7 @@ void changeAnswer(Program& p) {
             p.records.workingSet.answer = std::string(1, ch >= 'a' ? static_cast<char>(ch - 'a' + 'A') : ch);
             return;
         }
-        c.moveTo(23, 14);
-        c.writeLine("    ");
+        c.writeLineAt(23, 14, "    ");
     }
 }
 

@@ -20,8 +20,7 @@ namespace {
     // F5 belongs to a question being typed; once the end is under way it must not bring the entry back.
     c.traps().disable(TrapKey::F5);
     c.clearScreen();
-    c.moveTo(10, 27);
-    c.writeLine("PROGRAM MARVENT JUST ENDED");
+    c.writeLineAt(10, 27, "PROGRAM MARVENT JUST ENDED");
     c.pause(1.0f);
     c.clearScreen();
     exitWithStatus(c, status);

@@ -69,8 +69,7 @@ void writeBar(Program& p, ItemWrite w) {
 void writeKeyHint(Program& p) {
     Console& c = p.console;
     if (p.colourMonitor) c.setColours(10, 1, 1);
-    c.moveTo(19, 22);
-    c.writeLine("USE ARROW KEYS TO SELECT, ENTER KEY FOR ACTION");
+    c.writeLineAt(19, 22, "USE ARROW KEYS TO SELECT, ENTER KEY FOR ACTION");
     if (p.colourMonitor) c.setColours(15, 1, 1);
 }
 
@@ -89,14 +88,10 @@ void drawMenuScreen(Program& p) {
     drawBigFrame(c, 1, 21);
     if (p.colourMonitor) {
         c.setColours(10, 1, 1);
-        c.moveTo(2, 35);
-        c.writeLine(boxEdge(box::kTopLeft, 9, box::kTopRight));
-        c.moveTo(3, 35);
-        c.write(std::string(1, box::kVertical));
-        c.moveTo(3, 45);
-        c.writeLine(std::string(1, box::kVertical));
-        c.moveTo(4, 35);
-        c.writeLine(boxEdge(box::kBottomLeft, 9, box::kBottomRight));
+        c.writeLineAt(2, 35, boxEdge(box::kTopLeft, 9, box::kTopRight));
+        c.writeAt(3, 35, std::string(1, box::kVertical));
+        c.writeLineAt(3, 45, std::string(1, box::kVertical));
+        c.writeLineAt(4, 35, boxEdge(box::kBottomLeft, 9, box::kBottomRight));
         c.moveTo(3, 37);
         c.setColours(13, 1, 1);
     } else {

@@ -17,23 +17,15 @@ void titleScreen(Program& p) {
     p.colourMonitor = false;
     drawBigFrame(c, 2, 20);
 
-    c.moveTo(5, 36);
-    c.writeLine(boxEdge(box::kTopLeft, 9, box::kTopRight));
-    c.moveTo(6, 36);
-    c.writeLine(std::string(1, box::kVertical));
-    c.moveTo(6, 38);
-    c.writeLine("MARVENT");
-    c.moveTo(6, 46);
-    c.writeLine(std::string(1, box::kVertical));
-    c.moveTo(7, 36);
-    c.writeLine(boxEdge(box::kBottomLeft, 9, box::kBottomRight));
+    c.writeLineAt(5, 36, boxEdge(box::kTopLeft, 9, box::kTopRight));
+    c.writeLineAt(6, 36, std::string(1, box::kVertical));
+    c.writeLineAt(6, 38, "MARVENT");
+    c.writeLineAt(6, 46, std::string(1, box::kVertical));
+    c.writeLineAt(7, 36, boxEdge(box::kBottomLeft, 9, box::kBottomRight));
 
-    c.moveTo(13, 18);
-    c.writeLine("DOES YOUR COMPUTER HAVE A COLORED MONITOR (Y OR N)");
-    c.moveTo(15, 24);
-    c.writeLine("PRESS F10 AND ENTER FOR EMERGENCY EXIT");
-    c.moveTo(21, 34);
-    c.writeLine("QUIZ FILE MAINTENANCE");
+    c.writeLineAt(13, 18, "DOES YOUR COMPUTER HAVE A COLORED MONITOR (Y OR N)");
+    c.writeLineAt(15, 24, "PRESS F10 AND ENTER FOR EMERGENCY EXIT");
+    c.writeLineAt(21, 34, "QUIZ FILE MAINTENANCE");
 
     const std::string key = c.waitKey();
     if (key == "Y" || key == "y") {

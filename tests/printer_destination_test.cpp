@@ -89,7 +89,9 @@ TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
     }
 }
 
-TEST_F(PrinterDestinationTest, ACharacterDeviceGetsTheBytesAsTheyAreAndControlCodesAsBlanks) {
+// A raw device gets code page 437 bytes; control codes from the data go out as blanks (a CR LF pair of
+// the data too), line ends as CR LF.
+TEST_F(PrinterDestinationTest, ACharacterDeviceGetsCodePageBytesWithDataControlCodesBlanked) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -102,14 +104,14 @@ TEST_F(PrinterDestinationTest, ACharacterDeviceGetsTheBytesAsTheyAreAndControlCo
         cfmakeraw(&t);
         tcsetattr(s, TCSANOW, &t);
         PrinterDestination p(slave);
-        EXPECT_EQ(p.write("\xC4\x01\x1b\x7f\r\nA"), 0);
+        EXPECT_EQ(p.write(std::string("\xC4\x01\x1B\x0C\x7F\r\r\n\n\0A", 11)), 0);
         EXPECT_EQ(p.lineEnd(), 0);
         EXPECT_EQ(p.finishRun(), 0);
         close(s);
     }
     char buf[16];
     const ssize_t n = read(master, buf, sizeof buf);
-    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "\xC4     A\r\n");
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "\xC4         A\r\n");
     close(master);
 
     PrinterDestination full("/dev/full");

@@ -154,5 +154,74 @@ TEST(Replacement, FailuresLeaveTheOldFileAndNoLeftover) {
     }
 }
 
+// Runs of records for the sort: several records in one transfer, zeros beyond the end of QUIZ.DAT, a new
+// file written in order from copied and new records, and a run past the last record number refused.
+TEST(RecordRuns, MoveManyRecordsAtOnceAndCopyTheRestAsItStands) {
+    Session s;
+    s.writeFile("QUIZ.DAT", quizFile());
+    s.writeFile("Q.DAT", "");
+    s.then([](Session& s) {
+         EXPECT_EQ(s.readFile("QUIZ.DAT"),
+                   headerRecord(5) + kQ2 + kQ1 + kQ3 + std::string(640, '\0') + kTail);
+         EXPECT_EQ(s.files().entries("write Q.DAT"), std::vector<std::string>{"write Q.DAT 3"});
+         // One transfer for a run; a copy up to the end stops at the first read that finds nothing.
+         EXPECT_EQ(s.files().entries("read QUIZ.DAT"),
+                   (std::vector<std::string>{"read QUIZ.DAT 1", "read QUIZ.DAT 4", "read QUIZ.DAT 1",
+                                             "read QUIZ.DAT 4", "read QUIZ.DAT 6", "read QUIZ.DAT 7"}));
+     }).key(kEnter);
+    EXPECT_EQ(s.run(+[](Program& p) {
+        RecordAccess& r = p.records;
+        r.openQuizFile();
+        r.openScratchFile();
+        std::string run(4 * 640, 'x');
+        r.readRecords(4, run);  // records 4 to 7: kQ3, the end record, the tail and zeros, zeros
+        EXPECT_EQ(run, kQ3 + endOfListRecord(5) + kTail + std::string(540 + 640, '\0'));
+        std::string two = kQ1 + kQ2;
+        r.writeScratchRecords(3, two);
+        std::string back(2 * 640, 'x');
+        r.readScratchRecords(3, back);
+        EXPECT_EQ(back, two);
+        r.startReplacement();
+        r.copyToReplacement(1, 1);
+        const std::string swapped = kQ2 + kQ1;
+        r.writeReplacementRecords(2, swapped);
+        r.copyToReplacement(4, 4);  // kQ3 stays at record 4
+        r.copyToReplacement(6);     // the tail, partial as it is; the end record's place stays a gap
+        r.commitReplacement();
+        p.console.waitKey();
+        r.deleteScratchFile();
+        r.closeAndReturnToMenu();
+    }),
+              Session::kWaiting);
+}
+
+// Two records from record `First` of QUIZ.DAT, then a key wait.
+template <std::int16_t First>
+void readTwoFrom(Program& p) {
+    p.records.openQuizFile();
+    std::string run(2 * 640, 'x');
+    p.records.readRecords(First, run);
+    EXPECT_EQ(run, std::string(2 * 640, '\0'));
+    p.console.waitKey();
+}
+
+TEST(RecordRuns, ARunReachingPastRecord32767IsABadRecordNumber) {
+    struct Case {
+        Action action;
+        int status;
+    } cases[] = {{readTwoFrom<32766>, Session::kWaiting},
+                 {readTwoFrom<32767>, kExitFatal},
+                 {readTwoFrom<0>, kExitFatal}};
+    for (const Case& c : cases) {
+        Session s;
+        s.writeFile("QUIZ.DAT", quizFile());
+        s.key(kEnter);
+        EXPECT_EQ(s.run(c.action), c.status);
+        if (c.status == kExitFatal) {
+            EXPECT_TRUE(s.program().console.lastReport.starts_with("Bad record number"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace marvent::test
