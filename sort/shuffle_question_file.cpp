@@ -1,5 +1,8 @@
 #include "sort/shuffle_question_file.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "sort/draw_order.h"
 #include "sort/move_questions.h"
 #include "sort/random_source.h"
@@ -7,18 +10,43 @@
 
 namespace marvent {
 
+namespace {
+
+// How many question records the sort moves: those before the end record that the header names. A
+// damaged header naming a record that is no end record (a question, or one beyond the file) is not
+// trusted, or an end record would be moved among the questions and the file spread over records it does
+// not hold: the list then ends at the first end record from record 2, or at the end of the file.
+int questionsToMove(RecordAccess& r) {
+    if (r.questionCount() <= 0) return 0;
+    r.currentRecord = r.endRecord;
+    if (!r.recordBeyondEnd(r.currentRecord)) {
+        r.readRecord();
+        if (isEndRecord(r.workingSet.line1)) return r.questionCount();
+    }
+    constexpr std::int16_t kLast = std::numeric_limits<std::int16_t>::max();
+    for (r.currentRecord = 2; r.currentRecord < kLast; ++r.currentRecord) {
+        if (r.recordBeyondEnd(r.currentRecord)) break;
+        r.readRecord();
+        if (isEndRecord(r.workingSet.line1)) break;
+    }
+    return r.currentRecord - 2;
+}
+
+}  // namespace
+
 void shuffleQuestionFile(Program& p) {
     Console& c = p.console;
     RecordAccess& r = p.records;
     c.clearScreen();
     c.writeAt(10, 26, "PLEASE WAIT FOR PROCESSING");
     c.present();  // on the terminal before the work begins
-    r.openScratchFile();
+    // QUIZ.DAT first: a program that finds it locked by another is refused before it creates Q.DAT.
     r.openQuizFile();
+    r.openScratchFile();
     // A file without questions (end record 2, or none named) only has Q.DAT created and deleted.
-    if (r.questionCount() > 0) {
+    if (const int questions = questionsToMove(r); questions > 0) {
         RandomSource random(c.secondsSinceMidnight(), systemEntropy());
-        const ShufflePlan plan(drawOrder(r.questionCount(), random));
+        const ShufflePlan plan(drawOrder(questions, random));
         scatterToScratch(p, plan);
         gatherIntoReplacement(p, plan);
         r.commitReplacement();

@@ -99,6 +99,7 @@ struct Expected {
     int browsed;    // record screens from question 1 up to the last-record message; -1 the file-length report
     int printed;    // questions on the printed test
     int resetEnd;   // the end record that the reset writes again; 0 the header only; -1 nothing written
+    int sorted;     // question records that the sort puts in a new order, from record 2
 };
 
 struct BadFile {
@@ -109,23 +110,23 @@ struct BadFile {
 
 std::vector<BadFile> badFiles() {
     return {
-        {"empty", "", {2, false, -1, 0, -1}},
-        {"700 bytes", headerRecord(2) + question(1).substr(0, 60), {3, false, -1, 1, 0}},
-        {"header naming 0", threeQuestions(0), {5, false, -1, 3, -1}},
-        {"header naming -5", threeQuestions(-5), {5, false, -1, 3, -1}},
-        {"header naming 1", threeQuestions(1), {5, false, -1, 3, 0}},
-        {"header naming 2", threeQuestions(2), {5, false, -1, 3, 0}},
-        {"header naming 32767", threeQuestions(32767), {5, true, 3, 3, 0}},
-        {"header naming a record beyond the end", threeQuestions(9), {5, true, 3, 3, 0}},
-        {"named end record holding a question", threeQuestions(3), {5, true, 3, 3, 0}},
-        {"3000 records, no end record", thousandsWithoutEnd(), {3002, false, -1, 200, -1}},
-        {"every byte value in the fields", everyByteFile(), {4, true, 2, 2, 4}},
-        {"gradeCount -1", threeQuestions(5, -1, "MINUS ONE"), {5, true, 3, 3, 5}},
-        {"gradeCount 32767", threeQuestions(5, 32767, "MAXIMUM"), {5, true, 3, 3, 5}},
+        {"empty", "", {2, false, -1, 0, -1, 0}},
+        {"700 bytes", headerRecord(2) + question(1).substr(0, 60), {3, false, -1, 1, 0, 0}},
+        {"header naming 0", threeQuestions(0), {5, false, -1, 3, -1, 0}},
+        {"header naming -5", threeQuestions(-5), {5, false, -1, 3, -1, 0}},
+        {"header naming 1", threeQuestions(1), {5, false, -1, 3, 0, 0}},
+        {"header naming 2", threeQuestions(2), {5, false, -1, 3, 0, 0}},
+        {"header naming 32767", threeQuestions(32767), {5, true, 3, 3, 0, 3}},
+        {"header naming a record beyond the end", threeQuestions(9), {5, true, 3, 3, 0, 3}},
+        {"named end record holding a question", threeQuestions(3), {5, true, 3, 3, 0, 3}},
+        {"3000 records, no end record", thousandsWithoutEnd(), {3002, false, -1, 200, -1, 0}},
+        {"every byte value in the fields", everyByteFile(), {4, true, 2, 2, 4, 2}},
+        {"gradeCount -1", threeQuestions(5, -1, "MINUS ONE"), {5, true, 3, 3, 5, 3}},
+        {"gradeCount 32767", threeQuestions(5, 32767, "MAXIMUM"), {5, true, 3, 3, 5, 3}},
     };
 }
 
-enum class Act { Append, Edit, Browse, Reset, Print };
+enum class Act { Append, Edit, Browse, Reset, Print, Sort };
 const char* nameOf(Act a) {
     switch (a) {
         case Act::Append: return "append";
@@ -133,6 +134,7 @@ const char* nameOf(Act a) {
         case Act::Browse: return "browse";
         case Act::Reset: return "reset";
         case Act::Print: return "print";
+        case Act::Sort: return "sort";
     }
     return "?";
 }
@@ -143,6 +145,7 @@ int menuItem(Act a) {
         case Act::Browse: return 1;
         case Act::Reset: return 2;
         case Act::Print: return 3;
+        case Act::Sort: return 4;
     }
     return 5;
 }
@@ -408,10 +411,26 @@ void checkPrint(const BadFile& f, const Outcome& out, const std::string& what) {
     EXPECT_EQ(printedQuestions(out.printer), f.expected.printed) << what;
 }
 
+// The first `count` question records are the same records as before, each once, in any order; no other
+// record changed.
+void checkSort(const BadFile& f, const Outcome& out, const std::string& what) {
+    const int count = f.expected.sorted;
+    std::set<int> moved;
+    for (int n = 2; n < 2 + count; ++n) moved.insert(n);
+    EXPECT_TRUE(within(changedRecords(f.bytes, out.after), moved)) << what;
+    std::multiset<std::string> before, after;
+    for (int n : moved) {
+        before.insert(recordAt(f.bytes, n));
+        after.insert(recordAt(out.after, n));
+    }
+    EXPECT_TRUE(before == after) << what;
+    EXPECT_EQ(out.after.size(), f.bytes.size()) << what;
+}
+
 TEST(BadFiles, EveryActionOnEveryBadFileEndsAsItShouldAndChangesOnlyWhatItWasAskedTo) {
     int runs = 0;
     for (const BadFile& f : badFiles()) {
-        for (Act act : {Act::Append, Act::Edit, Act::Browse, Act::Reset, Act::Print}) {
+        for (Act act : {Act::Append, Act::Edit, Act::Browse, Act::Reset, Act::Print, Act::Sort}) {
             const std::string what = f.name + ", " + nameOf(act);
             const Outcome out = runAction(f.bytes, act);
             ++runs;
@@ -428,6 +447,7 @@ TEST(BadFiles, EveryActionOnEveryBadFileEndsAsItShouldAndChangesOnlyWhatItWasAsk
                 case Act::Browse: checkBrowse(f, out, what); break;
                 case Act::Reset: checkReset(f, out, what); break;
                 case Act::Print: checkPrint(f, out, what); break;
+                case Act::Sort: checkSort(f, out, what); break;
             }
         }
     }

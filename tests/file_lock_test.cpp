@@ -92,7 +92,7 @@ TEST(TwoPrograms, WhileOneAppendsEveryActionOfTheOtherIsRefusedBeforeItWrites) {
         return s.run();
     });
     ASSERT_TRUE(other.holding());
-    for (int item : {0, 1, 2, 3}) {
+    for (int item : {0, 1, 2, 3, 4}) {
         Session second(first.dir());
         EXPECT_EQ(runMenuItem(second, item), kExitFatal) << item;
         EXPECT_TRUE(second.program().console.lastReport.starts_with("Permission denied in module MARVENT "))
@@ -100,6 +100,8 @@ TEST(TwoPrograms, WhileOneAppendsEveryActionOfTheOtherIsRefusedBeforeItWrites) {
         EXPECT_NE(second.dump().find("Permission denied in module MARVENT"), std::string::npos) << item;
         EXPECT_EQ(first.readFile("QUIZ.DAT"), twoQuestions()) << item;
         EXPECT_TRUE(second.files().entries("write ").empty()) << item;
+        EXPECT_TRUE(second.files().entries("create ").empty()) << item;
+        EXPECT_FALSE(fs::exists(first.file("Q.DAT"))) << item;
     }
     EXPECT_EQ(other.finish(), 0);
     // The first program's question is in, and with it gone the file is free again.

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/fatal_error.h"
 #include "entry/append_questions.h"
 #include "quizfile/record_access.h"
 #include "review/zero_grade_record.h"
+#include "sort/shuffle_question_file.h"
 #include "tests/session.h"
 
 namespace marvent::test {
@@ -198,40 +200,60 @@ TEST(QuizFileErrors, ADanglingSymbolicLinkIsAnAccessErrorAndItsTargetIsNotCreate
     EXPECT_TRUE(std::filesystem::is_symlink(s.file("QUIZ.DAT")));
 }
 
-// A real full disk: a tmpfs of 16 KB, mounted in a mount namespace of a child process of its own (so
-// that it goes away with the child). The child appends questions until the disk is full and leaves the
-// file and the report beside the mount point for the test to look at.
-TEST(QuizFileErrors, ARealFullDiskEndsTheAppendWithTheQuestionsStoredBeforeItKept) {
+// A real full disk: a small tmpfs, mounted in a mount namespace of a child process of its own (so that it
+// goes away with the child). In the child, `session` runs on `file` there; its exit status and report
+// and the file it leaves come back beside the mount point. Empty when no tmpfs can be mounted here.
+struct OnFullDisk {
+    bool mounted = false;
+    std::string report;  // the exit status, a blank and the report
+    std::string file;
+    std::vector<std::string> names;  // what the directory holds afterwards
+};
+OnFullDisk runOnSmallDisk(const char* size, const std::string& file, const std::function<void(Session&)>& script) {
+    OnFullDisk result;
     Session outer;
     const std::filesystem::path disk = outer.dir() / "disk";
     std::filesystem::create_directory(disk);
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return result;
     if (child == 0) {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0)
             _exit(77);
-        int status = 0;
         {
             Session s(disk);
-            s.writeFile("QUIZ.DAT", initialFile());
-            s.start().key(kEnter);
-            for (int q = 1; q <= 40; ++q) s.line("Q" + std::to_string(q)).type(std::string(7, '\r')).line("a");
-            status = s.run();
+            s.writeFile("QUIZ.DAT", file);
+            script(s);
+            const int status = s.run();
             outer.writeFile("REPORT.TXT", std::to_string(status) + " " + s.program().console.lastReport);
             outer.writeFile("RESULT.DAT", s.readFile("QUIZ.DAT"));
+            std::string names;
+            for (const auto& e : std::filesystem::directory_iterator(disk)) names += e.path().filename().string() + "\n";
+            outer.writeFile("NAMES.TXT", names);
         }
         _exit(0);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root and mount)";
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(outer.readFile("REPORT.TXT").starts_with("1 Disk full in module MARVENT "))
-        << outer.readFile("REPORT.TXT");
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return result;
+    result.mounted = true;
+    result.report = outer.readFile("REPORT.TXT");
+    result.file = outer.readFile("RESULT.DAT");
+    std::string names = outer.readFile("NAMES.TXT");
+    for (std::size_t from = 0, nl; (nl = names.find('\n', from)) != std::string::npos; from = nl + 1)
+        result.names.push_back(names.substr(from, nl - from));
+    std::sort(result.names.begin(), result.names.end());
+    return result;
+}
+
+TEST(QuizFileErrors, ARealFullDiskEndsTheAppendWithTheQuestionsStoredBeforeItKept) {
+    const OnFullDisk r = runOnSmallDisk("16k", initialFile(), [](Session& s) {
+        s.start().key(kEnter);
+        for (int q = 1; q <= 40; ++q) s.line("Q" + std::to_string(q)).type(std::string(7, '\r')).line("a");
+    });
+    if (!r.mounted) GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root and mount)";
+    EXPECT_TRUE(r.report.starts_with("1 Disk full in module MARVENT ")) << r.report;
     // The header names the end record behind the last question stored; every one before it is whole.
-    const std::string f = outer.readFile("RESULT.DAT");
+    const std::string& f = r.file;
     ASSERT_GE(f.size(), 3u * 640);
     const int end = static_cast<unsigned char>(f[79]) | static_cast<unsigned char>(f[80]) << 8;
     ASSERT_GE(end, 3);
@@ -243,28 +265,39 @@ TEST(QuizFileErrors, ARealFullDiskEndsTheAppendWithTheQuestionsStoredBeforeItKep
     EXPECT_EQ(recordOf(f, end).substr(0, 79), "0" + std::string(78, ' '));
 }
 
+// Forty questions fill 7 of the 16 pages; Q.DAT takes 7 more, and the new QUIZ.DAT does not fit beside.
+TEST(QuizFileErrors, ARealFullDiskEndsTheSortWithTheFileAsItWas) {
+    std::string file = headerRecord(42);
+    for (int q = 1; q <= 40; ++q) file += questionRecord({"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q));
+    file += endOfListRecord(42);
+    const OnFullDisk r = runOnSmallDisk("64k", file, [](Session& s) {
+        s.start();
+        for (int i = 0; i < 4; ++i) s.key(kDown);
+        s.key(kEnter).key(kEnter);
+    });
+    if (!r.mounted) GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root and mount)";
+    EXPECT_TRUE(r.report.starts_with("1 Disk full in module MARVENT ")) << r.report;
+    EXPECT_TRUE(r.file == file);
+    // Q.DAT may stay (the next sort reuses it); no part of a new QUIZ.DAT does.
+    EXPECT_EQ(std::count(r.names.begin(), r.names.end(), "QUIZ.DAT.new"), 0);
+}
+
 // Q.DAT cannot be created in a directory that the unprivileged user may not write, though QUIZ.DAT there
-// is open to all: the record written before stays.
-TEST(QuizFileErrors, AScratchFileThatCannotBeCreatedIsPermissionDenied) {
+// is open to all: the sort ends in the report with the file as it was.
+TEST(QuizFileErrors, AScratchFileThatCannotBeCreatedEndsTheSortWithPermissionDenied) {
     Session s;
-    s.writeFile("QUIZ.DAT", initialFile());
+    const std::string file = headerRecord(4) + questionRecord({"Q1"}, 'A', 1) + questionRecord({"Q2"}, 'B', 2) +
+                             endOfListRecord(4);
+    s.writeFile("QUIZ.DAT", file);
     ASSERT_EQ(chmod(s.file("QUIZ.DAT").c_str(), 0666), 0);
     ASSERT_EQ(chmod(s.dir().c_str(), 0755), 0);
-    const Action writeThenScratch = +[](Program& p) {
-        RecordAccess& r = p.records;
-        r.openQuizFile();
-        r.workingSet.line1 = "KEPT";
-        r.currentRecord = 2;
-        r.writeRecord();
-        r.openScratchFile();
-    };
     if (geteuid() == 0) {
-        EXPECT_EQ(asUnprivilegedUser([&] { return reportAs(s, writeThenScratch, "Permission denied"); }), 0);
+        EXPECT_EQ(asUnprivilegedUser([&] { return reportAs(s, shuffleQuestionFile, "Permission denied"); }), 0);
     } else {
         s.files().fail(FileOp::Open, "Q.DAT", EACCES);
-        expectReport(s, writeThenScratch, "Permission denied");
+        expectReport(s, shuffleQuestionFile, "Permission denied");
     }
-    EXPECT_EQ(s.readFile("QUIZ.DAT").substr(640, 4), "KEPT");
+    EXPECT_TRUE(s.readFile("QUIZ.DAT") == file);
     EXPECT_FALSE(std::filesystem::exists(s.file("Q.DAT")));
 }
 

@@ -166,6 +166,22 @@ TEST(ShuffleQuestionFile, TheLastRecordNumberTheFormatAllowsIsSorted) {
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 
+// A damaged header names a question or a record beyond the file: the questions up to the end record that
+// the file holds are sorted, the end record stays in its place and the file keeps its length.
+TEST(ShuffleQuestionFile, AHeaderNamingNoEndRecordSortsTheQuestionsBeforeTheFirstOne) {
+    for (std::int16_t named : {4, 40, 32767}) {
+        Session s;
+        QuizFixture f(5);
+        f.header.replace(79, 2, std::string{static_cast<char>(named & 0xFF), static_cast<char>(named >> 8)});
+        s.writeFile("QUIZ.DAT", f.bytes());
+        chooseRandomSort(s.start()).then([&](Session& s) {
+            EXPECT_TRUE(isPermutationOf(f, s.readFile("QUIZ.DAT"))) << named;
+            EXPECT_TRUE(showsMainMenu(s)) << s.dump();
+        });
+        EXPECT_EQ(s.run(), Session::kWaiting);
+    }
+}
+
 TEST(ShuffleQuestionFile, AStaleScratchFileAndAStaleNewFileAreReusedAndDeleted) {
     Session s;
     const QuizFixture f(5);
