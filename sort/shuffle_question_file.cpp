@@ -1,8 +1,6 @@
 #include "sort/shuffle_question_file.h"
 
-#include <cstdint>
-#include <limits>
-
+#include "quizfile/find_end_record.h"
 #include "sort/draw_order.h"
 #include "sort/move_questions.h"
 #include "sort/random_source.h"
@@ -15,21 +13,10 @@ namespace {
 // How many question records the sort moves: those before the end record that the header names. A
 // damaged header naming a record that is no end record (a question, or one beyond the file) is not
 // trusted, or an end record would be moved among the questions and the file spread over records it does
-// not hold: the list then ends at the first end record from record 2, or at the end of the file.
+// not hold: the list ends where the records say.
 int questionsToMove(RecordAccess& r) {
     if (r.questionCount() <= 0) return 0;
-    r.currentRecord = r.endRecord;
-    if (!r.recordBeyondEnd(r.currentRecord)) {
-        r.readRecord();
-        if (isEndRecord(r.workingSet.line1)) return r.questionCount();
-    }
-    constexpr std::int16_t kLast = std::numeric_limits<std::int16_t>::max();
-    for (r.currentRecord = 2; r.currentRecord < kLast; ++r.currentRecord) {
-        if (r.recordBeyondEnd(r.currentRecord)) break;
-        r.readRecord();
-        if (isEndRecord(r.workingSet.line1)) break;
-    }
-    return r.currentRecord - 2;
+    return findEndRecord(r) - 2;
 }
 
 }  // namespace

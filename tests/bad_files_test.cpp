@@ -98,7 +98,7 @@ struct Expected {
     bool editable;  // question 1 opens for the edit (else the file-length report)
     int browsed;    // record screens from question 1 up to the last-record message; -1 the file-length report
     int printed;    // questions on the printed test
-    int resetEnd;   // the end record that the reset writes again; 0 the header only; -1 nothing written
+    int resetEnd;   // the record where the reset writes the end record that the header then names; -1 none
     int sorted;     // question records that the sort puts in a new order, from record 2
 };
 
@@ -111,14 +111,14 @@ struct BadFile {
 std::vector<BadFile> badFiles() {
     return {
         {"empty", "", {2, false, -1, 0, -1, 0}},
-        {"700 bytes", headerRecord(2) + question(1).substr(0, 60), {3, false, -1, 1, 0, 0}},
+        {"700 bytes", headerRecord(2) + question(1).substr(0, 60), {3, false, -1, 1, 3, 0}},
         {"header naming 0", threeQuestions(0), {5, false, -1, 3, -1, 0}},
         {"header naming -5", threeQuestions(-5), {5, false, -1, 3, -1, 0}},
-        {"header naming 1", threeQuestions(1), {5, false, -1, 3, 0, 0}},
-        {"header naming 2", threeQuestions(2), {5, false, -1, 3, 0, 0}},
-        {"header naming 32767", threeQuestions(32767), {5, true, 3, 3, 0, 3}},
-        {"header naming a record beyond the end", threeQuestions(9), {5, true, 3, 3, 0, 3}},
-        {"named end record holding a question", threeQuestions(3), {5, true, 3, 3, 0, 3}},
+        {"header naming 1", threeQuestions(1), {5, false, -1, 3, 5, 0}},
+        {"header naming 2", threeQuestions(2), {5, false, -1, 3, 5, 0}},
+        {"header naming 32767", threeQuestions(32767), {5, true, 3, 3, 5, 3}},
+        {"header naming a record beyond the end", threeQuestions(9), {5, true, 3, 3, 5, 3}},
+        {"named end record holding a question", threeQuestions(3), {5, true, 3, 3, 5, 3}},
         {"3000 records, no end record", thousandsWithoutEnd(), {3002, false, -1, 200, -1, 0}},
         {"every byte value in the fields", everyByteFile(), {4, true, 2, 2, 4, 2}},
         {"gradeCount -1", threeQuestions(5, -1, "MINUS ONE"), {5, true, 3, 3, 5, 3}},
@@ -391,13 +391,9 @@ void checkReset(const BadFile& f, const Outcome& out, const std::string& what) {
         EXPECT_TRUE(out.after == f.bytes) << what;
         return;
     }
-    const int named = decodeHeader(bufferOf(recordAt(f.bytes, 1))).endRecord;
-    EXPECT_TRUE(within(changedRecords(f.bytes, out.after), end > 0 ? std::set<int>{1, end} : std::set<int>{1}))
-        << what;
-    expectClearedHeader(f.bytes, out.after, named, what);
-    if (end > 0) {
-        EXPECT_EQ(recordAt(out.after, end).substr(0, kLineWidth), "0" + std::string(78, ' ')) << what;
-    }
+    EXPECT_TRUE(within(changedRecords(f.bytes, out.after), {1, end})) << what;
+    expectClearedHeader(f.bytes, out.after, end, what);
+    EXPECT_EQ(recordAt(out.after, end).substr(0, kLineWidth), "0" + std::string(78, ' ')) << what;
     // The name that was cleared is nowhere in the file.
     const std::string name = decodeHeader(bufferOf(recordAt(f.bytes, 1))).studentName;
     const std::string word = name.substr(0, name.find_first_of(" \x1b"s));

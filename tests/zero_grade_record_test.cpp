@@ -66,9 +66,9 @@ TEST(ZeroGradeRecord, ClearsTheGradeRecordAndRewritesTheEndRecordInItsPlace) {
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 
-// A damaged header that names a question, itself or a record the file does not hold: the reset writes the
-// cleared header alone, naming what it named, and no end record over a question or behind a gap.
-TEST(ZeroGradeRecord, AHeaderNamingNoEndRecordHasItsGradeRecordClearedAndNothingElseWritten) {
+// A damaged header that names a question, itself or a record the file does not hold (as an interrupted
+// append may leave it): the end record is rewritten where the list really ends, and the header names it.
+TEST(ZeroGradeRecord, AHeaderNamingNoEndRecordHasTheEndRecordFoundAndNamed) {
     for (std::int16_t named : {1, 2, 4, 9, 32767}) {
         Session s;
         std::string before = gradedFile();
@@ -77,11 +77,11 @@ TEST(ZeroGradeRecord, AHeaderNamingNoEndRecordHasItsGradeRecordClearedAndNothing
         resetGrades(s.start()).then([&](Session& s) {
             EXPECT_TRUE(showsMainMenu(s)) << named << s.dump();
             const std::string after = s.readFile("QUIZ.DAT");
-            std::string header = clearedHeader(recordOf(before, 1));
-            header.replace(79, 2, before.substr(79, 2));
-            EXPECT_EQ(recordOf(after, 1), header) << named;
-            EXPECT_EQ(after.substr(640), before.substr(640)) << named;
-            EXPECT_EQ(s.files().entries("write "), std::vector<std::string>{"write QUIZ.DAT 1"}) << named;
+            ASSERT_EQ(after.size(), before.size()) << named;
+            const std::string oldHeader = recordOf(before, 1);
+            EXPECT_EQ(recordOf(after, 1), clearedHeader(oldHeader)) << named;
+            EXPECT_EQ(recordOf(after, 5), rewrittenEndRecord(oldHeader)) << named;
+            EXPECT_EQ(after.substr(640, 3 * 640), before.substr(640, 3 * 640)) << named;
         });
         EXPECT_EQ(s.run(), Session::kWaiting) << named;
     }
