@@ -18,7 +18,7 @@ for target in "$build"/*_fuzz; do
     seeds="$top/tests/fuzz/corpus/$name"
     [ -d "$seeds" ] || seeds=""
     echo "fuzzing $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/findings/$name-" \
+    "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$build/findings/$name-" \
         -rss_limit_mb=4096 "$corpus" $seeds 2>&1 | grep -E "^(stat::number_of_executed_units|==|SUMMARY)" || true
     if ls "$build/findings/$name-"* >/dev/null 2>&1; then
         echo "fuzz target $name found a failing input" >&2
