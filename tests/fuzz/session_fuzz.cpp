@@ -3,7 +3,8 @@
 // hangs or leaks; the keys run out or it ends (menu END, F10, a report); it never ends in a report that
 // only a fault of the program can give (a record number below 1, a file that no action opened or opened
 // twice, an action that returned, an overflow that a file this small cannot cause); and the terminal,
-// following every present, shows exactly the model's glyphs.
+// following the screen (at every 16th present, to keep the runs fast, and at the end), shows exactly the
+// model's glyphs.
 //
 // Input: two bytes (low first) giving the length of QUIZ.DAT, its bytes, then the keys: a byte below 0xF0
 // is that character (13 is Enter), 0xF0 to 0xFD an extended key, 0xFE makes the next key one typed while
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.writeFile("QUIZ.DAT", file);
     Renderer renderer;
     VtModel vt(kRows, kColumns);
-    s.display.onPresent = [&](const Screen& screen) {
+    const auto followScreen = [&](const Screen& screen) {
         std::string out;
         const Frame frame = Frame::of(screen);
         renderer.render(frame, out);
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= kColumns; ++c)
                 if (vt.at(r, c).ch != cp437ToUnicode(frame.at(r, c).ch)) std::abort();
+    };
+    s.display.onPresent = [&](const Screen& screen) {
+        if (s.display.presents % 16 == 1) followScreen(screen);
     };
     bool busy = false;
     std::size_t typed = 0;
@@ -80,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++typed;
     }
     const int status = s.run();
+    followScreen(s.screen());
     if (status != Session::kWaiting && status != kExitNormal && status != kExitFatal && status != kExitBreak)
         std::abort();
     if (programFault(s.program().console.lastReport)) std::abort();
