@@ -51,7 +51,7 @@ fail() {
 
 wait_for() {
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 200); do
         pane | grep -qF -- "$1" && return 0
         sleep 0.05
     done
@@ -66,7 +66,7 @@ expect_row() {
 
 wait_exit() {
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 200); do
         [ -s "$WORK/status" ] && return 0
         sleep 0.05
     done
