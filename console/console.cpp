@@ -80,7 +80,7 @@ std::string Console::pollKey() {
     settle();
     auto k = keys_.tryPop();
     if (!k) {
-        present();
+        display_.present(screen_);
         keys_.waitForKey(true);
         k = keys_.tryPop();
     }
@@ -92,7 +92,7 @@ Key Console::nextKey() {
     settle();  // also when a key was typed ahead: what was written is on disk before a key is taken
     for (;;) {
         if (auto k = keys_.tryPop()) return *k;
-        present();
+        display_.present(screen_);  // the files and the printer were settled above
         keys_.waitForKey(false);
         // Without a key, only a forced action (a signal's orderly end) ends the wait; trap presses wait
         // for the checkpoint after the key.
