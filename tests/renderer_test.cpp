@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 #include "platform/cursor_moves.h"
 #include "tests/vt_model.h"
 

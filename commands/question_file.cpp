@@ -1,0 +1,50 @@
+#include "commands/question_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "quiz/quiz_codec.h"
+
+namespace marvent {
+
+std::string fileFailure(const std::string& path, int e) {
+    if (e == EWOULDBLOCK) return path + " is in use by another MARVENT";
+    if (e == ENOENT) return path + ": no such file";
+    return path + ": " + std::strerror(e);
+}
+
+ExitStatus fileFailureStatus(int e) {
+    return e == ENOENT ? ExitStatus::InputFault : ExitStatus::FileUnusable;
+}
+
+std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagnostics& diagnostics,
+                                                 const std::string& path, LockKind lock, WhenMissing missing,
+                                                 ExitStatus& status) {
+    OpenQuestionFile q;
+    q.path = path;
+    int e = context.files.openExisting(path, lock, q.file);
+    if (e == ENOENT && missing == WhenMissing::Empty) {
+        q.file.reset();
+        q.quiz = decodeQuiz("");
+        status = ExitStatus::Done;
+        return q;
+    }
+    std::uint64_t size = 0;
+    if (e == 0) e = q.file->size(size);
+    if (e == 0) {
+        q.bytes.resize(size);
+        std::size_t got = 0;
+        e = q.file->readAt(0, std::span<char>(q.bytes.data(), q.bytes.size()), got);
+        q.bytes.resize(got);
+    }
+    if (e != 0) {
+        diagnostics.error(fileFailure(path, e));
+        status = fileFailureStatus(e);
+        return std::nullopt;
+    }
+    q.quiz = decodeQuiz(q.bytes);
+    status = ExitStatus::Done;
+    return q;
+}
+
+}  // namespace marvent
