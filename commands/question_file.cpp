@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "commands/output_file.h"
 #include "quiz/quiz_codec.h"
 
 namespace marvent {
@@ -45,6 +46,13 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
     q.quiz = decodeQuiz(q.bytes);
     status = ExitStatus::Done;
     return q;
+}
+
+ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics, OpenQuestionFile& q,
+                               std::string_view bytes) {
+    const ExitStatus status = writeOutputFile(context, diagnostics, q.path, bytes);
+    if (status == ExitStatus::Done) q.bytes.assign(bytes);
+    return status;
 }
 
 }  // namespace marvent

@@ -33,6 +33,13 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
                                                  const std::string& path, LockKind lock, WhenMissing missing,
                                                  ExitStatus& status);
 
+// Puts `bytes` in the place of the question file `q` (opened under the exclusive lock) in one step: a new
+// file beside the real one, synced, given the old file's permissions, renamed over it, the directory
+// synced; an interruption leaves the old file or the new one. A missing file is created. On failure
+// nothing is changed, the reason is told and the status is FileUnusable.
+ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics, OpenQuestionFile& q,
+                               std::string_view bytes);
+
 // The message for a failure of the file system met on `path`.
 std::string fileFailure(const std::string& path, int errnoValue);
 // The exit status for it: 1 for a missing file, 3 for every other failure.
