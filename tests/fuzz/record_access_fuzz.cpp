@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "quizfile/record_access.h"
-#include "tests/session.h"
+#include "tests/support/session.h"
 
 namespace {
 

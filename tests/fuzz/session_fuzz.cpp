@@ -17,8 +17,8 @@
 #include "console/fatal_error.h"
 #include "codepage/cp437.h"
 #include "platform/renderer.h"
-#include "tests/session.h"
-#include "tests/vt_model.h"
+#include "tests/support/session.h"
+#include "tests/support/vt_model.h"
 
 namespace {
 

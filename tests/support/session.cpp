@@ -1,0 +1,214 @@
+#include "tests/support/session.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "quizfile/record_layout.h"
+
+namespace marvent::test {
+
+namespace {
+struct ScriptExhausted {};
+}  // namespace
+
+float FakeClock::secondsSinceMidnight() {
+    ++readings;
+    float t = now;
+    now += step;
+    if (now >= 86400.0f) now -= 86400.0f;
+    return t;
+}
+
+int CapturedPrinter::write(std::string_view b) {
+    if (failWith) return failWith;
+    bytes += b;
+    return copyTo ? copyTo->write(b) : 0;
+}
+
+int CapturedPrinter::lineEnd() {
+    if (failWith) return failWith;
+    bytes += "\r\n";
+    return copyTo ? copyTo->lineEnd() : 0;
+}
+
+int CapturedPrinter::flush() {
+    flushed = bytes;
+    if (copyTo) copyTo->flush();
+    return failWith;
+}
+
+int CapturedPrinter::finishRun() {
+    flushed = bytes;
+    ++runs;
+    return copyTo ? copyTo->finishRun() : 0;
+}
+
+Session::Session() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "marvent-session-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    openFiles();
+}
+
+Session::Session(const std::filesystem::path& directory) : dir_(directory), ownsDir_(false) { openFiles(); }
+
+void Session::openFiles() {
+    realFiles_ = openWorkingDirectory(dir_.string());
+    files_ = std::make_unique<FaultyFileSystem>(*realFiles_);
+    program_ = std::make_unique<Program>(Services{display, clock, printer, *files_});
+}
+
+Session::~Session() {
+    program_.reset();
+    if (!ownsDir_) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+Session& Session::key(Key k) {
+    script_.push_back({Step::Type, k, 0, {}});
+    return *this;
+}
+
+Session& Session::type(std::string_view text) {
+    for (char c : text) key(Key::character(static_cast<std::uint8_t>(c)));
+    return *this;
+}
+
+Session& Session::line(std::string_view text) { return type(text).key(kEnter); }
+
+Session& Session::busy(Key k, int checkpoints) {
+    script_.push_back({Step::Busy, k, checkpoints, {}});
+    return *this;
+}
+
+Session& Session::then(std::function<void(Session&)> check) {
+    script_.push_back({Step::Check, {}, 0, std::move(check)});
+    return *this;
+}
+
+Session& Session::start(bool colour) { return key(Key::character(colour ? 'Y' : 'N')); }
+
+// Busy keys at the front of the script are typed now, or after their countdown of checkpoints.
+void Session::typeBusyKeys() {
+    while (!script_.empty() && script_.front().kind == Step::Busy) {
+        Step& s = script_.front();
+        if (s.countdown > 0) {
+            --s.countdown;
+            program_->console.traps().requestAttention();
+            return;
+        }
+        Key k = s.key;
+        script_.pop_front();
+        program_->console.keys().push(k);
+    }
+}
+
+void Session::onBusy() { typeBusyKeys(); }
+
+void Session::onIdle(WaitKind kind) {
+    int here = 0;
+    auto addr = reinterpret_cast<std::uintptr_t>(&here);
+    stackLow = std::min(stackLow, addr);
+    stackHigh = std::max(stackHigh, addr);
+    ++waits;
+    for (;;) {
+        if (!script_.empty() && script_.front().kind == Step::Busy) {
+            // A pause counts down like a checkpoint; a key wait cannot go on without the key.
+            if (kind == WaitKind::Key) script_.front().countdown = 0;
+            typeBusyKeys();
+            return;
+        }
+        if (kind == WaitKind::Pause) return;  // the fake clock moves on at the next reading
+        if (script_.empty()) throw ScriptExhausted{};
+        Step s = std::move(script_.front());
+        script_.pop_front();
+        if (s.kind == Step::Check) {
+            s.check(*this);
+            continue;
+        }
+        program_->console.keys().push(s.key);
+        // A busy key right behind this one counts its checkpoints from now on.
+        if (!script_.empty() && script_.front().kind == Step::Busy) program_->console.traps().requestAttention();
+        return;
+    }
+}
+
+int Session::run() { return run(nullptr); }
+
+int Session::run(Action first) {
+    KeyInput& keys = program_->console.keys();
+    keys.idleHook = [this](WaitKind kind) { onIdle(kind); };
+    program_->console.traps().setBusyHook([this] { onBusy(); });
+    if (!script_.empty() && script_.front().kind == Step::Busy) program_->console.traps().requestAttention();
+    try {
+        return first ? runProgram(*program_, first) : runProgram(*program_);
+    } catch (const ScriptExhausted&) {
+        return kWaiting;
+    }
+}
+
+std::string Session::row(int r) const { return screen().rowText(r); }
+
+std::string Session::text(int r, int c, int length) const { return row(r).substr(c - 1, length); }
+
+std::string Session::dump() const {
+    std::ostringstream out;
+    out << "\n";
+    for (int r = 1; r <= kRows; ++r) {
+        std::string line = row(r);
+        for (char& ch : line)
+            if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) >= 127) ch = '#';
+        out << (r < 10 ? " " : "") << r << "|" << line << "|\n";
+    }
+    out << "cursor " << screen().cursorRow() << "," << screen().cursorColumn() << "\n";
+    return out.str();
+}
+
+std::string Session::readFile(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Session::writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+namespace {
+std::string bytesOf(const RecordBuffer& r) { return std::string(r.data(), r.size()); }
+}  // namespace
+
+std::string questionRecord(const std::vector<std::string>& lines, char answer, std::int16_t master,
+                           std::string reference, char studentAnswer) {
+    WorkingSet w;
+    for (int k = 1; k <= 8; ++k) w.line(k) = k <= static_cast<int>(lines.size()) ? lines[k - 1] : "";
+    w.answer = std::string(1, answer);
+    w.reference = std::move(reference);
+    w.masterNumber = encodeTwoByte(master);
+    w.studentAnswer = std::string(1, studentAnswer);
+    RecordBuffer r{};
+    encodeRecord(w, r);
+    return bytesOf(r);
+}
+
+std::string headerRecord(std::int16_t endRecord, std::int16_t gradeCount, std::string studentName,
+                         std::int16_t gradeValue, std::string headerText) {
+    RecordBuffer r;
+    r.fill(' ');
+    encodeHeader({endRecord, std::move(headerText), gradeValue, std::move(studentName), gradeCount}, r);
+    return bytesOf(r);
+}
+
+std::string endOfListRecord(std::int16_t number) {
+    WorkingSet w;
+    w.line1 = "0";
+    RecordBuffer r{};
+    encodeEndRecord(w, static_cast<std::int16_t>(number + 1), r);
+    return bytesOf(r);
+}
+
+}  // namespace marvent::test
