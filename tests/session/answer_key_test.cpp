@@ -27,14 +27,14 @@ std::string keyLines(int from, int to) {
     std::string out;
     for (int n = from; n <= to; ++n) {
         if (n % 5 == 1) out += kCrLf;
-        const Question q = numberedQuestion(n);
+        const TestQuestion q = numberedQuestion(n);
         out += keyLine(n, q.answer, q.master);
     }
     return out;
 }
 
-std::string keyOf(const std::vector<Question>& qs, bool withEnd = true) {
-    PrintRun run = printRun(quizFile(qs, withEnd), "ALGEBRA");
+std::string keyOf(const std::vector<TestQuestion>& qs, bool withEnd = true) {
+    PrintRun run = printRun(quizFile(qs, {.withEnd = withEnd}), "ALGEBRA");
     EXPECT_TRUE(run.backInMenu) << qs.size();
     EXPECT_EQ(run.status, Session::kWaiting);
     return run.key;
@@ -47,7 +47,7 @@ int count(const std::string& bytes, const std::string& part) {
 }
 
 TEST(AnswerKey, ALineHoldsTheNumberTheLetterAndTheMasterNumberInTheirZones) {
-    Question q{{"WHAT?"}, 'B', 1};
+    TestQuestion q{{"WHAT?"}, 'B', 1};
     EXPECT_EQ(keyOf({q}), kKeyHeading + "\r\n   1          B              1 \r\n");
 }
 
@@ -68,7 +68,7 @@ TEST(AnswerKey, GroupsOfFiveAndTheBreakAfterQuestion48) {
 
 TEST(AnswerKey, AfterARandomOrderTheNumbersRunOnAndTheMasterNumbersComeShuffled) {
     // Records as a random sort leaves them: each question keeps its answer and its master number.
-    std::vector<Question> qs = {numberedQuestion(3), numberedQuestion(1), numberedQuestion(2)};
+    std::vector<TestQuestion> qs = {numberedQuestion(3), numberedQuestion(1), numberedQuestion(2)};
     qs.push_back({{"FROM ELSEWHERE"}, 'E', 300});
     qs.push_back({{"DAMAGED"}, 'A', -5});
     EXPECT_EQ(keyOf(qs), kKeyHeading + kCrLf + "   1          C              3 \r\n" +

@@ -12,26 +12,17 @@
 #include "console/format_number.h"
 #include "entry/enter_answer.h"
 #include "quizfile/record_layout.h"
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
 namespace {
 
-std::string blanks(int n) {
-    return std::string(n, ' ');
-}
 std::string padded(const std::string& text) {
     return text + blanks(80 - static_cast<int>(text.size()));
 }
-std::string recordOf(const std::string& file, int n) {
-    return file.substr((n - 1) * 640, 640);
-}
 std::string twoBytes(std::int16_t v) {
     return encodeTwoByte(v);
-}
-
-bool showsMainMenu(const Session& s) {
-    return s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS";
 }
 
 // An end record at `number` with fields 3 to 12 of its own, as a question entered before it left them.
@@ -53,8 +44,14 @@ std::string oldEndRecord(std::int16_t number, const std::string& reference = "R1
 
 // Questions 1 to 3 in records 2 to 4, the end record at 5 and a student's grade record in the header.
 std::string threeQuestionFile() {
-    return headerRecord(5, 3, "JANE DOE", 77, "HDR01") + questionRecord({"Q1"}, 'A', 1) +
-           questionRecord({"Q2"}, 'B', 2) + questionRecord({"Q3"}, 'C', 3) + oldEndRecord(5);
+    return quizFile({{{"Q1"}, 'A', 1}, {{"Q2"}, 'B', 2}, {{"Q3"}, 'C', 3}},
+                    {.named = 5,
+                     .withEnd = false,
+                     .gradeCount = 3,
+                     .studentName = "JANE DOE",
+                     .gradeValue = 77,
+                     .headerText = "HDR01",
+                     .tail = oldEndRecord(5)});
 }
 
 // What an end record at `number` holds when the working set holds `question`'s fields.
@@ -76,9 +73,8 @@ void typeLines(Session& s, const std::vector<std::string>& lines) {
     for (const std::string& l : lines) s.line(l);
 }
 
-// The menu's first item is highlighted when the menu comes up: Enter starts the append.
 Session& startAppend(Session& s, bool colour = true) {
-    return s.start(colour).key(kEnter);
+    return startAndChoose(s, MenuItem::Append, colour);
 }
 
 void expectEntryScreen(const Session& s, int number, bool colour = true) {
@@ -149,9 +145,9 @@ TEST(AppendQuestions, AHeaderNamingRecordFiveStoresQuestionFourAndKeepsTheFileEn
         // The normal end leaves the same bytes as the commit did.
         const std::string f = s.readFile("QUIZ.DAT");
         EXPECT_EQ(f, committed);
-        EXPECT_EQ(recordOf(f, 5).substr(636, 3), std::string("\x04\x00 ", 3));
-        EXPECT_EQ(recordOf(f, 6).substr(79, 2), std::string("\x07\x00", 2));
-        EXPECT_EQ(recordOf(f, 1).substr(79, 2), std::string("\x06\x00", 2));
+        EXPECT_EQ(recordAt(f, 5).substr(636, 3), std::string("\x04\x00 ", 3));
+        EXPECT_EQ(recordAt(f, 6).substr(79, 2), std::string("\x07\x00", 2));
+        EXPECT_EQ(recordAt(f, 1).substr(79, 2), std::string("\x06\x00", 2));
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
@@ -183,9 +179,9 @@ TEST(AppendQuestions, AHeaderNamingRecordOnePutsQuestionOneInRecordTwo) {
         ASSERT_EQ(f.size(), 3u * 640);
         // The working set came from record 1: its blank fields 10 and 12 go out with the question.
         const std::string question = questionRecord(kLines, 'A', 1, "   ", ' ');
-        EXPECT_EQ(recordOf(f, 2), question);
-        EXPECT_EQ(recordOf(f, 3), endRecordFrom(question, 3));
-        EXPECT_EQ(recordOf(f, 1).substr(79, 2), std::string("\x03\x00", 2));
+        EXPECT_EQ(recordAt(f, 2), question);
+        EXPECT_EQ(recordAt(f, 3), endRecordFrom(question, 3));
+        EXPECT_EQ(recordAt(f, 1).substr(79, 2), std::string("\x03\x00", 2));
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
@@ -205,8 +201,8 @@ TEST(AppendQuestions, AHeaderNamingItselfOrARecordBeyondTheFileIsFollowedToTheEn
             const std::string f = s.readFile("QUIZ.DAT");
             ASSERT_EQ(f.size(), 6u * 640) << named;
             EXPECT_EQ(f.substr(640, 3 * 640), before.substr(640, 3 * 640)) << named;
-            EXPECT_EQ(recordOf(f, 5), questionRecord(kLines, 'B', 4, "R12", 'X')) << named;
-            EXPECT_EQ(recordOf(f, 1).substr(79, 2), twoBytes(6)) << named;
+            EXPECT_EQ(recordAt(f, 5), questionRecord(kLines, 'B', 4, "R12", 'X')) << named;
+            EXPECT_EQ(recordAt(f, 1).substr(79, 2), twoBytes(6)) << named;
         });
         EXPECT_EQ(s.run(), Session::kWaiting) << named;
     }
@@ -232,7 +228,7 @@ TEST(AppendQuestions, OnlyALineOneThatIsEmptyOrBeginsWithZeroEndsTheAppend) {
         s.line("E").then([&](Session& s) {
             if (c.ends) return;
             expectEntryScreen(s, 5);
-            const std::string q = recordOf(s.readFile("QUIZ.DAT"), 5);
+            const std::string q = recordAt(s.readFile("QUIZ.DAT"), 5);
             EXPECT_EQ(q, questionRecord({c.line1}, 'E', 4, "R12", 'X'));
             EXPECT_EQ(q.substr(79, 79), blanks(79));  // empty lines 2 to 8 are stored as blanks
         });
@@ -269,7 +265,7 @@ TEST(AppendQuestions, RefusedAnswersAskAgainWithRowTwentyBlankedFromColumn46) {
     }
     s.line("c").then([](Session& s) {
         expectEntryScreen(s, 5);
-        EXPECT_EQ(recordOf(s.readFile("QUIZ.DAT"), 5).substr(632, 1), "C");
+        EXPECT_EQ(recordAt(s.readFile("QUIZ.DAT"), 5).substr(632, 1), "C");
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
     EXPECT_EQ(refusals, 6);
@@ -291,7 +287,7 @@ TEST(AppendQuestions, ALongLineIsCutTo79AndItsSpillIsCleared) {
     });
     typeLines(s, {"", "", "", "", ""});
     s.line("a").then([&](Session& s) {
-        EXPECT_EQ(recordOf(s.readFile("QUIZ.DAT"), 5).substr(158, 79), hundred.substr(0, 79));
+        EXPECT_EQ(recordAt(s.readFile("QUIZ.DAT"), 5).substr(158, 79), hundred.substr(0, 79));
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
@@ -327,7 +323,7 @@ TEST(AppendQuestions, F5AndEnterStartTheQuestionOverWithNothingWritten) {
         typeLines(s, kLines);
         s.line("d").then([&](Session& s) {
             expectEntryScreen(s, 5);
-            EXPECT_EQ(recordOf(s.readFile("QUIZ.DAT"), 5), questionRecord(kLines, 'D', 4, "R12", 'X'))
+            EXPECT_EQ(recordAt(s.readFile("QUIZ.DAT"), 5), questionRecord(kLines, 'D', 4, "R12", 'X'))
                 << c.where;
         });
         s.line("").then([](Session& s) { EXPECT_TRUE(showsMainMenu(s)) << s.dump(); });
@@ -348,9 +344,9 @@ TEST(AppendQuestions, EveryQuestionOfAnAppendCarriesTheReferenceAndStudentAnswer
     s.then([](Session& s) {
         const std::string f = s.readFile("QUIZ.DAT");
         ASSERT_EQ(f.size(), 5u * 640) << s.dump();
-        EXPECT_EQ(recordOf(f, 3), questionRecord({"FIRST"}, 'B', 2, "Q7!", 'Z'));
-        EXPECT_EQ(recordOf(f, 4), questionRecord({"SECOND"}, 'E', 3, "Q7!", 'Z'));
-        EXPECT_EQ(recordOf(f, 5), endRecordFrom(recordOf(f, 4), 5));
+        EXPECT_EQ(recordAt(f, 3), questionRecord({"FIRST"}, 'B', 2, "Q7!", 'Z'));
+        EXPECT_EQ(recordAt(f, 4), questionRecord({"SECOND"}, 'E', 3, "Q7!", 'Z'));
+        EXPECT_EQ(recordAt(f, 5), endRecordFrom(recordAt(f, 4), 5));
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
@@ -376,12 +372,12 @@ TEST(AppendQuestions, ANewFileGetsQuestionsOneAndTwoInRecordsTwoAndThreeOnTheFir
             // Record 2 was read beyond the end of the file: zero bytes in the fields that are not asked for.
             const std::string first = questionRecord({"FIRST"}, 'A', 1, std::string(3, '\0'), '\0');
             const std::string second = questionRecord({"SECOND"}, 'B', 2, std::string(3, '\0'), '\0');
-            EXPECT_EQ(recordOf(f, 2), first);
-            EXPECT_EQ(recordOf(f, 3), second);
+            EXPECT_EQ(recordAt(f, 2), first);
+            EXPECT_EQ(recordAt(f, 3), second);
             const std::string end = endRecordFrom(second, 4);
-            EXPECT_EQ(recordOf(f, 4), end);
+            EXPECT_EQ(recordAt(f, 4), end);
             // The new file's header text was read as five zero bytes and is written back so.
-            EXPECT_EQ(recordOf(f, 1), clearedHeader(4, end, std::string(5, '\0')));
+            EXPECT_EQ(recordAt(f, 1), clearedHeader(4, end, std::string(5, '\0')));
         });
         EXPECT_EQ(s.run(), Session::kWaiting) << missing;
     }
@@ -426,10 +422,10 @@ TEST(AppendQuestions, TheWalkStopsAtTheFirstEndRecordOrTheEndOfTheFile) {
         s.then([&](Session& s) {
             const std::string f = s.readFile("QUIZ.DAT");
             ASSERT_GE(f.size(), static_cast<std::size_t>(c.record + 1) * 640) << c.name;
-            EXPECT_EQ(recordOf(f, c.record).substr(0, 79), "NEW" + blanks(76)) << c.name;
-            EXPECT_EQ(recordOf(f, c.record + 1).substr(0, 81),
+            EXPECT_EQ(recordAt(f, c.record).substr(0, 79), "NEW" + blanks(76)) << c.name;
+            EXPECT_EQ(recordAt(f, c.record + 1).substr(0, 81),
                       "0" + blanks(78) + twoBytes(static_cast<std::int16_t>(c.record + 2)));
-            EXPECT_EQ(recordOf(f, 1).substr(79, 2), twoBytes(static_cast<std::int16_t>(c.record + 1)));
+            EXPECT_EQ(recordAt(f, 1).substr(79, 2), twoBytes(static_cast<std::int16_t>(c.record + 1)));
             // Nothing before the append point changed.
             const std::size_t before = std::min<std::size_t>(c.file.size() - 640, (c.record - 2) * 640);
             EXPECT_EQ(f.substr(640, before), c.file.substr(640, before)) << c.name;
@@ -526,10 +522,10 @@ TEST(AppendQuestions, AHeaderNamingAQuestionIsFollowedToTheEndRecordBehindIt) {
     s.then([&](Session& s) {
         const std::string f = s.readFile("QUIZ.DAT");
         ASSERT_EQ(f.size(), 5u * 640);
-        EXPECT_EQ(recordOf(f, 3), q2);
-        EXPECT_EQ(recordOf(f, 4).substr(0, 14), "WHAT IS 2 + 2?");
-        EXPECT_EQ(recordOf(f, 5).substr(0, 1), "0");
-        EXPECT_EQ(recordOf(f, 1).substr(79, 2), twoBytes(5));
+        EXPECT_EQ(recordAt(f, 3), q2);
+        EXPECT_EQ(recordAt(f, 4).substr(0, 14), "WHAT IS 2 + 2?");
+        EXPECT_EQ(recordAt(f, 5).substr(0, 1), "0");
+        EXPECT_EQ(recordAt(f, 1).substr(79, 2), twoBytes(5));
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }

@@ -16,6 +16,7 @@
 #include "platform/printer_destination.h"
 #include "platform/renderer.h"
 #include "quizfile/record_layout.h"
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 #include "tests/support/vt_model.h"
 
@@ -25,33 +26,17 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-// Record n of a file, with zero bytes where the file has none (as the program reads it).
-std::string recordAt(const std::string& file, int n) {
-    std::string r(kRecordSize, '\0');
-    const std::size_t from = static_cast<std::size_t>(n - 1) * kRecordSize;
-    if (from < file.size()) r.replace(0, std::min<std::size_t>(kRecordSize, file.size() - from), file, from);
-    return r.substr(0, kRecordSize);
-}
-int recordsIn(const std::string& file) {
-    return static_cast<int>((file.size() + kRecordSize - 1) / kRecordSize);
-}
-RecordBuffer bufferOf(const std::string& record) {
-    RecordBuffer b;
-    std::copy(record.begin(), record.end(), b.begin());
-    return b;
-}
-std::string bytesOf(const RecordBuffer& b) {
-    return std::string(b.data(), b.size());
-}
-
-std::string question(int n) {
-    return questionRecord({"QUESTION " + std::to_string(n), "CHOICE A", "CHOICE B"},
-                          static_cast<char>('A' + n % 5), static_cast<std::int16_t>(n), "R" + std::to_string(n),
-                          static_cast<char>('a' + n % 5));
+TestQuestion question(int n) {
+    return {{"QUESTION " + std::to_string(n), "CHOICE A", "CHOICE B"},
+            static_cast<char>('A' + n % 5),
+            static_cast<std::int16_t>(n),
+            "R" + std::to_string(n),
+            static_cast<char>('a' + n % 5)};
 }
 // Questions 1 to 3, the end record at 5, and a header naming `named`.
 std::string threeQuestions(std::int16_t named = 5, std::int16_t gradeCount = 0, const std::string& name = "") {
-    return headerRecord(named, gradeCount, name, 9) + question(1) + question(2) + question(3) + endOfListRecord(5);
+    return quizFile({question(1), question(2), question(3)},
+                    {.named = named, .gradeCount = gradeCount, .studentName = name, .gradeValue = 9});
 }
 
 // Two questions whose fields hold every byte value: question 1 has 0 to 255 over lines 1 to 4, question 2
@@ -87,9 +72,9 @@ std::string everyByteTwin() {
 }
 
 std::string thousandsWithoutEnd() {
-    std::string f = headerRecord(0);
-    for (int n = 1; n <= 3000; ++n) f += question(n);
-    return f;
+    std::vector<TestQuestion> qs;
+    for (int n = 1; n <= 3000; ++n) qs.push_back(question(n));
+    return quizFile(qs, {.withEnd = false});
 }
 
 // What each action does on a file.
@@ -111,7 +96,7 @@ struct BadFile {
 std::vector<BadFile> badFiles() {
     return {
         {"empty", "", {2, false, -1, 0, -1, 0}},
-        {"700 bytes", headerRecord(2) + question(1).substr(0, 60), {3, false, -1, 1, 3, 0}},
+        {"700 bytes", headerRecord(2) + questionRecord(question(1)).substr(0, 60), {3, false, -1, 1, 3, 0}},
         {"header naming 0", threeQuestions(0), {5, false, -1, 3, -1, 0}},
         {"header naming -5", threeQuestions(-5), {5, false, -1, 3, -1, 0}},
         {"header naming 1", threeQuestions(1), {5, false, -1, 3, 5, 0}},
@@ -138,16 +123,16 @@ const char* nameOf(Act a) {
     }
     return "?";
 }
-int menuItem(Act a) {
+MenuItem menuItem(Act a) {
     switch (a) {
-        case Act::Append: return 0;
+        case Act::Append: return MenuItem::Append;
         case Act::Edit:
-        case Act::Browse: return 1;
-        case Act::Reset: return 2;
-        case Act::Print: return 3;
-        case Act::Sort: return 4;
+        case Act::Browse: return MenuItem::Review;
+        case Act::Reset: return MenuItem::ZeroGrades;
+        case Act::Print: return MenuItem::Print;
+        case Act::Sort: return MenuItem::Sort;
     }
-    return 5;
+    return MenuItem::End;
 }
 
 // What a session of one action showed.
@@ -171,10 +156,6 @@ constexpr int kStepCap = 60;
 bool rowHas(const Session& s, int row, const std::string& text) {
     return s.row(row).find(text) != std::string::npos;
 }
-bool showsMenu(const Session& s) {
-    return s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS";
-}
-
 // Answers the screen the action shows, then comes back at the next wait; stops at the menu or a report.
 void drive(Session& s, Act act, Observed& o) {
     if (++o.steps > kStepCap) {
@@ -182,7 +163,7 @@ void drive(Session& s, Act act, Observed& o) {
         return;
     }
     if (!s.program().console.lastReport.empty()) return;
-    if (showsMenu(s)) {
+    if (showsMainMenu(s)) {
         o.backInMenu = true;
         return;
     }
@@ -262,9 +243,7 @@ Outcome runAction(const std::string& bytes, Act act) {
     Renderer renderer;
     VtModel vt(kRows, kColumns);
     watchTerminal(s, out.seen, renderer, vt);
-    s.start();
-    for (int i = 0; i < menuItem(act); ++i) s.key(kDown);
-    s.key(kEnter).then([act, &out](Session& s) { drive(s, act, out.seen); });
+    startAndChoose(s, menuItem(act)).then([act, &out](Session& s) { drive(s, act, out.seen); });
     out.status = s.run();
     out.lastReport = s.program().console.lastReport;
     out.after = s.readFile("QUIZ.DAT");

@@ -53,7 +53,7 @@ TEST(BrowseRecords, AnEmptyOr0StartShowsQuestion1WithTheGradeRecordWhenThereIsOn
     for (const Case& c : cases) {
         SCOPED_TRACE('"' + c.entry + "\" with grade count " + std::to_string(c.gradeCount));
         Session s;
-        s.writeFile("QUIZ.DAT", quizFile(3, c.gradeCount, "JANE Q. STUDENT"));
+        s.writeFile("QUIZ.DAT", reviewFile(3, c.gradeCount, "JANE Q. STUDENT"));
         openBrowse(s).line(c.entry).then([&](Session& s) {
             expectScreen(s, recordScreen(1, "JANE Q. STUDENT", c.gradeCount > 0), 23, 1);
         });
@@ -63,7 +63,7 @@ TEST(BrowseRecords, AnEmptyOr0StartShowsQuestion1WithTheGradeRecordWhenThereIsOn
 
 TEST(BrowseRecords, TheFirstRecordIsDrawnOverTheStartPromptWithoutClearing) {
     Session s;
-    s.writeFile("QUIZ.DAT", quizFile(3));
+    s.writeFile("QUIZ.DAT", reviewFile(3));
     // Three refused entries bring the prompt down to row 19, which no record row covers.
     openBrowse(s).line("X").line("Y").line("Z").line("").then([](Session& s) {
         Rows rows = recordScreen(1);
@@ -75,7 +75,7 @@ TEST(BrowseRecords, TheFirstRecordIsDrawnOverTheStartPromptWithoutClearing) {
 
 TEST(BrowseRecords, EveryKeyBut0ShowsTheNextRecordOnAClearedScreenUpToTheLastRecordMessage) {
     Session s;
-    s.writeFile("QUIZ.DAT", quizFile(3, 1, "AL"));
+    s.writeFile("QUIZ.DAT", reviewFile(3, 1, "AL"));
     openBrowse(s)
         .line("1")
         .key(kEnter)
@@ -97,7 +97,7 @@ TEST(BrowseRecords, EveryKeyBut0ShowsTheNextRecordOnAClearedScreenUpToTheLastRec
 
 TEST(BrowseRecords, StartAtTheLastQuestionThenTheLastRecordMessage) {
     Session s;
-    s.writeFile("QUIZ.DAT", quizFile(3));
+    s.writeFile("QUIZ.DAT", reviewFile(3));
     openBrowse(s)
         .line("3")
         .then([](Session& s) { expectScreen(s, recordScreen(3), 23, 1); })
@@ -108,7 +108,7 @@ TEST(BrowseRecords, StartAtTheLastQuestionThenTheLastRecordMessage) {
 
 TEST(BrowseRecords, The0KeyReturnsToTheEditPromptOnAClearedScreen) {
     Session s;
-    s.writeFile("QUIZ.DAT", quizFile(3));
+    s.writeFile("QUIZ.DAT", reviewFile(3));
     openBrowse(s).line("2").key(Key::character('0')).then([](Session& s) {
         expectScreen(s, Rows().put(10, 13, kEditPrompt), 10, 66);
         EXPECT_TRUE(s.program().records.quizFileOpen());
@@ -125,7 +125,7 @@ TEST(BrowseRecords, StartBeyondTheLastQuestionReportsAndBelow1ReturnsToTheMenu) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         Session s;
-        s.writeFile("QUIZ.DAT", quizFile(3));
+        s.writeFile("QUIZ.DAT", reviewFile(3));
         std::string reportRow;
         s.display.onPresent = [&](const Screen& screen) {
             if (screen.rowText(10).find("EXCEEDED") != std::string::npos) reportRow = screen.rowText(10);
@@ -145,7 +145,7 @@ TEST(BrowseRecords, StartBeyondTheLastQuestionReportsAndBelow1ReturnsToTheMenu) 
 
 TEST(BrowseRecords, AQuestionWhoseLine1BeginsWith0EndsTheListLikeTheEndRecord) {
     Session s;
-    std::string file = quizFile(3);
+    std::string file = reviewFile(3);
     file.replace(2 * 640, 640, questionRecord({"0 IS THE ANSWER", "SECOND"}, 'B', 20));
     s.writeFile("QUIZ.DAT", file);
     openBrowse(s).line("").key(kEnter).then([](Session& s) {

@@ -9,6 +9,7 @@
 
 #include "console/fatal_error.h"
 #include "quizfile/record_access.h"
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
@@ -17,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string twoQuestions() {
-    return headerRecord(4) + questionRecord({"FIRST"}, 'A', 1) + questionRecord({"SECOND"}, 'B', 2) +
-           endOfListRecord(4);
+    return quizFile({{{"FIRST"}, 'A', 1}, {{"SECOND"}, 'B', 2}});
 }
 
 using Check = std::function<void(Session&)>;
@@ -75,11 +75,9 @@ private:
     int go_[2] = {-1, -1};
 };
 
-// The menu item `item` (0 APPEND to 4 RANDOM SORT) run to its report, and the key that ends it.
-int runMenuItem(Session& s, int item) {
-    s.start();
-    for (int i = 0; i < item; ++i) s.key(kDown);
-    s.key(kEnter).key(kEnter);
+// The menu item `item` run to its report, and the key that ends it.
+int runMenuItem(Session& s, MenuItem item) {
+    startAndChoose(s, item).key(kEnter);
     return s.run();
 }
 
@@ -92,16 +90,16 @@ TEST(TwoPrograms, WhileOneAppendsEveryActionOfTheOtherIsRefusedBeforeItWrites) {
         return s.run();
     });
     ASSERT_TRUE(other.holding());
-    for (int item : {0, 1, 2, 3, 4}) {
+    for (MenuItem item : {MenuItem::Append, MenuItem::Review, MenuItem::ZeroGrades, MenuItem::Print, MenuItem::Sort}) {
         Session second(first.dir());
-        EXPECT_EQ(runMenuItem(second, item), kExitFatal) << item;
+        EXPECT_EQ(runMenuItem(second, item), kExitFatal) << static_cast<int>(item);
         EXPECT_TRUE(second.program().console.lastReport.starts_with("Permission denied in module MARVENT "))
-            << item << ": " << second.program().console.lastReport;
-        EXPECT_NE(second.dump().find("Permission denied in module MARVENT"), std::string::npos) << item;
-        EXPECT_EQ(first.readFile("QUIZ.DAT"), twoQuestions()) << item;
-        EXPECT_TRUE(second.files().entries("write ").empty()) << item;
-        EXPECT_TRUE(second.files().entries("create ").empty()) << item;
-        EXPECT_FALSE(fs::exists(first.file("Q.DAT"))) << item;
+            << static_cast<int>(item) << ": " << second.program().console.lastReport;
+        EXPECT_NE(second.dump().find("Permission denied in module MARVENT"), std::string::npos) << static_cast<int>(item);
+        EXPECT_EQ(first.readFile("QUIZ.DAT"), twoQuestions()) << static_cast<int>(item);
+        EXPECT_TRUE(second.files().entries("write ").empty()) << static_cast<int>(item);
+        EXPECT_TRUE(second.files().entries("create ").empty()) << static_cast<int>(item);
+        EXPECT_FALSE(fs::exists(first.file("Q.DAT"))) << static_cast<int>(item);
     }
     EXPECT_EQ(other.finish(), 0);
     // The first program's question is in, and with it gone the file is free again.
@@ -136,7 +134,7 @@ TEST(TwoPrograms, AReplacementIsLockedWhenItTakesThePlaceOfTheFile) {
     const std::string replaced = first.readFile("QUIZ.DAT");
     EXPECT_EQ(replaced.substr(640, 8), "REPLACED");
     Session second(first.dir());
-    EXPECT_EQ(runMenuItem(second, 0), kExitFatal);
+    EXPECT_EQ(runMenuItem(second, MenuItem::Append), kExitFatal);
     EXPECT_TRUE(second.program().console.lastReport.starts_with("Permission denied in module MARVENT "))
         << second.program().console.lastReport;
     EXPECT_EQ(first.readFile("QUIZ.DAT"), replaced);

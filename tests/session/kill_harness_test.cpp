@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "quizfile/record_layout.h"
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
@@ -48,10 +49,10 @@ struct Question {
 };
 
 std::string baseFile() {
-    std::string f = headerRecord(kBaseQuestions + 2);
+    std::vector<TestQuestion> qs;
     for (int n = 1; n <= kBaseQuestions; ++n)
-        f += questionRecord({"BASE-" + std::to_string(n)}, static_cast<char>('A' + n % 5), static_cast<std::int16_t>(n));
-    return f + endOfListRecord(kBaseQuestions + 2);
+        qs.push_back({{"BASE-" + std::to_string(n)}, static_cast<char>('A' + n % 5), static_cast<std::int16_t>(n)});
+    return quizFile(qs);
 }
 std::map<std::string, Question> baseModel() {
     std::map<std::string, Question> m;
@@ -88,7 +89,7 @@ private:
 
     void step(Session& s) {
         const std::string cursorRow = s.row(s.screen().cursorRow());
-        if (s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS") {
+        if (showsMainMenu(s)) {
             stored();
             edited_ = asked_ = false;
             const int r = draw(100);
@@ -96,14 +97,13 @@ private:
                 toAppend_ = 1 + draw(3);
                 s.key(kEnter);
             } else if (r < 65) {
-                s.key(kDown).key(kEnter);
+                choose(s, MenuItem::Review);
             } else if (r < 80) {
                 begin("R");
-                s.key(kDown).key(kDown).key(kEnter);
+                choose(s, MenuItem::ZeroGrades);
             } else {
                 begin("S");
-                for (int i = 0; i < 4; ++i) s.key(kDown);
-                s.key(kEnter);
+                choose(s, MenuItem::Sort);
             }
         } else if (s.row(25).find("PRESS F5 & ENTER FOR OOPS!") != std::string::npos) {
             stored();
@@ -216,13 +216,6 @@ InFlight applyReports(const std::string& reports, std::map<std::string, Question
     return now;
 }
 
-std::string recordAt(const std::string& file, int n) {
-    std::string r(kRecordSize, '\0');
-    const std::size_t at = static_cast<std::size_t>(n - 1) * kRecordSize;
-    if (at < file.size()) r.replace(0, std::min<std::size_t>(kRecordSize, file.size() - at), file, at);
-    return r.substr(0, kRecordSize);
-}
-
 // The list as the walking readers see it: records 2 up to the first end record or the end of the file.
 // `end` is the record where it ends.
 std::vector<WorkingSet> walk(const std::string& file, int& end) {
@@ -237,13 +230,6 @@ std::vector<WorkingSet> walk(const std::string& file, int& end) {
     }
     return list;
 }
-int namedEnd(const std::string& file) {
-    RecordBuffer b;
-    const std::string r = recordAt(file, 1);
-    std::copy(r.begin(), r.end(), b.begin());
-    return decodeHeader(b).endRecord;
-}
-
 bool holds(const WorkingSet& w, const Question& q) {
     if (trimmed(w.line2) != q.line2 || w.answer != std::string(1, q.answer)) return false;
     if (decodeTwoByte(w.masterNumber) != q.master) return false;
@@ -298,15 +284,15 @@ std::string checkList(const std::vector<WorkingSet>& list, std::map<std::string,
 std::string readAndRepair(const std::string& file, const std::vector<WorkingSet>& list, bool reset, Figures& fig) {
     Session t;
     t.writeFile("QUIZ.DAT", file);
-    t.start().key(kDown).key(kDown).key(kDown).key(kEnter).line("KILLS").key(Key::character(' '));
+    startAndChoose(t, MenuItem::Print).line("KILLS").key(Key::character(' '));
     if (reset) {
-        t.key(kDown).key(kDown).key(kEnter);
+        choose(t, MenuItem::ZeroGrades);
     } else {
-        t.key(kEnter).line("");
+        choose(t, MenuItem::Append).line("");
     }
     std::string problems;
     t.then([&](Session& t) {
-        if (t.text(6, 24, 29) != " APPEND QUESTIONS AND ANSWERS") problems += " [not back in the menu]";
+        if (!showsMainMenu(t)) problems += " [not back in the menu]";
     });
     if (t.run() != Session::kWaiting || !t.program().console.lastReport.empty())
         return " [the reading actions ended in '" + t.program().console.lastReport + "']";

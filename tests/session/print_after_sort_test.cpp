@@ -13,10 +13,8 @@ namespace {
 TEST(PrintAfterSort, NumbersRunInOrderAndMasterNumbersMoveWithTheirQuestions) {
     Session s;
     s.writeFile("QUIZ.DAT", quizFile(numberedQuestions(12)));
-    s.start(true);
-    for (int i = 0; i < 4; ++i) s.key(kDown);
-    s.key(kEnter);                                          // random sort, then the menu again
-    s.key(kDown).key(kDown).key(kDown).key(kEnter).line("");  // print, empty subject
+    startAndChoose(s, MenuItem::Sort);           // random sort, then the menu again
+    choose(s, MenuItem::Print).line("");         // print, empty subject
     std::string test;
     s.then([&](Session& s) { test = s.printer.bytes; });
     s.key(Key::character(' '));

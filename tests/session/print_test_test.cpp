@@ -86,7 +86,7 @@ TEST(PrintTest, NumberLinesCarryTheQuestionNumberInTheNumberLayout) {
 }
 
 TEST(PrintTest, BlankLinesOfAQuestionArePrintedSoEveryQuestionTakesNineLines) {
-    Question q{{"WHAT IS 2 + 2?", "", "", "  A. 4", "", "  B. 5   ", "", ""}, 'A', 1};
+    TestQuestion q{{"WHAT IS 2 + 2?", "", "", "  A. 4", "", "  B. 5   ", "", ""}, 'A', 1};
     PrintRun run = printRun(quizFile({q}), "ALGEBRA");
     const std::string blank = std::string(79, ' ') + kCrLf;
     EXPECT_EQ(run.test, pageHeading(1) + " # 1 \r\n" + padded("WHAT IS 2 + 2?") + blank + blank +
@@ -122,7 +122,7 @@ TEST(PrintTest, TheSubjectFollowsTheInstructionOrStandsOnALineOfItsOwn) {
 }
 
 TEST(PrintTest, AQuestionWhoseFirstLineBeginsWithZeroEndsTestAndKeyThere) {
-    std::vector<Question> qs = numberedQuestions(3);
+    std::vector<TestQuestion> qs = numberedQuestions(3);
     qs[1].lines[0] = "0 IS IT A NUMBER?";
     PrintRun run = printRun(quizFile(qs), "ALGEBRA");
     EXPECT_EQ(run.test, pageHeading(1) + printedQuestion(1));
@@ -144,7 +144,7 @@ TEST(PrintTest, ANewOrShortFileEndsWhereItsRecordsEnd) {
         EXPECT_EQ(s.readFile("QUIZ.DAT"), "");
     }
     // Two questions and no end record: the record behind them lies beyond the end of the file.
-    PrintRun run = printRun(quizFile(numberedQuestions(2), false), "ALGEBRA");
+    PrintRun run = printRun(quizFile(numberedQuestions(2), {.withEnd = false}), "ALGEBRA");
     EXPECT_EQ(run.test, pageHeading(1) + printedQuestions(1, 2));
     EXPECT_EQ(run.key, kKeyHeading + kCrLf + "   1          A              1 \r\n" +
                            "   2          B              2 \r\n");
@@ -152,7 +152,7 @@ TEST(PrintTest, ANewOrShortFileEndsWhereItsRecordsEnd) {
 }
 
 TEST(PrintTest, WithoutAnEndRecordTheTestStopsAfterQuestion200AndGoesOnToThePaperPrompt) {
-    PrintRun run = printRun(quizFile(numberedQuestions(205), false), "ALGEBRA");
+    PrintRun run = printRun(quizFile(numberedQuestions(205), {.withEnd = false}), "ALGEBRA");
     EXPECT_TRUE(run.paperPrompt);
     EXPECT_TRUE(run.test.ends_with(printedQuestion(198) + kPageBreak + pageHeading(34) +
                                    printedQuestion(199) + printedQuestion(200)));
@@ -235,7 +235,7 @@ TEST(PrintTest, EveryRunAsksForItsSubjectAndStartsAtPageOne) {
     choosePrint(s).line("FIRST SUBJECT").key(Key::character(' '));
     std::size_t first = 0;
     s.then([&](Session& s) { first = s.printer.bytes.size(); });
-    s.key(kDown).key(kDown).key(kDown).key(kEnter).line("SECOND").key(Key::character(' '));
+    choose(s, MenuItem::Print).line("SECOND").key(Key::character(' '));
     s.then([&](Session& s) {
         EXPECT_EQ(s.printer.bytes.substr(first), pageHeading(1, "SECOND") + printedQuestion(1) + kKeyHeading +
                                                      kCrLf + "   1          A              1 \r\n");

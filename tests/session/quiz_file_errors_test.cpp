@@ -20,14 +20,12 @@
 #include "quizfile/record_access.h"
 #include "review/zero_grade_record.h"
 #include "sort/shuffle_question_file.h"
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
 namespace {
 
-std::string recordOf(const std::string& file, int n) {
-    return file.substr((n - 1) * 640, 640);
-}
 std::string initialFile() {
     return headerRecord(2) + endOfListRecord(2);
 }
@@ -64,8 +62,8 @@ TEST(QuizFileErrors, AFullDiskKeepsTheRecordsWrittenBeforeIt) {
     expectReport(s, appendThreeQuestions, "Disk full");
     const std::string f = s.readFile("QUIZ.DAT");
     ASSERT_GE(f.size(), 2u * 640);
-    EXPECT_EQ(recordOf(f, 1), headerRecord(2));
-    EXPECT_EQ(recordOf(f, 2).substr(0, 10), "QUESTION 1");
+    EXPECT_EQ(recordAt(f, 1), headerRecord(2));
+    EXPECT_EQ(recordAt(f, 2).substr(0, 10), "QUESTION 1");
     // Record 2 was synced when the files were closed for the report.
     const auto& log = s.files().log;
     const auto failed = std::find(log.begin(), log.end(), "write QUIZ.DAT 3 failed");
@@ -102,9 +100,9 @@ TEST(QuizFileErrors, AFailedHeaderWriteLeavesTheEndRecordInPlace) {
     expectReport(s, appendThreeQuestions, "Device I/O error");
     const std::string f = s.readFile("QUIZ.DAT");
     ASSERT_EQ(f.size(), 5u * 640);
-    for (int n = 2; n <= 4; ++n) EXPECT_EQ(recordOf(f, n).substr(0, 10), "QUESTION " + std::to_string(n - 1));
-    EXPECT_EQ(recordOf(f, 5).substr(0, 1), "0");
-    EXPECT_EQ(recordOf(f, 1), headerRecord(2));
+    for (int n = 2; n <= 4; ++n) EXPECT_EQ(recordAt(f, n).substr(0, 10), "QUESTION " + std::to_string(n - 1));
+    EXPECT_EQ(recordAt(f, 5).substr(0, 1), "0");
+    EXPECT_EQ(recordAt(f, 1), headerRecord(2));
 }
 
 TEST(QuizFileErrors, ASyncFailureBeforeAWaitIsReportedThere) {
@@ -260,20 +258,18 @@ TEST(QuizFileErrors, ARealFullDiskEndsTheAppendWithTheQuestionsStoredBeforeItKep
     EXPECT_LT(end, 42);  // the disk was full before the last question
     ASSERT_GE(f.size(), static_cast<std::size_t>(end) * 640);
     for (int q = 1; q <= end - 2; ++q)
-        EXPECT_EQ(recordOf(f, q + 1), questionRecord({"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q)))
+        EXPECT_EQ(recordAt(f, q + 1), questionRecord({"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q)))
             << q;
-    EXPECT_EQ(recordOf(f, end).substr(0, 79), "0" + std::string(78, ' '));
+    EXPECT_EQ(recordAt(f, end).substr(0, 79), "0" + std::string(78, ' '));
 }
 
 // Forty questions fill 7 of the 16 pages; Q.DAT takes 7 more, and the new QUIZ.DAT does not fit beside.
 TEST(QuizFileErrors, ARealFullDiskEndsTheSortWithTheFileAsItWas) {
-    std::string file = headerRecord(42);
-    for (int q = 1; q <= 40; ++q) file += questionRecord({"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q));
-    file += endOfListRecord(42);
+    std::vector<TestQuestion> qs;
+    for (int q = 1; q <= 40; ++q) qs.push_back({{"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q)});
+    const std::string file = quizFile(qs);
     const OnFullDisk r = runOnSmallDisk("64k", file, [](Session& s) {
-        s.start();
-        for (int i = 0; i < 4; ++i) s.key(kDown);
-        s.key(kEnter).key(kEnter);
+        startAndChoose(s, MenuItem::Sort).key(kEnter);
     });
     if (!r.mounted) GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root and mount)";
     EXPECT_TRUE(r.report.starts_with("1 Disk full in module MARVENT ")) << r.report;

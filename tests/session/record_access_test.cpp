@@ -8,23 +8,14 @@
 
 #include "console/fatal_error.h"
 #include "shell/end_program.h"
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
 namespace {
 
-std::string blanks(int n) {
-    return std::string(n, ' ');
-}
-std::string recordOf(const std::string& file, int n) {
-    return file.substr((n - 1) * 640, 640);
-}
 std::string bufferBytes(const RecordBuffer& b, int first, int count) {
     return std::string(b.data() + first, count);
-}
-
-bool showsMainMenu(const Session& s) {
-    return s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS";
 }
 
 // F10 as the start-up sets it, for actions that a test runs directly.
@@ -109,9 +100,9 @@ TEST(FinishQuizFile, ThreeQuestionsEndAtRecordFiveAndTheMenuReturns) {
         const std::string f = s.readFile("QUIZ.DAT");
         ASSERT_EQ(f.size(), 5u * 640);
         EXPECT_EQ(f.substr(79, 2), std::string("\x05\x00", 2));
-        EXPECT_EQ(recordOf(f, 5).substr(79, 2), std::string("\x06\x00", 2));
+        EXPECT_EQ(recordAt(f, 5).substr(79, 2), std::string("\x06\x00", 2));
         for (int n = 2; n <= 4; ++n) {
-            const std::string q = recordOf(f, n);
+            const std::string q = recordAt(f, n);
             EXPECT_EQ(q.substr(0, 79), "QUESTION " + std::to_string(n - 1) + blanks(69));
             EXPECT_EQ(q.substr(158, 79), std::string(79, static_cast<char>('a' + n)));  // 120 cut to 79
             EXPECT_EQ(q.substr(632, 1), "C");
@@ -137,7 +128,7 @@ TEST(FinishQuizFile, WithCurrentRecordFiveFieldByField) {
         EXPECT_TRUE(showsMainMenu(s)) << s.dump();
         const std::string f = s.readFile("QUIZ.DAT");
         ASSERT_EQ(f.size(), 5u * 640);
-        const std::string end = recordOf(f, 5), head = recordOf(f, 1);
+        const std::string end = recordAt(f, 5), head = recordAt(f, 1);
         EXPECT_EQ(end.substr(0, 79), "0" + blanks(78));
         EXPECT_EQ(end.substr(79, 79), std::string("\x06\x00", 2) + blanks(77));
         EXPECT_EQ(end.substr(158), five.substr(158));
@@ -171,7 +162,7 @@ TEST(WriteHeader, NeverChangesBytes474To639OfTheBuffer) {
     s.then([three](Session& s) {
         const RecordAccess& r = s.program().records;
         EXPECT_EQ(bufferBytes(r.recordBuffer, 474, 166), three.substr(474));
-        const std::string head = recordOf(s.readFile("QUIZ.DAT"), 1);
+        const std::string head = recordAt(s.readFile("QUIZ.DAT"), 1);
         EXPECT_EQ(head.substr(474), three.substr(474));
         EXPECT_EQ(head.substr(79, 2), std::string("\x03\x00", 2));  // currentRecord, not the loaded 4
         EXPECT_EQ(head.substr(316, 25), "AL" + blanks(23));
@@ -243,11 +234,11 @@ TEST(WriteRecord, ReadThenWriteGivesBackTheSameBytesAlsoBeyondTheEnd) {
     s.then([&](Session& s) {
         const std::string f = s.readFile("QUIZ.DAT");
         ASSERT_EQ(f.size(), 5u * 640);
-        EXPECT_EQ(recordOf(f, 1), header);
-        EXPECT_EQ(recordOf(f, 2), any);
-        EXPECT_EQ(recordOf(f, 3), std::string(640, '\0'));  // never written: left as zeros
-        EXPECT_EQ(recordOf(f, 4), std::string(640, '\0'));
-        EXPECT_EQ(recordOf(f, 5), std::string(640, '\0'));
+        EXPECT_EQ(recordAt(f, 1), header);
+        EXPECT_EQ(recordAt(f, 2), any);
+        EXPECT_EQ(recordAt(f, 3), std::string(640, '\0'));  // never written: left as zeros
+        EXPECT_EQ(recordAt(f, 4), std::string(640, '\0'));
+        EXPECT_EQ(recordAt(f, 5), std::string(640, '\0'));
         EXPECT_EQ(s.files().entries("write "),
                   (std::vector<std::string>{"write QUIZ.DAT 2", "write QUIZ.DAT 5"}));
     });
@@ -496,7 +487,7 @@ TEST(Checkpoints, ACommitWithoutCheckpointsIsNotSplitByATrap) {
               (std::vector<std::string>{"write QUIZ.DAT 2", "write QUIZ.DAT 3", "write QUIZ.DAT 1"}));
     const std::string f = all.readFile("QUIZ.DAT");
     EXPECT_EQ(f.substr(79, 2), std::string("\x03\x00", 2));
-    EXPECT_EQ(recordOf(f, 3).substr(0, 1), "0");
+    EXPECT_EQ(recordAt(f, 3).substr(0, 1), "0");
 }
 
 }  // namespace

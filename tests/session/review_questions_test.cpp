@@ -31,7 +31,7 @@ Rows questionScreen(int q, const std::vector<std::string>& lines, char answer) {
 TEST(ReviewQuestions, OpensTheFileAndAsksOnAClearedScreen) {
     for (bool colour : {true, false}) {
         Session s;
-        s.writeFile("QUIZ.DAT", quizFile(3));
+        s.writeFile("QUIZ.DAT", reviewFile(3));
         openReview(s, colour).then([&](Session& s) {
             expectScreen(s, Rows().put(10, 13, kEditPrompt), 10, 66, colour ? 15 : 7, colour ? 1 : 0);
             EXPECT_TRUE(s.program().records.quizFileOpen());
@@ -60,7 +60,7 @@ TEST(ChooseQuestion, EachEntryLeadsToAQuestionTheBrowseTheReportOrTheMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE('"' + c.entry + '"');
         Session s;
-        const std::string before = quizFile(3);
+        const std::string before = reviewFile(3);
         s.writeFile("QUIZ.DAT", before);
         std::string reportRow;
         s.display.onPresent = [&](const Screen& screen) {
@@ -108,7 +108,7 @@ TEST(ChooseQuestion, EachEntryLeadsToAQuestionTheBrowseTheReportOrTheMenu) {
 
 TEST(ChooseQuestion, AnEntryNamingTheHeaderIsRefusedUntilAQuestionIsNamed) {
     Session s;
-    s.writeFile("QUIZ.DAT", quizFile(3));
+    s.writeFile("QUIZ.DAT", reviewFile(3));
     openReview(s)
         .line("X")
         .then([](Session& s) {
@@ -131,7 +131,7 @@ TEST(ChooseQuestion, AnEntryNamingTheHeaderIsRefusedUntilAQuestionIsNamed) {
 TEST(EditQuestion, QuestionScreenCellByCellWithTheCursorAtRow21) {
     for (bool colour : {true, false}) {
         Session s;
-        s.writeFile("QUIZ.DAT", quizFile(3));
+        s.writeFile("QUIZ.DAT", reviewFile(3));
         openReview(s, colour).line("3").then([&](Session& s) {
             expectScreen(s, questionScreen(3, linesOf(3), 'C'), 21, 1, colour ? 15 : 7, colour ? 1 : 0);
         });
@@ -142,7 +142,7 @@ TEST(EditQuestion, QuestionScreenCellByCellWithTheCursorAtRow21) {
 TEST(EditQuestion, EveryKeyButTheDigits1To9WritesTheRecordUnchanged) {
     for (Key k : {kEnter, Key::character('0'), Key::character('x'), Key::character(' '), kUp}) {
         Session s;
-        const std::string before = quizFile(3);
+        const std::string before = reviewFile(3);
         s.writeFile("QUIZ.DAT", before);
         openReview(s).line("2").key(k).then([&](Session& s) {
             EXPECT_EQ(s.files().entries("write "), std::vector<std::string>{"write QUIZ.DAT 3"});
@@ -156,7 +156,7 @@ TEST(EditQuestion, EveryKeyButTheDigits1To9WritesTheRecordUnchanged) {
 
 TEST(EditQuestion, ChangedLinesAreShownAndReachTheFileOnlyOnFieldZero) {
     Session s;
-    const std::string before = quizFile(3);
+    const std::string before = reviewFile(3);
     s.writeFile("QUIZ.DAT", before);
     const std::string longLine8(100, '8'), longLine1 = std::string(79, 'a') + std::string(21, 'b');
     std::vector<std::string> lines = linesOf(1);
@@ -196,7 +196,7 @@ TEST(EditQuestion, ChangedLinesAreShownAndReachTheFileOnlyOnFieldZero) {
             lines[4] = "";
             lines[7] = longLine8.substr(0, 79);
             const std::string file = s.readFile("QUIZ.DAT");
-            EXPECT_EQ(recordOf(file, 2), questionRecord(lines, 'A', 10, "R1", 'a'));
+            EXPECT_EQ(recordAt(file, 2), questionRecord(lines, 'A', 10, "R1", 'a'));
             EXPECT_EQ(file.substr(0, 640), before.substr(0, 640));
             EXPECT_EQ(file.substr(1280), before.substr(1280));
         })
@@ -211,7 +211,7 @@ TEST(EditQuestion, ChangedLinesAreShownAndReachTheFileOnlyOnFieldZero) {
 TEST(ChangeAnswer, OneLetterAToEInEitherCaseIsStoredInUpperCase) {
     for (const char* entry : {"c", "C"}) {
         Session s;
-        s.writeFile("QUIZ.DAT", quizFile(3));
+        s.writeFile("QUIZ.DAT", reviewFile(3));
         openReview(s)
             .line("1")
             .key(Key::character('9'))
@@ -222,14 +222,14 @@ TEST(ChangeAnswer, OneLetterAToEInEitherCaseIsStoredInUpperCase) {
             .line(entry)
             .then([](Session& s) { EXPECT_EQ(s.text(18, 35, 11), "9 ANSWER C "); })
             .key(kEnter)
-            .then([](Session& s) { EXPECT_EQ(recordOf(s.readFile("QUIZ.DAT"), 2)[632], 'C'); });
+            .then([](Session& s) { EXPECT_EQ(recordAt(s.readFile("QUIZ.DAT"), 2)[632], 'C'); });
         EXPECT_EQ(s.run(), Session::kWaiting);
     }
 }
 
 TEST(ChangeAnswer, OtherEntriesBlankColumns14To17OfRow23AndAskAgain) {
     Session s;
-    s.writeFile("QUIZ.DAT", quizFile(3));
+    s.writeFile("QUIZ.DAT", reviewFile(3));
     auto askedAgainShowing = [](const std::string& row23) {
         return [row23](Session& s) {
             EXPECT_EQ(s.row(23), padded(row23, 80)) << s.dump();
@@ -257,13 +257,13 @@ TEST(ChangeAnswer, OtherEntriesBlankColumns14To17OfRow23AndAskAgain) {
             EXPECT_TRUE(s.files().entries("write ").empty());
         })
         .key(kEnter)
-        .then([](Session& s) { EXPECT_EQ(recordOf(s.readFile("QUIZ.DAT"), 2)[632], 'E'); });
+        .then([](Session& s) { EXPECT_EQ(recordAt(s.readFile("QUIZ.DAT"), 2)[632], 'E'); });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 
 TEST(ReviewQuestions, TheFileStaysOpenThroughEditsAndBrowses) {
     Session s;
-    s.writeFile("QUIZ.DAT", quizFile(3));
+    s.writeFile("QUIZ.DAT", reviewFile(3));
     openReview(s)
         .line("1")
         .key(Key::character('1'))
@@ -285,15 +285,15 @@ TEST(ReviewQuestions, TheFileStaysOpenThroughEditsAndBrowses) {
             const std::string file = s.readFile("QUIZ.DAT");
             std::vector<std::string> lines = linesOf(1);
             lines[0] = "EDITED ONE";
-            EXPECT_EQ(recordOf(file, 2), questionRecord(lines, 'A', 10, "R1", 'a'));
-            EXPECT_EQ(recordOf(file, 3), questionRecord(linesOf(2), 'D', 20, "R2", 'b'));
+            EXPECT_EQ(recordAt(file, 2), questionRecord(lines, 'A', 10, "R1", 'a'));
+            EXPECT_EQ(recordAt(file, 3), questionRecord(linesOf(2), 'D', 20, "R2", 'b'));
         });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 
 TEST(ReviewQuestions, EditsAndBrowsesWithoutEndLeaveTheStackAsItWas) {
     Session s;
-    s.writeFile("QUIZ.DAT", quizFile(3));
+    s.writeFile("QUIZ.DAT", reviewFile(3));
     openReview(s);
     std::uintptr_t lowAfterWarmUp = 0, highAfterWarmUp = 0;
     for (int i = 0; i < 500; ++i) {
@@ -313,7 +313,7 @@ TEST(ReviewQuestions, EditsAndBrowsesWithoutEndLeaveTheStackAsItWas) {
 
 TEST(EditQuestion, F10LeavesPendingChangesUnwritten) {
     Session s;
-    const std::string before = quizFile(3);
+    const std::string before = reviewFile(3);
     s.writeFile("QUIZ.DAT", before);
     openReview(s).line("1").key(Key::character('3')).line("CHANGED").key(kF10).key(kEnter);
     EXPECT_EQ(s.run(), kExitNormal);

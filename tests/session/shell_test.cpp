@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
@@ -148,8 +149,7 @@ TEST(MainMenu, EnteringTheFirstItemRedrawsAllItems) {
 
 TEST(MainMenu, ActionsComeBackToTheMenuWithTheBarOnTheFirstItem) {
     Session s;
-    s.start(true);
-    s.key(kDown).key(kDown).key(kEnter);
+    startAndChoose(s, MenuItem::ZeroGrades);
     s.then([](Session& s) { expectColourMenu(s, true, 0); });
     s.run();
 }

@@ -13,7 +13,7 @@
 #include <random>
 #include <thread>
 
-#include "tests/support/quiz_fixture.h"
+#include "tests/support/sort_fixture.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
@@ -28,14 +28,14 @@ TEST(ShuffleKill, SigkillAtAnyMomentLeavesTheOldFileOrAWholeNewOrder) {
     Session s;  // never run here: each child runs its own copy of it on the shared directory
     s.writeFile("QUIZ.DAT", f.bytes());
     s.start();
-    for (int i = 0; i < kSortsPerChild; ++i) chooseRandomSort(s);
+    for (int i = 0; i < kSortsPerChild; ++i) choose(s, MenuItem::Sort);
 
     // How long one child takes to start and finish one sort, to spread the kills over several sorts.
     const auto started = std::chrono::steady_clock::now();
     {
         Session once;
         once.writeFile("QUIZ.DAT", f.bytes());
-        chooseRandomSort(once.start());
+        startAndChoose(once, MenuItem::Sort);
         ASSERT_EQ(once.run(), Session::kWaiting);
     }
     const auto oneSort = std::chrono::steady_clock::now() - started;

@@ -16,17 +16,14 @@
 #include "quizfile/record_layout.h"
 #include "shell/end_program.h"
 #include "sort/shuffle_plan.h"
-#include "tests/support/quiz_fixture.h"
+#include "tests/support/sort_fixture.h"
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool showsMainMenu(const Session& s) {
-    return s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS";
-}
 
 TEST(ShuffleQuestionFile, TheWaitMessageIsShownBeforeAnyFileIsTouched) {
     Session s;
@@ -42,7 +39,7 @@ TEST(ShuffleQuestionFile, TheWaitMessageIsShownBeforeAnyFileIsTouched) {
         shown.push_back(screen.rowText(10));
         shown.push_back(std::to_string(s.files().entries("open Q.DAT").size()));
     };
-    chooseRandomSort(s.start()).then([&](Session& s) {
+    startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
         EXPECT_TRUE(showsMainMenu(s)) << s.dump();
         EXPECT_TRUE(isPermutationOf(f, s.readFile("QUIZ.DAT")));
     });
@@ -56,7 +53,7 @@ TEST(ShuffleQuestionFile, OneQuestionStaysAsItIs) {
     Session s;
     const QuizFixture f(1);
     s.writeFile("QUIZ.DAT", f.bytes());
-    chooseRandomSort(s.start()).then([&](Session& s) {
+    startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
         EXPECT_EQ(s.readFile("QUIZ.DAT"), f.bytes());
         EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
         EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
@@ -72,7 +69,7 @@ TEST(ShuffleQuestionFile, TwoQuestionsComeOutInBothOrders) {
     std::map<std::vector<int>, int> seen;
     s.start();
     for (int i = 0; i < 40; ++i) {
-        chooseRandomSort(s).then([&](Session& s) {
+        choose(s, MenuItem::Sort).then([&](Session& s) {
             const std::string now = s.readFile("QUIZ.DAT");
             EXPECT_TRUE(isPermutationOf(f, now));
             ++seen[orderOf(now, 2)];
@@ -91,7 +88,7 @@ TEST(ShuffleQuestionFile, SixOrdersOfThreeQuestionsComeOutEvenlyOverManySorts) {
     std::map<std::vector<int>, int> seen;
     s.start();
     for (int i = 0; i < kSorts; ++i)
-        chooseRandomSort(s).then([&](Session& s) { ++seen[orderOf(s.readFile("QUIZ.DAT"), 3)]; });
+        choose(s, MenuItem::Sort).then([&](Session& s) { ++seen[orderOf(s.readFile("QUIZ.DAT"), 3)]; });
     EXPECT_EQ(s.run(), Session::kWaiting);
     ASSERT_EQ(seen.size(), 6u);
     double chiSquare = 0;
@@ -108,13 +105,13 @@ TEST(ShuffleQuestionFile, LargeFilesKeepEveryQuestionOnceAndEverythingElseAsItWa
         const QuizFixture f(count);
         s.writeFile("QUIZ.DAT", f.bytes());
         ASSERT_EQ(chmod(s.file("QUIZ.DAT").c_str(), 0640), 0);
-        chooseRandomSort(s.start()).then([&](Session& s) {
+        startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
             const std::string now = s.readFile("QUIZ.DAT");
             EXPECT_TRUE(isPermutationOf(f, now)) << count;
             const std::vector<int> order = orderOf(now, count);
             int inPlace = 0;
             for (int n = 0; n < count; ++n) {
-                const std::string record = recordOf(now, n + 2);
+                const std::string record = recordAt(now, n + 2);
                 // The master number belongs to the text it came with.
                 EXPECT_EQ(record.substr(0, 79),
                           f.questions[static_cast<std::size_t>(order[n] - 1)].substr(0, 79));
@@ -128,8 +125,8 @@ TEST(ShuffleQuestionFile, LargeFilesKeepEveryQuestionOnceAndEverythingElseAsItWa
             const RecordAccess& r = s.program().records;
             EXPECT_EQ(r.currentRecord, count + 1);
             EXPECT_EQ(r.scratchRecord, count + 1);
-            EXPECT_EQ(std::string(r.recordBuffer.data(), kRecordSize), recordOf(now, count + 1));
-            EXPECT_EQ(r.workingSet.line1, recordOf(now, count + 1).substr(0, 79));
+            EXPECT_EQ(std::string(r.recordBuffer.data(), kRecordSize), recordAt(now, count + 1));
+            EXPECT_EQ(r.workingSet.line1, recordAt(now, count + 1).substr(0, 79));
             EXPECT_FALSE(r.quizFileOpen());
             EXPECT_TRUE(showsMainMenu(s));
         });
@@ -148,14 +145,14 @@ TEST(ShuffleQuestionFile, TheLastRecordNumberTheFormatAllowsIsSorted) {
     file.resize(32766u * kRecordSize, '\0');
     file += endOfListRecord(32767);
     s.writeFile("QUIZ.DAT", file);
-    chooseRandomSort(s.start()).then([&](Session& s) {
+    startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
         const std::string now = s.readFile("QUIZ.DAT");
         ASSERT_EQ(now.size(), file.size());
-        EXPECT_EQ(recordOf(now, 1), header);
-        EXPECT_EQ(recordOf(now, 32767), endOfListRecord(32767));
+        EXPECT_EQ(recordAt(now, 1), header);
+        EXPECT_EQ(recordAt(now, 32767), endOfListRecord(32767));
         std::string found;
         for (int n = 2; n <= 32766; ++n) {
-            const std::string record = recordOf(now, n);
+            const std::string record = recordAt(now, n);
             if (record != std::string(kRecordSize, '\0')) found += record;
         }
         EXPECT_EQ(found.size(), questions.size());
@@ -174,7 +171,7 @@ TEST(ShuffleQuestionFile, AHeaderNamingNoEndRecordSortsTheQuestionsBeforeTheFirs
         QuizFixture f(5);
         f.header.replace(79, 2, std::string{static_cast<char>(named & 0xFF), static_cast<char>(named >> 8)});
         s.writeFile("QUIZ.DAT", f.bytes());
-        chooseRandomSort(s.start()).then([&](Session& s) {
+        startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
             EXPECT_TRUE(isPermutationOf(f, s.readFile("QUIZ.DAT"))) << named;
             EXPECT_TRUE(showsMainMenu(s)) << s.dump();
         });
@@ -188,7 +185,7 @@ TEST(ShuffleQuestionFile, AStaleScratchFileAndAStaleNewFileAreReusedAndDeleted) 
     s.writeFile("QUIZ.DAT", f.bytes());
     s.writeFile("Q.DAT", std::string(20 * kRecordSize, 'q'));  // longer than this sort needs
     s.writeFile("QUIZ.DAT.new", std::string(3 * kRecordSize, 'n'));
-    chooseRandomSort(s.start()).then([&](Session& s) {
+    startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
         EXPECT_TRUE(isPermutationOf(f, s.readFile("QUIZ.DAT")));
         EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
         EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
@@ -203,7 +200,7 @@ TEST(ShuffleQuestionFile, AFileWithoutQuestionsOnlyHasQDatCreatedAndDeleted) {
         Session s;
         const std::string file = headerRecord(endRecord, 2, "BOB") + endOfListRecord(2) + "xyz";
         s.writeFile("QUIZ.DAT", file);
-        chooseRandomSort(s.start()).then([&](Session& s) {
+        startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
             EXPECT_EQ(s.readFile("QUIZ.DAT"), file) << endRecord;
             EXPECT_EQ(s.files().entries("open Q.DAT").size(), 1u);
             EXPECT_EQ(s.files().entries("remove Q.DAT").size(), 1u);
@@ -222,7 +219,7 @@ TEST(ShuffleQuestionFile, TheOldFileIsNeverWrittenAndTheNewOneIsSyncedBeforeItsR
     Session s;
     const QuizFixture f(300);
     s.writeFile("QUIZ.DAT", f.bytes());
-    chooseRandomSort(s.start()).then([&](Session& s) {
+    startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
         const auto& log = s.files().log;
         EXPECT_TRUE(s.files().entries("write QUIZ.DAT ").empty());
         EXPECT_TRUE(s.files().entries("sync Q.DAT").empty());
@@ -255,7 +252,7 @@ TEST(ShuffleQuestionFile, F10AtAnyStepLeavesTheOldFileOrTheWholeSortedOne) {
             if (screen.rowText(10).find("PLEASE WAIT") != std::string::npos)
                 s.program().console.traps().requestAttention();
         };
-        chooseRandomSort(s.start()).busy(kF10, step);
+        startAndChoose(s, MenuItem::Sort).busy(kF10, step);
         EXPECT_EQ(s.run(), kExitNormal) << step;
         const std::string now = s.readFile("QUIZ.DAT");
         ASSERT_TRUE(isPermutationOf(f, now)) << "F10 after " << step << " checkpoints";
@@ -280,7 +277,7 @@ TEST(ShuffleQuestionFile, AnEndRequestedDuringTheSortLeavesTheOldFile) {
         if (screen.rowText(10).find("PLEASE WAIT") != std::string::npos)
             s.program().console.traps().requestAction(endProgram);
     };
-    chooseRandomSort(s.start());
+    startAndChoose(s, MenuItem::Sort);
     EXPECT_EQ(s.run(), kExitNormal);
     EXPECT_EQ(s.readFile("QUIZ.DAT"), f.bytes());
     EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
@@ -305,7 +302,7 @@ TEST(ShuffleQuestionFile, FileFailuresAreReportedAndLeaveTheOldFile) {
         Session s;
         s.writeFile("QUIZ.DAT", f.bytes());
         s.files().fail(c.op, c.name, c.error);
-        chooseRandomSort(s.start()).key(kEnter);
+        startAndChoose(s, MenuItem::Sort).key(kEnter);
         EXPECT_EQ(s.run(), kExitFatal) << c.message;
         EXPECT_TRUE(s.program().console.lastReport.starts_with(std::string(c.message) + " in "))
             << s.program().console.lastReport;

@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string recordOf(const std::string& file, int n) {
-    return file.substr((n - 1) * 640, 640);
-}
-
 const std::string kQ1 = questionRecord({"FIRST"}, 'A', 1, "R1", 'A');
 const std::string kQ2 = questionRecord({"SECOND"}, 'B', 2, "R2", 'B');
 const std::string kQ3 = questionRecord({"THIRD"}, 'C', 3, "R3", 'C');
@@ -43,7 +39,7 @@ TEST(ScratchFile, AnOldQDatIsReusedItsRecordsMoveWholeAndItIsDeleted) {
          const std::string q = s.readFile("Q.DAT");
          ASSERT_EQ(q.size(), 5u * 640);
          EXPECT_EQ(q.substr(0, 3 * 640), headerRecord(9) + kQ3 + kQ2);  // not emptied
-         EXPECT_EQ(recordOf(q, 5), kQ3);
+         EXPECT_EQ(recordAt(q, 5), kQ3);
      })
         .key(kEnter)
         .then([](Session& s) {

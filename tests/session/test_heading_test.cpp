@@ -109,7 +109,7 @@ TEST(TestHeading, EveryRunAsksAgainFromAnEmptyLine) {
     Session s;
     s.writeFile("QUIZ.DAT", quizFile({}));
     choosePrint(s).line("A MUCH LONGER FIRST SUBJECT").key(Key::character(' '));
-    s.key(kDown).key(kDown).key(kDown).key(kEnter);
+    choose(s, MenuItem::Print);
     s.then([](Session& s) { EXPECT_EQ(s.text(14, 35, 36), "|" + std::string(34, ' ') + "|") << s.dump(); });
     s.line("SHORT");
     s.then([](Session& s) { EXPECT_EQ(s.program().testSubject, "SHORT"); });

@@ -9,9 +9,8 @@
 namespace marvent::test {
 namespace {
 
-// ZERO OUT STUDENTS GRADE RECORD is the third item of the menu; the bar starts on the first.
 Session& resetGrades(Session& s) {
-    return s.key(kDown).key(kDown).key(kEnter);
+    return choose(s, MenuItem::ZeroGrades);
 }
 
 const std::string kName = "JANE Q. STUDENT";
@@ -55,9 +54,9 @@ TEST(ZeroGradeRecord, ClearsTheGradeRecordAndRewritesTheEndRecordInItsPlace) {
         EXPECT_FALSE(s.program().records.quizFileOpen());
         const std::string after = s.readFile("QUIZ.DAT");
         ASSERT_EQ(after.size(), before.size());
-        const std::string oldHeader = recordOf(before, 1);
-        EXPECT_EQ(recordOf(after, 1), clearedHeader(oldHeader));
-        EXPECT_EQ(recordOf(after, 5), rewrittenEndRecord(oldHeader));
+        const std::string oldHeader = recordAt(before, 1);
+        EXPECT_EQ(recordAt(after, 1), clearedHeader(oldHeader));
+        EXPECT_EQ(recordAt(after, 5), rewrittenEndRecord(oldHeader));
         EXPECT_EQ(after.substr(640, 3 * 640), before.substr(640, 3 * 640));
         EXPECT_EQ(after.find("JANE"), std::string::npos);
         EXPECT_EQ(s.files().entries("write "),
@@ -78,9 +77,9 @@ TEST(ZeroGradeRecord, AHeaderNamingNoEndRecordHasTheEndRecordFoundAndNamed) {
             EXPECT_TRUE(showsMainMenu(s)) << named << s.dump();
             const std::string after = s.readFile("QUIZ.DAT");
             ASSERT_EQ(after.size(), before.size()) << named;
-            const std::string oldHeader = recordOf(before, 1);
-            EXPECT_EQ(recordOf(after, 1), clearedHeader(oldHeader)) << named;
-            EXPECT_EQ(recordOf(after, 5), rewrittenEndRecord(oldHeader)) << named;
+            const std::string oldHeader = recordAt(before, 1);
+            EXPECT_EQ(recordAt(after, 1), clearedHeader(oldHeader)) << named;
+            EXPECT_EQ(recordAt(after, 5), rewrittenEndRecord(oldHeader)) << named;
             EXPECT_EQ(after.substr(640, 3 * 640), before.substr(640, 3 * 640)) << named;
         });
         EXPECT_EQ(s.run(), Session::kWaiting) << named;
@@ -93,15 +92,12 @@ TEST(ZeroGradeRecord, ASecondResetCopiesTheClearedHeaderIntoTheEndRecord) {
     s.writeFile("QUIZ.DAT", before);
     std::string afterFirst;
     resetGrades(s.start())
-        .then([&](Session& s) { afterFirst = s.readFile("QUIZ.DAT"); })
-        .key(kDown)
-        .key(kDown)
-        .key(kEnter)
-        .then([&](Session& s) {
+        .then([&](Session& s) { afterFirst = s.readFile("QUIZ.DAT"); });
+    resetGrades(s).then([&](Session& s) {
             EXPECT_TRUE(showsMainMenu(s));
             const std::string after = s.readFile("QUIZ.DAT");
-            EXPECT_EQ(recordOf(after, 1), recordOf(afterFirst, 1));
-            EXPECT_EQ(recordOf(after, 5), rewrittenEndRecord(recordOf(afterFirst, 1)));
+            EXPECT_EQ(recordAt(after, 1), recordAt(afterFirst, 1));
+            EXPECT_EQ(recordAt(after, 5), rewrittenEndRecord(recordAt(afterFirst, 1)));
             EXPECT_EQ(after.substr(640, 3 * 640), before.substr(640, 3 * 640));
             EXPECT_EQ(after.find("JANE"), std::string::npos);
         });
@@ -135,12 +131,12 @@ TEST(ZeroGradeRecord, AHeaderNamingNoEndRecordIsLeftAsItIs) {
 
 TEST(ZeroGradeRecord, TheBrowseThenShowsNoStudentThoughTheQuestionsKeepTheirAnswers) {
     Session s;
-    s.writeFile("QUIZ.DAT", quizFile(3, 2, kName));
-    resetGrades(s.start()).key(kDown).key(kEnter).line("B").line("").then([](Session& s) {
+    s.writeFile("QUIZ.DAT", reviewFile(3, 2, kName));
+    choose(resetGrades(s.start()), MenuItem::Review).line("B").line("").then([](Session& s) {
         EXPECT_EQ(s.row(7), blanks(80)) << s.dump();
         EXPECT_EQ(s.text(18, 1, 32), blanks(32));
         EXPECT_EQ(s.text(18, 33, 8), "ANSWER A");
-        EXPECT_EQ(recordOf(s.readFile("QUIZ.DAT"), 2)[639], 'a');
+        EXPECT_EQ(recordAt(s.readFile("QUIZ.DAT"), 2)[639], 'a');
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }

@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
 namespace {
-
-inline std::string blanks(int n) {
-    return std::string(n, ' ');
-}
-inline std::string recordOf(const std::string& file, int n) {
-    return file.substr((n - 1) * 640, 640);
-}
 
 // Line `line` of question `q` of the fixture files.
 inline std::string lineOf(int q, int line) {
@@ -32,26 +26,23 @@ inline std::vector<std::string> linesOf(int q) {
 inline char answerOf(int q) {
     return static_cast<char>('A' + (q - 1) % 5);
 }
-inline std::string questionOf(int q) {
-    return questionRecord(linesOf(q), answerOf(q), static_cast<std::int16_t>(10 * q), "R" + std::to_string(q),
-                          static_cast<char>('a' + (q - 1) % 26));
+inline TestQuestion reviewQuestion(int q) {
+    return {linesOf(q), answerOf(q), static_cast<std::int16_t>(10 * q), "R" + std::to_string(q),
+            static_cast<char>('a' + (q - 1) % 26)};
 }
-// A header naming its end record, `questions` questions and the end record.
-inline std::string quizFile(int questions, std::int16_t gradeCount = 0, const std::string& name = "") {
-    std::string bytes = headerRecord(static_cast<std::int16_t>(questions + 2), gradeCount, name);
-    for (int q = 1; q <= questions; ++q) bytes += questionOf(q);
-    return bytes + endOfListRecord(static_cast<std::int16_t>(questions + 2));
+inline std::string questionOf(int q) {
+    return questionRecord(reviewQuestion(q));
+}
+// A header naming its end record, questions 1 to `questions` and the end record.
+inline std::string reviewFile(int questions, std::int16_t gradeCount = 0, const std::string& name = "") {
+    std::vector<TestQuestion> qs;
+    for (int q = 1; q <= questions; ++q) qs.push_back(reviewQuestion(q));
+    return quizFile(qs, {.gradeCount = gradeCount, .studentName = name});
 }
 
 // From the title question to the edit prompt: REVIEW OR CHANGE is the second item of the menu.
 inline Session& openReview(Session& s, bool colour = true) {
-    return s.start(colour).key(kDown).key(kEnter);
-}
-
-// The menu drawn afresh, with the bar on its first item, and no fatal report under way.
-inline bool showsMainMenu(Session& s) {
-    return s.text(6, 24, 29) == " APPEND QUESTIONS AND ANSWERS" && s.cell(6, 24).bg == 7 &&
-           s.program().console.lastReport.empty();
+    return startAndChoose(s, MenuItem::Review, colour);
 }
 
 inline const std::string kEditPrompt = "EDIT: (QUESTION #, B TO BROWSE, OR RETURN TO ESCAPE) ";

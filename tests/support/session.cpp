@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include "quizfile/record_layout.h"
 
 namespace marvent::test {
 
@@ -176,39 +175,6 @@ std::string Session::readFile(const std::string& name) const {
 void Session::writeFile(const std::string& name, const std::string& bytes) const {
     std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-namespace {
-std::string bytesOf(const RecordBuffer& r) { return std::string(r.data(), r.size()); }
-}  // namespace
-
-std::string questionRecord(const std::vector<std::string>& lines, char answer, std::int16_t master,
-                           std::string reference, char studentAnswer) {
-    WorkingSet w;
-    for (int k = 1; k <= 8; ++k) w.line(k) = k <= static_cast<int>(lines.size()) ? lines[k - 1] : "";
-    w.answer = std::string(1, answer);
-    w.reference = std::move(reference);
-    w.masterNumber = encodeTwoByte(master);
-    w.studentAnswer = std::string(1, studentAnswer);
-    RecordBuffer r{};
-    encodeRecord(w, r);
-    return bytesOf(r);
-}
-
-std::string headerRecord(std::int16_t endRecord, std::int16_t gradeCount, std::string studentName,
-                         std::int16_t gradeValue, std::string headerText) {
-    RecordBuffer r;
-    r.fill(' ');
-    encodeHeader({endRecord, std::move(headerText), gradeValue, std::move(studentName), gradeCount}, r);
-    return bytesOf(r);
-}
-
-std::string endOfListRecord(std::int16_t number) {
-    WorkingSet w;
-    w.line1 = "0";
-    RecordBuffer r{};
-    encodeEndRecord(w, static_cast<std::int16_t>(number + 1), r);
-    return bytesOf(r);
 }
 
 }  // namespace marvent::test

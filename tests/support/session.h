@@ -16,6 +16,7 @@
 #include "console/services.h"
 #include "shell/program.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/quiz_files.h"
 
 namespace marvent::test {
 
@@ -88,6 +89,7 @@ public:
     int run(Action first);
 
     Program& program() { return *program_; }
+    const Program& program() const { return *program_; }
     const Screen& screen() const { return program_->console.screen(); }
     std::string row(int r) const;                      // 80 characters
     std::string text(int r, int c, int length) const;  // part of a row
@@ -128,14 +130,5 @@ private:
     std::unique_ptr<Program> program_;
     std::deque<Step> script_;
 };
-
-// A record of 640 bytes built from its fields (text fields blank-filled, cut to their widths).
-std::string questionRecord(const std::vector<std::string>& lines, char answer, std::int16_t master,
-                           std::string reference = "   ", char studentAnswer = ' ');
-// Record 1 as the program writes it; fields 7 to 12 blank.
-std::string headerRecord(std::int16_t endRecord, std::int16_t gradeCount = 0, std::string studentName = "",
-                         std::int16_t gradeValue = 0, std::string headerText = "     ");
-// An end record at record `number`: "0", blanks, `number` + 1 in field 2, fields 3 to 12 blank.
-std::string endOfListRecord(std::int16_t number);
 
 }  // namespace marvent::test

@@ -1,4 +1,4 @@
-#include "tests/support/quiz_fixture.h"
+#include "tests/support/sort_fixture.h"
 
 #include <algorithm>
 
@@ -26,10 +26,6 @@ std::string QuizFixture::bytes() const {
     return b + endAndTail;
 }
 
-std::string recordOf(const std::string& file, int n) {
-    return file.substr(static_cast<std::size_t>(n - 1) * kRecordSize, kRecordSize);
-}
-
 ::testing::AssertionResult isPermutationOf(const QuizFixture& f, const std::string& file) {
     const std::string original = f.bytes();
     if (file.size() != original.size())
@@ -40,7 +36,7 @@ std::string recordOf(const std::string& file, int n) {
         return ::testing::AssertionFailure() << "end record or what follows it changed";
     std::vector<std::string> now, before = f.questions;
     for (std::size_t n = 0; n < f.questions.size(); ++n)
-        now.push_back(recordOf(file, static_cast<int>(n + 2)));
+        now.push_back(recordAt(file, static_cast<int>(n + 2)));
     std::sort(now.begin(), now.end());
     std::sort(before.begin(), before.end());
     if (now != before) return ::testing::AssertionFailure() << "questions lost, doubled or changed";
@@ -51,16 +47,11 @@ std::vector<int> orderOf(const std::string& file, int questions) {
     std::vector<int> order;
     for (int n = 2; n < questions + 2; ++n) {
         RecordBuffer r;
-        const std::string bytes = recordOf(file, n);
+        const std::string bytes = recordAt(file, n);
         std::copy(bytes.begin(), bytes.end(), r.begin());
         order.push_back(readInteger(r, 11));
     }
     return order;
-}
-
-Session& chooseRandomSort(Session& s) {
-    for (int i = 0; i < 4; ++i) s.key(kDown);
-    return s.key(kEnter);
 }
 
 }  // namespace marvent::test

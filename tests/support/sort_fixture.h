@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
@@ -22,14 +23,10 @@ struct QuizFixture {
     std::string endAndTail;
 };
 
-// Record n (from 1) of a file's bytes.
-std::string recordOf(const std::string& file, int n);
 // The file holds the fixture's header, end record and tail byte for byte, and its questions in some
 // order, each whole and each once.
 ::testing::AssertionResult isPermutationOf(const QuizFixture& f, const std::string& file);
 // The master numbers of records 2 to questions + 1: the order of the questions.
 std::vector<int> orderOf(const std::string& file, int questions);
-// From the main menu, with the bar on the first item: RANDOM SORT chosen.
-Session& chooseRandomSort(Session& s);
 
 }  // namespace marvent::test
