@@ -16,6 +16,13 @@ void commitQuestion(Program& p) {
     if (question >= std::numeric_limits<std::int16_t>::max() - 1) fatalError(p.console, error::kOverflow);
     const auto end = static_cast<std::int16_t>(question + 1);
 
+    // Where the question goes past the end of the file (a new file), nothing follows it for the walking
+    // readers: it goes first, and an end record written first would leave a record of zeros before it.
+    const bool pastTheEnd = r.recordBeyondEndWithoutCheckpoint(question);
+    if (pastTheEnd) {
+        r.writeRecordWithoutCheckpoint();
+        r.syncFiles();
+    }
     std::string line1 = std::exchange(r.workingSet.line1, "0");
     r.currentRecord = end;
     r.writeEndRecordWithoutCheckpoint();
@@ -23,8 +30,10 @@ void commitQuestion(Program& p) {
     r.syncFiles();
 
     r.currentRecord = question;
-    r.writeRecordWithoutCheckpoint();
-    r.syncFiles();
+    if (!pastTheEnd) {
+        r.writeRecordWithoutCheckpoint();
+        r.syncFiles();
+    }
 
     // As finishQuizFile clears it at the normal end of the append.
     r.gradeCount = 0;

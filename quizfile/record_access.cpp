@@ -35,6 +35,13 @@ void RecordAccess::openQuizFile() {
     if (quiz_.isOpen()) fatalError(console_, error::kFileAlreadyOpen);
     // Locked for as long as it is open: a second program on the same file is refused, before it writes.
     quiz_ = openFile(kQuizFileName, true);
+    // A file just created (or found empty) gets its name in the directory for good at once: the records
+    // synced into it later are not lost with an entry that a power loss takes away.
+    bool empty = false;
+    if (int e = quiz_.beyondEnd(1, empty)) fail(e, FileStep::Access);
+    if (empty) {
+        if (int e = files_.syncDirectory()) fail(e, FileStep::Access);
+    }
     checkpoint();
     currentRecord = 1;
     readRecord();
@@ -136,10 +143,15 @@ void RecordAccess::syncFiles() {
 }
 
 bool RecordAccess::recordBeyondEnd(std::int16_t record) {
+    const bool beyond = recordBeyondEndWithoutCheckpoint(record);
+    checkpoint();
+    return beyond;
+}
+
+bool RecordAccess::recordBeyondEndWithoutCheckpoint(std::int16_t record) {
     if (record < 1) badRecordNumber();
     bool beyond = false;
     if (int e = quizFile().beyondEnd(record, beyond)) fail(e, FileStep::Access);
-    checkpoint();
     return beyond;
 }
 

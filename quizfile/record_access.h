@@ -80,6 +80,7 @@ class RecordAccess {
     // Whether record `record` lies wholly beyond the end of QUIZ.DAT, so that a reader walking the records
     // has come to the end of the list (a new file holds no zero records to walk). Below 1 is fatal.
     bool recordBeyondEnd(std::int16_t record);
+    bool recordBeyondEndWithoutCheckpoint(std::int16_t record);
     bool quizFileOpen() const { return quiz_.isOpen(); }
 
     // The scratch file Q.DAT (file 2) of the random sort, with a record buffer of its own.

@@ -38,6 +38,8 @@ void RecordAccess::deleteScratchFile() {
     // Its content is thrown away, so it is not synced first.
     scratch_.drop();
     if (int e = files_.remove(kScratchFileName)) fail(e, FileStep::Remove);
+    // Gone for good: a power loss does not bring it back.
+    if (int e = files_.syncDirectory()) fail(e, FileStep::Access);
     checkpoint();
 }
 

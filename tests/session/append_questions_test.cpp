@@ -475,11 +475,13 @@ TEST(AppendQuestions, TheCommitIsOneStepWithEachWriteOnDiskBeforeTheNext) {
     });
     s.key(kEnter).then([](Session& s) { expectEntryScreen(s, 5); });
     EXPECT_EQ(s.run(), Session::kWaiting);
-    const std::vector<std::string> commit = {"write QUIZ.DAT 6", "sync QUIZ.DAT",    "write QUIZ.DAT 5",
-                                             "sync QUIZ.DAT",    "write QUIZ.DAT 1", "sync QUIZ.DAT"};
+    // The size tells whether the question goes past the end of the file (it does not here).
+    const std::vector<std::string> commit = {"size QUIZ.DAT",    "write QUIZ.DAT 6", "sync QUIZ.DAT",
+                                             "write QUIZ.DAT 5", "sync QUIZ.DAT",    "write QUIZ.DAT 1",
+                                             "sync QUIZ.DAT"};
     const auto& log = s.files().log;
     ASSERT_GE(log.size(), commit.size());
-    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 6), commit);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 7), commit);
     ASSERT_FALSE(checkpointsAt.empty());
     for (std::size_t at : checkpointsAt) EXPECT_TRUE(at == 0 || at >= commit.size()) << at;
 }

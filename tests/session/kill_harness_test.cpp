@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "quizfile/record_layout.h"
+#include "tests/support/list_checks.h"
 #include "tests/support/menu.h"
 #include "tests/support/session.h"
 
@@ -216,20 +217,6 @@ InFlight applyReports(const std::string& reports, std::map<std::string, Question
     return now;
 }
 
-// The list as the walking readers see it: records 2 up to the first end record or the end of the file.
-// `end` is the record where it ends.
-std::vector<WorkingSet> walk(const std::string& file, int& end) {
-    std::vector<WorkingSet> list;
-    for (end = 2; static_cast<std::size_t>(end - 1) * kRecordSize < file.size(); ++end) {
-        std::string r = recordAt(file, end);
-        RecordBuffer b;
-        std::copy(r.begin(), r.end(), b.begin());
-        WorkingSet w = decodeRecord(b);
-        if (isEndRecord(w.line1)) break;
-        list.push_back(std::move(w));
-    }
-    return list;
-}
 bool holds(const WorkingSet& w, const Question& q) {
     if (trimmed(w.line2) != q.line2 || w.answer != std::string(1, q.answer)) return false;
     if (decodeTwoByte(w.masterNumber) != q.master) return false;
@@ -277,39 +264,6 @@ std::string checkList(const std::vector<WorkingSet>& list, std::map<std::string,
             ++fig.appendsLost;
         }
     }
-    return problems;
-}
-
-// A print run, then the next normal append ended at once (or a grade reset), on a copy of the file.
-std::string readAndRepair(const std::string& file, const std::vector<WorkingSet>& list, bool reset, Figures& fig) {
-    Session t;
-    t.writeFile("QUIZ.DAT", file);
-    startAndChoose(t, MenuItem::Print).line("KILLS").key(Key::character(' '));
-    if (reset) {
-        choose(t, MenuItem::ZeroGrades);
-    } else {
-        choose(t, MenuItem::Append).line("");
-    }
-    std::string problems;
-    t.then([&](Session& t) {
-        if (!showsMainMenu(t)) problems += " [not back in the menu]";
-    });
-    if (t.run() != Session::kWaiting || !t.program().console.lastReport.empty())
-        return " [the reading actions ended in '" + t.program().console.lastReport + "']";
-    int printed = 0;
-    for (std::size_t at = 0; (at = t.printer.bytes.find("\r\n # ", at)) != std::string::npos; ++at) ++printed;
-    if (printed != std::min<int>(static_cast<int>(list.size()), 200))
-        problems += " [printed " + std::to_string(printed) + " of " + std::to_string(list.size()) + "]";
-    const std::string after = t.readFile("QUIZ.DAT");
-    int end = 0;
-    const std::vector<WorkingSet> now = walk(after, end);
-    if (namedEnd(after) != end || !isEndRecord(recordAt(after, end).substr(0, 1)))
-        problems += " [after the " + std::string(reset ? "reset" : "append") + " the header names " +
-                    std::to_string(namedEnd(after)) + ", the list ends at " + std::to_string(end) + "]";
-    bool same = now.size() == list.size();
-    for (std::size_t i = 0; same && i < now.size(); ++i) same = now[i].line1 == list[i].line1;
-    if (!same) problems += " [the list changed]";
-    if (problems.empty()) ++fig.repaired;
     return problems;
 }
 
@@ -363,7 +317,9 @@ TEST(KillHarness, SigkillAtAnyMomentLosesNoStoredQuestionAndLeavesAFileEveryActi
         const std::vector<WorkingSet> list = walk(file, end);
         if (namedEnd(file) != end) ++fig.headerNamingQuestion;
         std::string problems = checkList(list, model, flight, fig);
-        problems += readAndRepair(file, list, k % 2 == 1, fig);
+        const std::string readers = readersAgree(file, list, k % 2 == 1);
+        if (readers.empty()) ++fig.repaired;
+        problems += readers;
         if (!problems.empty()) {
             ++fig.inconsistencies;
             ADD_FAILURE() << "after kill " << k << " (under way: " << (flight.kind ? flight.kind : '-') << ")"

@@ -273,7 +273,7 @@ TEST(ReadRecordGuarded, BelowOneClosesTheFileAndShowsTheMenuSilently) {
             EXPECT_TRUE(showsMainMenu(s)) << s.dump();
             EXPECT_FALSE(s.program().records.quizFileOpen());
             EXPECT_EQ(s.files().log,
-                      (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
+                      (std::vector<std::string>{"open QUIZ.DAT", "size QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
         });
         EXPECT_EQ(s.run(action), Session::kWaiting);
         EXPECT_EQ(s.readFile("QUIZ.DAT"), headerRecord(0));
@@ -313,7 +313,7 @@ TEST(RecordRoutines, ARecordNumberBelowOneIsTheFatalBadRecordNumber) {
             s.program().console.lastReport.starts_with("Bad record number in module MARVENT  at address "))
             << s.program().console.lastReport;
         EXPECT_EQ(s.files().log,
-                  (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
+                  (std::vector<std::string>{"open QUIZ.DAT", "size QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
         EXPECT_FALSE(s.program().records.quizFileOpen());
     }
 }
@@ -410,7 +410,7 @@ TEST(Durability, WritesAreSyncedBeforeTheNextWaitAndReadsCostNoSync) {
     s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
     s.then([](Session& s) {
          EXPECT_EQ(s.files().log,
-                   (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "write QUIZ.DAT 2",
+                   (std::vector<std::string>{"open QUIZ.DAT", "size QUIZ.DAT", "read QUIZ.DAT 1", "write QUIZ.DAT 2",
                                              "write QUIZ.DAT 3", "sync QUIZ.DAT"}));
          s.files().log.clear();
      })
@@ -435,7 +435,7 @@ TEST(Durability, TheEndRecordIsOnDiskBeforeTheHeaderNamesIt) {
     s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
     s.then([](Session& s) {
         std::vector<std::string> log = s.files().log;
-        log.erase(log.begin(), log.begin() + 2);  // open, read 1
+        log.erase(log.begin(), log.begin() + 3);  // open, size, read 1
         EXPECT_EQ(log, (std::vector<std::string>{"write QUIZ.DAT 2", "sync QUIZ.DAT", "write QUIZ.DAT 1",
                                                  "sync QUIZ.DAT", "close QUIZ.DAT"}));
     });

@@ -54,6 +54,11 @@ Session::Session() {
 
 Session::Session(const std::filesystem::path& directory) : dir_(directory), ownsDir_(false) { openFiles(); }
 
+Session::Session(FileSystem& files) : ownsDir_(false) {
+    files_ = std::make_unique<FaultyFileSystem>(files);
+    program_ = std::make_unique<Program>(Services{display, clock, printer, *files_});
+}
+
 void Session::openFiles() {
     realFiles_ = openWorkingDirectory(dir_.string());
     files_ = std::make_unique<FaultyFileSystem>(*realFiles_);

@@ -70,6 +70,8 @@ public:
     Session();
     // A session in an existing directory, which it leaves in place (two programs on one QUIZ.DAT).
     explicit Session(const std::filesystem::path& directory);
+    // A session on a file system of the test's own (in memory); it has no directory.
+    explicit Session(FileSystem& files);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
