@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "quiz/quiz_codec.h"
-#include "tests/print_session.h"
+#include "tests/support/print_session.h"
 
 namespace marvent::test {
 namespace {
 
-std::vector<marvent::Question> asQuestions(const std::vector<Question>& qs) {
+std::vector<marvent::Question> asQuestions(const std::vector<TestQuestion>& qs) {
     return decodeQuiz(quizFile(qs)).questions;
 }
 
