@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "quizfile/file_system.h"
-#include "shell/main_menu.h"
-#include "shell/program.h"
+#include "menu/main_menu.h"
+#include "program/program.h"
 
 namespace marvent {
 namespace {
@@ -28,7 +28,7 @@ struct Bench {
     NullClock clock;
     NullPrinter printer;
     std::unique_ptr<FileSystem> files = openWorkingDirectory(".");
-    Program program{Services{display, clock, printer, *files}};
+    Program program{Services{display, clock, printer, *files}, showMainMenu};
 };
 
 void BM_CheckpointNothingPending(benchmark::State& state) {

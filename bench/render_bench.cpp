@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "console/services.h"
+#include "menu/main_menu.h"
+#include "menu/title_screen.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "quizfile/file_system.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace marvent {
 namespace {
@@ -50,7 +52,7 @@ RenderingDisplay menuSession(int moves) {
     StepClock clock;
     NoPrinter printer;
     auto files = openWorkingDirectory(".");
-    Program program(Services{display, clock, printer, *files});
+    Program program(Services{display, clock, printer, *files}, showMainMenu);
     int left = moves;
     program.console.keys().idleHook = [&](WaitKind) {
         if (display.sizes.size() == 1) return program.console.keys().push(Key::character('Y'));
@@ -58,7 +60,7 @@ RenderingDisplay menuSession(int moves) {
         program.console.keys().push(Key::extendedKey(scan::kDown));
     };
     try {
-        runProgram(program);
+        runProgram(program, titleScreen);
     } catch (const Stop&) {
     }
     return display;

@@ -17,7 +17,8 @@
 
 #include "quizfile/file_system.h"
 #include "quizfile/record_layout.h"
-#include "shell/program.h"
+#include "menu/main_menu.h"
+#include "program/program.h"
 #include "sort/shuffle_question_file.h"
 
 namespace marvent {
@@ -186,7 +187,7 @@ struct Bench {
     FixedClock clock;
     NullPrinter printer;
     std::unique_ptr<TimedSyncs> files;
-    Program program{Services{display, clock, printer, *files}};
+    Program program{Services{display, clock, printer, *files}, showMainMenu};
 };
 
 // How far one sort raises the peak resident size above the idle program's, in megabytes: measured in a

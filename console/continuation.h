@@ -1,5 +1,5 @@
 // How one screen or action continues into another. An action never returns: it throws ContinueIn with the
-// action to run next, which unwinds whatever was abandoned, and the trampoline (shell/run.h) calls it.
+// action to run next, which unwinds whatever was abandoned, and the trampoline (program/program.h) calls it.
 #pragma once
 
 namespace marvent {

@@ -1,7 +1,7 @@
 // The first action of the main menu: new questions typed at the end of QUIZ.DAT, one screen each.
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace marvent {
 

@@ -1,7 +1,7 @@
 // The store of one accepted question: a single step that no trap can split.
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace marvent {
 

@@ -1,7 +1,7 @@
 // One question's entry screen: the eight lines of text, then the answer (enter_answer.h).
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace marvent {
 

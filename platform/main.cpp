@@ -11,6 +11,8 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "menu/main_menu.h"
+#include "menu/title_screen.h"
 #include "platform/command_line.h"
 #include "codepage/cp437.h"
 #include "platform/frame_pacer.h"
@@ -22,8 +24,8 @@
 #include "platform/terminal_display.h"
 #include "platform/terminfo.h"
 #include "quizfile/file_system.h"
-#include "shell/end_program.h"
-#include "shell/program.h"
+#include "program/end_program.h"
+#include "program/program.h"
 
 namespace marvent {
 namespace {
@@ -55,7 +57,7 @@ int runOnTerminal() {
     SystemClock clock;
     PrinterDestination printer(environment("MARVENT_PRINTER"));
     auto files = openWorkingDirectory(".");
-    Program program(Services{display, clock, printer, *files});
+    Program program(Services{display, clock, printer, *files}, showMainMenu);
     KeyTrap& traps = program.console.traps();
 
     FramePacer pacer(kFramePeriod, [&traps] { traps.requestAttention(); });
@@ -99,7 +101,7 @@ int runOnTerminal() {
     int status = 1;
     std::string internalError;
     try {
-        status = runProgram(program);
+        status = runProgram(program, titleScreen);
     } catch (const std::exception& e) {
         internalError = e.what();
     }

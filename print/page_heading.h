@@ -1,7 +1,7 @@
 // The pieces of a printed page that the test and the answer key share.
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace marvent {
 

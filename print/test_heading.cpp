@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/frame.h"
+#include "program/frame.h"
 
 namespace marvent {
 

@@ -2,7 +2,7 @@
 // the reference, the master question number and the student's grade record. It only reads.
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace marvent {
 

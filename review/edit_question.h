@@ -2,7 +2,7 @@
 // lines and its answer changed one at a time, and all twelve fields written back on field number 0.
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace marvent {
 

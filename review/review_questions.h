@@ -3,7 +3,7 @@
 // through any number of edits and browses and is closed on every way back to the main menu.
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace marvent {
 

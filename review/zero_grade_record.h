@@ -2,7 +2,7 @@
 // question and no message, and the main menu again.
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace marvent {
 

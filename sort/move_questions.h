@@ -2,7 +2,7 @@
 // its master number with it, in transfers of many records at a time.
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 #include "sort/shuffle_plan.h"
 
 namespace marvent {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#include "shell/end_program.h"
-#include "shell/main_menu.h"
+#include "program/end_program.h"
+#include "menu/main_menu.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {

@@ -1,6 +1,6 @@
 // The ends that signals ask for: at the next checkpoint, files closed; with the closing screen when the
 // terminal is there, without screen or pause when it is gone.
-#include "shell/end_program.h"
+#include "program/end_program.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "shell/end_program.h"
+#include "program/end_program.h"
 #include "tests/support/menu.h"
 #include "tests/support/session.h"
 

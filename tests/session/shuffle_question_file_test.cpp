@@ -14,7 +14,7 @@
 
 #include "console/fatal_error.h"
 #include "quizfile/record_layout.h"
-#include "shell/end_program.h"
+#include "program/end_program.h"
 #include "sort/shuffle_plan.h"
 #include "tests/support/sort_fixture.h"
 #include "tests/support/menu.h"

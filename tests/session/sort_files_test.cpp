@@ -9,7 +9,7 @@
 
 #include "console/fatal_error.h"
 #include "quizfile/record_access.h"
-#include "shell/end_program.h"
+#include "program/end_program.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {

@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include "menu/main_menu.h"
+#include "menu/title_screen.h"
+
 
 namespace marvent::test {
 
@@ -56,13 +59,13 @@ Session::Session(const std::filesystem::path& directory) : dir_(directory), owns
 
 Session::Session(FileSystem& files) : ownsDir_(false) {
     files_ = std::make_unique<FaultyFileSystem>(files);
-    program_ = std::make_unique<Program>(Services{display, clock, printer, *files_});
+    program_ = std::make_unique<Program>(Services{display, clock, printer, *files_}, showMainMenu);
 }
 
 void Session::openFiles() {
     realFiles_ = openWorkingDirectory(dir_.string());
     files_ = std::make_unique<FaultyFileSystem>(*realFiles_);
-    program_ = std::make_unique<Program>(Services{display, clock, printer, *files_});
+    program_ = std::make_unique<Program>(Services{display, clock, printer, *files_}, showMainMenu);
 }
 
 Session::~Session() {
@@ -149,7 +152,7 @@ int Session::run(Action first) {
     program_->console.traps().setBusyHook([this] { onBusy(); });
     if (!script_.empty() && script_.front().kind == Step::Busy) program_->console.traps().requestAttention();
     try {
-        return first ? runProgram(*program_, first) : runProgram(*program_);
+        return runProgram(*program_, first ? first : titleScreen);
     } catch (const ScriptExhausted&) {
         return kWaiting;
     }

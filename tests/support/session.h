@@ -14,7 +14,7 @@
 
 #include "console/keys.h"
 #include "console/services.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/quiz_files.h"
 

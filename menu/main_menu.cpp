@@ -1,4 +1,4 @@
-#include "shell/main_menu.h"
+#include "menu/main_menu.h"
 
 #include <array>
 #include <initializer_list>
@@ -9,8 +9,8 @@
 #include "print/print_test.h"
 #include "review/review_questions.h"
 #include "review/zero_grade_record.h"
-#include "shell/end_program.h"
-#include "shell/frame.h"
+#include "program/end_program.h"
+#include "program/frame.h"
 #include "sort/shuffle_question_file.h"
 
 namespace marvent {

@@ -1,8 +1,8 @@
-#include "shell/title_screen.h"
+#include "menu/title_screen.h"
 
-#include "shell/end_program.h"
-#include "shell/frame.h"
-#include "shell/main_menu.h"
+#include "program/end_program.h"
+#include "program/frame.h"
+#include "menu/main_menu.h"
 
 namespace marvent {
 

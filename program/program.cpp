@@ -1,16 +1,13 @@
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <new>
 
 #include "console/fatal_error.h"
-#include "shell/main_menu.h"
-#include "shell/title_screen.h"
 
 namespace marvent {
 
-Program::Program(const Services& services)
-    : console(services.display, services.clock, services.printer),
-      records(console, services.files, showMainMenu) {
+Program::Program(const Services& services, Action mainMenu)
+    : console(services.display, services.clock, services.printer), records(console, services.files, mainMenu) {
     // The print run first: a failure to close a question file ends in a report and does not come back.
     console.closeAllFiles = [this] {
         console.printer().finishRun();
@@ -24,8 +21,6 @@ namespace {
 // An action that returned instead of continuing somewhere: a fault of the program itself.
 [[noreturn]] void reportReturnedAction(Program& p) { fatalError(p.console, 0); }
 }  // namespace
-
-int runProgram(Program& program) { return runProgram(program, titleScreen); }
 
 // The trampoline: every action ends by throwing the action that continues it; the stack is unwound to
 // here each time, so its depth is the same at every visit of the menu.

@@ -1,4 +1,4 @@
-#include "shell/frame.h"
+#include "program/frame.h"
 
 namespace marvent {
 

@@ -17,7 +17,8 @@ struct Services {
 };
 
 struct Program {
-    explicit Program(const Services& services);
+    // `mainMenu` is where the actions end (the file routines continue there).
+    Program(const Services& services, Action mainMenu);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -28,8 +29,7 @@ struct Program {
     std::string testSubject;
 };
 
-// Runs the program from its start-up to its end and gives the exit status. `first` is the entry.
-int runProgram(Program& program);
+// Runs the program from `first` (its start-up) to its end and gives the exit status.
 int runProgram(Program& program, Action first);
 
 }  // namespace marvent

@@ -1,4 +1,4 @@
-#include "shell/end_program.h"
+#include "program/end_program.h"
 
 #include "console/fatal_error.h"
 
