@@ -16,10 +16,10 @@ struct NullClock : Clock {
     float secondsSinceMidnight() override { return 0; }
 };
 struct NullPrinter : PrinterSink {
-    int write(std::string_view) override { return 0; }
-    int lineEnd() override { return 0; }
-    int flush() override { return 0; }
-    int finishRun() override { return 0; }
+    ErrorCode write(std::string_view) override { return ErrorCode::None; }
+    ErrorCode lineEnd() override { return ErrorCode::None; }
+    ErrorCode flush() override { return ErrorCode::None; }
+    ErrorCode finishRun() override { return ErrorCode::None; }
 };
 struct MenuDrawn {};
 

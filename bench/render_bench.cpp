@@ -23,10 +23,10 @@ struct StepClock : Clock {
 };
 
 struct NoPrinter : PrinterSink {
-    int write(std::string_view) override { return 0; }
-    int lineEnd() override { return 0; }
-    int flush() override { return 0; }
-    int finishRun() override { return 0; }
+    ErrorCode write(std::string_view) override { return ErrorCode::None; }
+    ErrorCode lineEnd() override { return ErrorCode::None; }
+    ErrorCode flush() override { return ErrorCode::None; }
+    ErrorCode finishRun() override { return ErrorCode::None; }
 };
 
 // Renders every present as the terminal would get it and keeps the frames and the byte counts.

@@ -9,7 +9,7 @@ Console::Console(Display& display, Clock& clock, PrinterSink& printerSink)
     : display_(display), clock_(clock), printer_(*this, printerSink) {}
 
 void Console::moveTo(int row, int column) {
-    if (row < 1 || row > kRows || column < 1 || column > kColumns) fatalError(*this, 5);
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) fatalError(*this, ErrorCode::IllegalFunctionCall);
     screen_.moveTo(row, column);
     checkpoint();
 }

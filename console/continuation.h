@@ -2,6 +2,8 @@
 // action to run next, which unwinds whatever was abandoned, and the trampoline (program/program.h) calls it.
 #pragma once
 
+#include "console/report_codes.h"
+
 namespace marvent {
 
 struct Program;
@@ -12,7 +14,7 @@ struct ContinueIn {
 };
 
 struct ExitProgram {
-    int status;
+    ProgramExit status;
 };
 
 [[noreturn]] inline void continueIn(Action next) { throw ContinueIn{next}; }

@@ -7,8 +7,8 @@
 
 namespace marvent {
 
-std::string_view errorMessage(int code) {
-    switch (code) {
+std::string_view errorMessage(ErrorCode code) {
+    switch (static_cast<int>(code)) {
         case 5: return "Illegal function call";
         case 6: return "Overflow";
         case 7: return "Out of memory";
@@ -54,7 +54,7 @@ void closeEverything(Console& console) {
 }
 }  // namespace
 
-void fatalError(Console& console, int code, const SourceLocation& where) {
+void fatalError(Console& console, ErrorCode code, const SourceLocation& where) {
     Screen& screen = console.screen();
     const std::string parts[] = {std::string(errorMessage(code)), " in ", "module ", "MARVENT ", " at address ",
                                  formatLocation(where)};
@@ -65,10 +65,10 @@ void fatalError(Console& console, int code, const SourceLocation& where) {
         console.lastReport += part;
     }
     screen.lineEnd();
-    endAfterReport(console, kExitFatal);
+    endAfterReport(console, ProgramExit::Fatal);
 }
 
-void endAfterReport(Console& console, int status) {
+void endAfterReport(Console& console, ProgramExit status) {
     closeEverything(console);
     console.traps().disable(TrapKey::F5);
     console.traps().disable(TrapKey::F10);
@@ -87,7 +87,7 @@ void exitProgram(Console& console) {
     console.traps().disable(TrapKey::F5);
     console.traps().disable(TrapKey::F10);
     console.present();
-    throw ExitProgram{kExitNormal};
+    throw ExitProgram{ProgramExit::Normal};
 }
 
 }  // namespace marvent

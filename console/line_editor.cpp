@@ -209,7 +209,7 @@ std::string editLine(Console& console) {
         if (outcome == EditOutcome::Break) {
             echo.moveToEnd();
             console.screen().write("*Break*");
-            endAfterReport(console, kExitBreak);
+            endAfterReport(console, ProgramExit::Break);
         }
         // A refused Tab may have put some of its blanks before the limit.
         echo.show(before, buffer.text(), buffer.position());

@@ -9,12 +9,12 @@
 namespace marvent {
 
 void Printer::send(std::string_view bytes) {
-    if (int code = sink_.write(bytes)) fatalError(console_, code);
+    if (const ErrorCode code = sink_.write(bytes); code != ErrorCode::None) fatalError(console_, code);
     dirty_ = true;
 }
 
 void Printer::lineEnd() {
-    if (int code = sink_.lineEnd()) fatalError(console_, code);
+    if (const ErrorCode code = sink_.lineEnd(); code != ErrorCode::None) fatalError(console_, code);
     dirty_ = true;
     column_ = 0;
 }
@@ -57,13 +57,13 @@ void Printer::nextZone() {
 void Printer::flush() {
     if (!dirty_) return;
     dirty_ = false;
-    if (int code = sink_.flush()) fatalError(console_, code);
+    if (const ErrorCode code = sink_.flush(); code != ErrorCode::None) fatalError(console_, code);
 }
 
 void Printer::finishRun() {
     column_ = 0;
     dirty_ = false;
-    if (int code = sink_.finishRun()) fatalError(console_, code);
+    if (const ErrorCode code = sink_.finishRun(); code != ErrorCode::None) fatalError(console_, code);
 }
 
 }  // namespace marvent

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "console/report_codes.h"
 #include "console/screen.h"
 
 namespace marvent {
@@ -24,19 +25,19 @@ public:
     virtual float secondsSinceMidnight() = 0;
 };
 
-// The printer stream's destination. Each call returns 0 or the error code of the failure.
+// The printer stream's destination. Each call returns ErrorCode::None or the code of the failure.
 class PrinterSink {
 public:
     virtual ~PrinterSink() = default;
     // Code page 437 characters of a printed line, each byte a character: a byte below 32 is the glyph of
     // its code, never a control code (the data of a damaged file cannot command the printer).
-    virtual int write(std::string_view bytes) = 0;
+    virtual ErrorCode write(std::string_view bytes) = 0;
     // The end of a printed line (CR LF).
-    virtual int lineEnd() = 0;
+    virtual ErrorCode lineEnd() = 0;
     // Everything written so far reaches the destination.
-    virtual int flush() = 0;
+    virtual ErrorCode flush() = 0;
     // The print run is over (the files are being closed): flush and let the destination go.
-    virtual int finishRun() = 0;
+    virtual ErrorCode finishRun() = 0;
 };
 
 }  // namespace marvent

@@ -13,7 +13,7 @@ void commitQuestion(Program& p) {
     RecordAccess& r = p.records;
     const std::int16_t question = r.currentRecord;
     // The end record at question + 1 needs its own successor as nextRecord.
-    if (question >= std::numeric_limits<std::int16_t>::max() - 1) fatalError(p.console, error::kOverflow);
+    if (question >= std::numeric_limits<std::int16_t>::max() - 1) fatalError(p.console, ErrorCode::Overflow);
     const auto end = static_cast<std::int16_t>(question + 1);
 
     // Where the question goes past the end of the file (a new file), nothing follows it for the walking

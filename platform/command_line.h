@@ -13,6 +13,4 @@ struct CommandLine {
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
-inline constexpr int kExitUsage = 2;  // a bad command line, or no terminal to run on
-
 }  // namespace marvent

@@ -49,7 +49,7 @@ int runOnTerminal() {
     Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
     if (!terminal.enter()) {
         std::fputs("marvent: standard input is not a terminal that can be set up\n", stderr);
-        return kExitUsage;
+        return exitCode(ProgramExit::Usage);
     }
     TermInfo facts = terminalFacts();
     TerminalDisplay display(terminal, facts.backColourErase);
@@ -133,12 +133,12 @@ int main(int argc, char** argv) {
     switch (cl.action) {
         case CommandLine::Help:
         case CommandLine::Version: std::fputs(cl.text.c_str(), stdout); return 0;
-        case CommandLine::Usage: std::fputs(cl.text.c_str(), stderr); return kExitUsage;
+        case CommandLine::Usage: std::fputs(cl.text.c_str(), stderr); return exitCode(ProgramExit::Usage);
         case CommandLine::Run: break;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("marvent: needs a terminal on standard input and output\n", stderr);
-        return kExitUsage;
+        return exitCode(ProgramExit::Usage);
     }
     return runOnTerminal();
 }

@@ -38,31 +38,31 @@ PrinterDestination::PrinterDestination(std::string destination) : destination_(s
 
 PrinterDestination::~PrinterDestination() { close(); }
 
-int PrinterDestination::open() {
+ErrorCode PrinterDestination::open() {
     if (!destination_.empty() && destination_.front() == '|') return openCommand(destination_.substr(1));
     return openPath(destination_);
 }
 
-int PrinterDestination::openPath(const std::string& path) {
+ErrorCode PrinterDestination::openPath(const std::string& path) {
     struct stat st{};
     const bool exists = stat(path.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return error::kDeviceUnavailable;
+    if (exists && S_ISDIR(st.st_mode)) return ErrorCode::DeviceUnavailable;
     raw_ = exists && S_ISCHR(st.st_mode);
-    if (raw_ && isOwnTerminal(st)) return error::kDeviceUnavailable;
+    if (raw_ && isOwnTerminal(st)) return ErrorCode::DeviceUnavailable;
     // Non-blocking only while opening: a pipe with no reader is refused instead of waited for.
     int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (!raw_) flags |= O_CREAT | O_TRUNC;
     fd_ = ::open(path.c_str(), flags, 0666);
-    if (fd_ < 0) return error::kDeviceUnavailable;
+    if (fd_ < 0) return ErrorCode::DeviceUnavailable;
     fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    return 0;
+    return ErrorCode::None;
 }
 
-int PrinterDestination::openCommand(const std::string& command) {
+ErrorCode PrinterDestination::openCommand(const std::string& command) {
     raw_ = false;
     int pipeFds[2];
-    if (command.find_first_not_of(" \t") == std::string::npos) return error::kDeviceUnavailable;
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return error::kDeviceUnavailable;
+    if (command.find_first_not_of(" \t") == std::string::npos) return ErrorCode::DeviceUnavailable;
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return ErrorCode::DeviceUnavailable;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
@@ -89,10 +89,10 @@ int PrinterDestination::openCommand(const std::string& command) {
     if (rc != 0) {
         child_ = -1;
         ::close(pipeFds[1]);
-        return error::kDeviceUnavailable;
+        return ErrorCode::DeviceUnavailable;
     }
     fd_ = pipeFds[1];
-    return 0;
+    return ErrorCode::None;
 }
 
 // Every byte is a character: its glyph in UTF-8, or on a device the code itself, a control code a blank.
@@ -104,7 +104,7 @@ void PrinterDestination::translate(std::string_view bytes) {
     }
 }
 
-int PrinterDestination::send() {
+ErrorCode PrinterDestination::send() {
     std::string_view rest = buffer_;
     while (!rest.empty()) {
         const ssize_t n = ::write(fd_, rest.data(), rest.size());
@@ -113,17 +113,17 @@ int PrinterDestination::send() {
         } else if (!(n < 0 && errno == EINTR)) {
             buffer_.clear();
             failed_ = true;
-            return error::kDeviceFault;
+            return ErrorCode::DeviceFault;
         }
     }
     buffer_.clear();
-    return 0;
+    return ErrorCode::None;
 }
 
-int PrinterDestination::append(std::string_view bytes, bool characters) {
-    if (failed_ || bytes.empty()) return 0;
+ErrorCode PrinterDestination::append(std::string_view bytes, bool characters) {
+    if (failed_ || bytes.empty()) return ErrorCode::None;
     if (fd_ < 0) {
-        if (const int code = open()) {
+        if (const ErrorCode code = open(); code != ErrorCode::None) {
             failed_ = true;
             close();
             return code;
@@ -131,40 +131,40 @@ int PrinterDestination::append(std::string_view bytes, bool characters) {
     }
     if (characters) translate(bytes);
     else buffer_ += bytes;
-    return buffer_.size() >= kSendAt ? send() : 0;
+    return buffer_.size() >= kSendAt ? send() : ErrorCode::None;
 }
 
-int PrinterDestination::write(std::string_view bytes) { return append(bytes, true); }
+ErrorCode PrinterDestination::write(std::string_view bytes) { return append(bytes, true); }
 
-int PrinterDestination::lineEnd() { return append("\r\n", false); }
+ErrorCode PrinterDestination::lineEnd() { return append("\r\n", false); }
 
-int PrinterDestination::flush() {
-    if (failed_ || fd_ < 0 || buffer_.empty()) return 0;
+ErrorCode PrinterDestination::flush() {
+    if (failed_ || fd_ < 0 || buffer_.empty()) return ErrorCode::None;
     return send();
 }
 
-int PrinterDestination::close() {
-    int code = 0;
+ErrorCode PrinterDestination::close() {
+    ErrorCode code = ErrorCode::None;
     if (fd_ >= 0) {
-        if (::close(fd_) != 0 && errno != EINTR) code = error::kDeviceFault;
+        if (::close(fd_) != 0 && errno != EINTR) code = ErrorCode::DeviceFault;
         fd_ = -1;
     }
     if (child_ > 0) {
         int status = 0;
         while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
         }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) code = error::kDeviceFault;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) code = ErrorCode::DeviceFault;
         child_ = -1;
     }
     return code;
 }
 
-int PrinterDestination::finishRun() {
-    int code = 0;
+ErrorCode PrinterDestination::finishRun() {
+    ErrorCode code = ErrorCode::None;
     if (fd_ >= 0 && !failed_) code = send();
     buffer_.clear();
-    const int closed = close();
-    if (!failed_ && !code) code = closed;
+    const ErrorCode closed = close();
+    if (!failed_ && code == ErrorCode::None) code = closed;
     // A failure is reported once; the next run starts afresh.
     failed_ = false;
     return code;

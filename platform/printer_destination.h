@@ -25,19 +25,19 @@ public:
     PrinterDestination(const PrinterDestination&) = delete;
     PrinterDestination& operator=(const PrinterDestination&) = delete;
 
-    int write(std::string_view bytes) override;
-    int lineEnd() override;
-    int flush() override;
-    int finishRun() override;
+    ErrorCode write(std::string_view bytes) override;
+    ErrorCode lineEnd() override;
+    ErrorCode flush() override;
+    ErrorCode finishRun() override;
 
 private:
-    int open();
-    int openCommand(const std::string& command);
-    int openPath(const std::string& path);
-    int send();
-    int close();
+    ErrorCode open();
+    ErrorCode openCommand(const std::string& command);
+    ErrorCode openPath(const std::string& path);
+    ErrorCode send();
+    ErrorCode close();
     void translate(std::string_view bytes);
-    int append(std::string_view bytes, bool characters);
+    ErrorCode append(std::string_view bytes, bool characters);
 
     std::string destination_;
     int fd_ = -1;

@@ -7,15 +7,15 @@ namespace marvent {
 namespace {
 
 // exitProgram with another status; a fatal report met while closing keeps its own.
-[[noreturn]] void exitWithStatus(Console& c, int status) {
+[[noreturn]] void exitWithStatus(Console& c, ProgramExit status) {
     try {
         exitProgram(c);
     } catch (const ExitProgram& e) {
-        throw ExitProgram{e.status == kExitNormal ? status : e.status};
+        throw ExitProgram{e.status == ProgramExit::Normal ? status : e.status};
     }
 }
 
-[[noreturn]] void closingScreen(Program& p, int status) {
+[[noreturn]] void closingScreen(Program& p, ProgramExit status) {
     Console& c = p.console;
     // F5 belongs to a question being typed; once the end is under way it must not bring the entry back.
     c.traps().disable(TrapKey::F5);
@@ -28,15 +28,15 @@ namespace {
 
 }  // namespace
 
-void endProgram(Program& p) { closingScreen(p, kExitNormal); }
+void endProgram(Program& p) { closingScreen(p, ProgramExit::Normal); }
 
-void endOnTerminate(Program& p) { closingScreen(p, kExitTerminated); }
+void endOnTerminate(Program& p) { closingScreen(p, ProgramExit::Terminated); }
 
 void endOnHangup(Program& p) {
     Console& c = p.console;
     c.traps().disable(TrapKey::F5);
     c.traps().disable(TrapKey::F10);
-    exitWithStatus(c, kExitHungUp);
+    exitWithStatus(c, ProgramExit::HungUp);
 }
 
 }  // namespace marvent

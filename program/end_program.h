@@ -7,9 +7,6 @@ namespace marvent {
 // The one way the program ends in normal use: from END in the menu and as the F10 handler.
 [[noreturn]] void endProgram(Program& p);
 
-// Exit statuses of an end that a signal asked for: 128 and the signal's number, as shells report it.
-inline constexpr int kExitTerminated = 143, kExitHungUp = 129;
-
 // The end that SIGTERM asks for, run at the next checkpoint: the same closing screen and pause as F10,
 // every file closed, exit status 143.
 [[noreturn]] void endOnTerminate(Program& p);

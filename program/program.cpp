@@ -17,9 +17,9 @@ Program::Program(const Services& services, Action mainMenu)
 }
 
 namespace {
-[[noreturn]] void reportOutOfMemory(Program& p) { fatalError(p.console, error::kOutOfMemory); }
+[[noreturn]] void reportOutOfMemory(Program& p) { fatalError(p.console, ErrorCode::OutOfMemory); }
 // An action that returned instead of continuing somewhere: a fault of the program itself.
-[[noreturn]] void reportReturnedAction(Program& p) { fatalError(p.console, 0); }
+[[noreturn]] void reportReturnedAction(Program& p) { fatalError(p.console, ErrorCode::None); }
 }  // namespace
 
 // The trampoline: every action ends by throwing the action that continues it; the stack is unwound to
@@ -33,7 +33,7 @@ int runProgram(Program& program, Action first) {
         } catch (const ContinueIn& c) {
             next = c.next;
         } catch (const ExitProgram& e) {
-            return e.status;
+            return exitCode(e.status);
         } catch (const std::bad_alloc&) {
             next = reportOutOfMemory;
         }

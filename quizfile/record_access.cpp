@@ -16,12 +16,12 @@ void RecordAccess::fail(int errnoValue, FileStep step, const SourceLocation& whe
 }
 
 void RecordAccess::badRecordNumber(const SourceLocation& where) {
-    fatalError(console_, error::kBadRecordNumber, where);
+    fatalError(console_, ErrorCode::BadRecordNumber, where);
 }
 
 // A record routine on a file that no action opened is a fault of the program: the report says so.
 RecordFile& RecordAccess::quizFile(const SourceLocation& where) {
-    if (!quiz_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber, where);
+    if (!quiz_.isOpen()) fatalError(console_, ErrorCode::BadFileNameOrNumber, where);
     return quiz_;
 }
 
@@ -32,7 +32,7 @@ RecordFile RecordAccess::openFile(const char* name, bool locked) {
 }
 
 void RecordAccess::openQuizFile() {
-    if (quiz_.isOpen()) fatalError(console_, error::kFileAlreadyOpen);
+    if (quiz_.isOpen()) fatalError(console_, ErrorCode::FileAlreadyOpen);
     // Locked for as long as it is open: a second program on the same file is refused, before it writes.
     quiz_ = openFile(kQuizFileName, true);
     // A file just created (or found empty) gets its name in the directory for good at once: the records
@@ -78,7 +78,7 @@ void RecordAccess::writeRecordWithoutCheckpoint() {
 void RecordAccess::writeEndRecordWithoutCheckpoint() {
     if (currentRecord < 1) badRecordNumber();
     // nextRecord is a 16-bit value too: the last record number has no successor.
-    if (currentRecord == std::numeric_limits<std::int16_t>::max()) fatalError(console_, error::kOverflow);
+    if (currentRecord == std::numeric_limits<std::int16_t>::max()) fatalError(console_, ErrorCode::Overflow);
     encodeEndRecord(workingSet, static_cast<std::int16_t>(currentRecord + 1), recordBuffer);
     writeBuffer();
 }

@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "console/continuation.h"
-#include "quizfile/file_errors.h"
+#include "program/file_errors.h"
 #include "quizfile/file_system.h"
 #include "quizfile/record_file.h"
 #include "quizfile/record_layout.h"

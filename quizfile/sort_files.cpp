@@ -13,14 +13,14 @@ constexpr std::size_t kMaxRecords = std::numeric_limits<std::int16_t>::max();
 }  // namespace
 
 void RecordAccess::openScratchFile() {
-    if (scratch_.isOpen()) fatalError(console_, error::kFileAlreadyOpen);
+    if (scratch_.isOpen()) fatalError(console_, ErrorCode::FileAlreadyOpen);
     scratch_ = openFile(kScratchFileName, false);  // only reached with QUIZ.DAT locked
     checkpoint();
 }
 
 void RecordAccess::readScratchRecord() {
     if (scratchRecord < 1) badRecordNumber();
-    if (!scratch_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!scratch_.isOpen()) fatalError(console_, ErrorCode::BadFileNameOrNumber);
     if (int e = scratch_.read(scratchRecord, scratchBuffer)) fail(e, FileStep::Access);
     workingSet = decodeRecord(scratchBuffer);
     checkpoint();
@@ -28,7 +28,7 @@ void RecordAccess::readScratchRecord() {
 
 void RecordAccess::writeScratchRecord() {
     if (scratchRecord < 1) badRecordNumber();
-    if (!scratch_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!scratch_.isOpen()) fatalError(console_, ErrorCode::BadFileNameOrNumber);
     encodeRecord(workingSet, scratchBuffer);
     if (int e = scratch_.write(scratchRecord, scratchBuffer)) fail(e, FileStep::Access);
     checkpoint();
@@ -44,7 +44,7 @@ void RecordAccess::deleteScratchFile() {
 }
 
 void RecordAccess::checkRun(std::int16_t first, std::size_t bytes, const SourceLocation& where) {
-    if (bytes % kRecordSize != 0) fatalError(console_, error::kIllegalFunctionCall, where);
+    if (bytes % kRecordSize != 0) fatalError(console_, ErrorCode::IllegalFunctionCall, where);
     const std::size_t count = bytes / kRecordSize;
     if (first < 1 || static_cast<std::size_t>(first) - 1 + count > kMaxRecords) badRecordNumber(where);
 }
@@ -57,14 +57,14 @@ void RecordAccess::readRecords(std::int16_t first, std::span<char> records) {
 
 void RecordAccess::readScratchRecords(std::int16_t first, std::span<char> records) {
     checkRun(first, records.size());
-    if (!scratch_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!scratch_.isOpen()) fatalError(console_, ErrorCode::BadFileNameOrNumber);
     if (int e = scratch_.read(first, records)) fail(e, FileStep::Access);
     checkpoint();
 }
 
 void RecordAccess::writeScratchRecords(std::int16_t first, std::span<const char> records) {
     checkRun(first, records.size());
-    if (!scratch_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!scratch_.isOpen()) fatalError(console_, ErrorCode::BadFileNameOrNumber);
     if (int e = scratch_.write(first, records)) fail(e, FileStep::Access);
     checkpoint();
 }
@@ -76,7 +76,7 @@ void RecordAccess::beginReplacement() {
 
 void RecordAccess::startReplacement() {
     quizFile();
-    if (replacementOnDisk_) fatalError(console_, error::kFileAlreadyOpen);
+    if (replacementOnDisk_) fatalError(console_, ErrorCode::FileAlreadyOpen);
     std::unique_ptr<File> file;
     if (int e = files_.createNew(kReplacementFileName, file)) fail(e, FileStep::Open);
     replacement_ = RecordFile(kReplacementFileName, std::move(file));
@@ -87,7 +87,7 @@ void RecordAccess::startReplacement() {
 void RecordAccess::copyToReplacement(std::int16_t first, std::int16_t last) {
     RecordFile& quiz = quizFile();
     if (first < 1 || last < 0 || (last != 0 && last < first)) badRecordNumber();
-    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!replacement_.isOpen()) fatalError(console_, ErrorCode::BadFileNameOrNumber);
     const std::uint64_t end = last == 0 ? std::numeric_limits<std::uint64_t>::max()
                                         : static_cast<std::uint64_t>(last) * kRecordSize;
     for (std::uint64_t offset = static_cast<std::uint64_t>(first - 1) * kRecordSize; offset < end;
@@ -101,7 +101,7 @@ void RecordAccess::copyToReplacement(std::int16_t first, std::int16_t last) {
 
 void RecordAccess::writeReplacementRecord() {
     if (currentRecord < 1) badRecordNumber();
-    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!replacement_.isOpen()) fatalError(console_, ErrorCode::BadFileNameOrNumber);
     encodeRecord(workingSet, recordBuffer);
     if (int e = replacement_.write(currentRecord, recordBuffer)) fail(e, FileStep::Access);
     checkpoint();
@@ -109,14 +109,14 @@ void RecordAccess::writeReplacementRecord() {
 
 void RecordAccess::writeReplacementRecords(std::int16_t first, std::span<const char> records) {
     checkRun(first, records.size());
-    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!replacement_.isOpen()) fatalError(console_, ErrorCode::BadFileNameOrNumber);
     if (int e = replacement_.write(first, records)) fail(e, FileStep::Access);
     checkpoint();
 }
 
 void RecordAccess::commitReplacement() {
     RecordFile& quiz = quizFile();
-    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!replacement_.isOpen()) fatalError(console_, ErrorCode::BadFileNameOrNumber);
     FileAttributes attributes;
     if (int e = quiz.file().attributes(attributes)) fail(e, FileStep::Access);
     if (int e = replacement_.file().setAttributes(attributes)) fail(e, FileStep::Access);

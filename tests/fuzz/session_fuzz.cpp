@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int status = s.run();
     followScreen(s.screen());
-    if (status != Session::kWaiting && status != kExitNormal && status != kExitFatal && status != kExitBreak)
+    if (status != Session::kWaiting && status != exitCode(ProgramExit::Normal) && status != exitCode(ProgramExit::Fatal) && status != exitCode(ProgramExit::Break))
         std::abort();
     if (programFault(s.program().console.lastReport)) std::abort();
     return 0;

@@ -13,7 +13,7 @@ TEST(SignalEnd, TerminateEndsLikeF10WithItsOwnStatus) {
     Session s;
     s.start().then([](Session& s) { s.program().console.traps().requestAction(endOnTerminate); }).key(kDown);
     const int status = s.run();
-    EXPECT_EQ(status, kExitTerminated);
+    EXPECT_EQ(status, exitCode(ProgramExit::Terminated));
     EXPECT_EQ(s.printer.runs, 1) << "files closed";
     EXPECT_EQ(s.row(10), std::string(80, ' ')) << "the screen is left cleared" << s.dump();
     EXPECT_EQ(s.cell(10, 27).bg, 1);
@@ -26,7 +26,7 @@ TEST(SignalEnd, HangupEndsAtOnceWithoutTheClosingScreen) {
         readingsAtRequest = s.clock.readings;
         s.program().console.traps().requestAction(endOnHangup);
     }).key(kDown);
-    EXPECT_EQ(s.run(), kExitHungUp);
+    EXPECT_EQ(s.run(), exitCode(ProgramExit::HungUp));
     EXPECT_EQ(s.clock.readings, readingsAtRequest) << "no pause";
     EXPECT_EQ(s.printer.runs, 1) << "files closed";
     EXPECT_EQ(s.text(6, 24, 7), " APPEND") << "the menu is left as it was" << s.dump();

@@ -16,13 +16,13 @@ TEST(FatalError, MessagesOfTheTableAndUnprintableForOtherCodes) {
         {70, "Permission denied"},    {75, "Path/File access error"}, {14, "Out of string space"},
         {0, "Unprintable error"},     {99, "Unprintable error"},      {-1, "Unprintable error"},
     };
-    for (auto [code, text] : cases) EXPECT_EQ(errorMessage(code), text) << code;
+    for (auto [code, text] : cases) EXPECT_EQ(errorMessage(static_cast<ErrorCode>(code)), text) << code;
 }
 
 void failAtRow5(Program& p) {
     p.console.moveTo(5, 10);
     p.console.write("before");
-    fatalError(p.console, 61);
+    fatalError(p.console, ErrorCode::DiskFull);
 }
 
 TEST(FatalError, ReportStandsBelowTheCursorDiscardsTypeAheadWaitsForAKeyAndExitsWithOne) {

@@ -92,7 +92,7 @@ TEST(TwoPrograms, WhileOneAppendsEveryActionOfTheOtherIsRefusedBeforeItWrites) {
     ASSERT_TRUE(other.holding());
     for (MenuItem item : {MenuItem::Append, MenuItem::Review, MenuItem::ZeroGrades, MenuItem::Print, MenuItem::Sort}) {
         Session second(first.dir());
-        EXPECT_EQ(runMenuItem(second, item), kExitFatal) << static_cast<int>(item);
+        EXPECT_EQ(runMenuItem(second, item), exitCode(ProgramExit::Fatal)) << static_cast<int>(item);
         EXPECT_TRUE(second.program().console.lastReport.starts_with("Permission denied in module MARVENT "))
             << static_cast<int>(item) << ": " << second.program().console.lastReport;
         EXPECT_NE(second.dump().find("Permission denied in module MARVENT"), std::string::npos) << static_cast<int>(item);
@@ -134,7 +134,7 @@ TEST(TwoPrograms, AReplacementIsLockedWhenItTakesThePlaceOfTheFile) {
     const std::string replaced = first.readFile("QUIZ.DAT");
     EXPECT_EQ(replaced.substr(640, 8), "REPLACED");
     Session second(first.dir());
-    EXPECT_EQ(runMenuItem(second, MenuItem::Append), kExitFatal);
+    EXPECT_EQ(runMenuItem(second, MenuItem::Append), exitCode(ProgramExit::Fatal));
     EXPECT_TRUE(second.program().console.lastReport.starts_with("Permission denied in module MARVENT "))
         << second.program().console.lastReport;
     EXPECT_EQ(first.readFile("QUIZ.DAT"), replaced);

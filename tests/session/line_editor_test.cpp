@@ -372,7 +372,7 @@ TEST(ReadLine, CtrlCAndCtrlBreakEndTheProgramWithBreak) {
             EXPECT_EQ(s.printer.runs, 1);  // every file was closed
         });
         s.key(Key::character('q'));
-        EXPECT_EQ(s.run(readLines), kExitBreak);
+        EXPECT_EQ(s.run(readLines), exitCode(ProgramExit::Break));
         EXPECT_TRUE(e.lines.empty());
         EXPECT_EQ(s.screen().cursorRow(), 7);
     }
@@ -382,7 +382,7 @@ TEST(ReadLine, BreakAfterAFullRowGoesToTheNextRow) {
     freshExchange().row = 5;
     Session s;
     s.type(std::string(75, 'z')).key(ctrl('C')).key(kEnter);
-    EXPECT_EQ(s.run(readLines), kExitBreak);
+    EXPECT_EQ(s.run(readLines), exitCode(ProgramExit::Break));
     EXPECT_EQ(s.row(5), padded(std::string(75, 'z')));
     EXPECT_EQ(s.row(6), padded("*Break*"));
 }

@@ -220,9 +220,9 @@ TEST(PrintTest, APrinterOutOfPaperEndsTheProgramWithTheReportAndTheFileUntouched
     const std::string file = quizFile(numberedQuestions(3));
     Session s;
     s.writeFile("QUIZ.DAT", file);
-    s.printer.failWith = 27;
+    s.printer.failWith = ErrorCode::OutOfPaper;
     choosePrint(s).line("ALGEBRA").key(kEnter);
-    EXPECT_EQ(s.run(), kExitFatal);
+    EXPECT_EQ(s.run(), exitCode(ProgramExit::Fatal));
     EXPECT_TRUE(s.program().console.lastReport.starts_with("Out of paper in module MARVENT  at address "))
         << s.program().console.lastReport;
     EXPECT_FALSE(s.program().records.quizFileOpen());

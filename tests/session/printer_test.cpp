@@ -56,7 +56,7 @@ TEST(Printer, ZonesOfFourteenColumns) {
 
 TEST(Printer, AFailingDestinationIsAFatalReport) {
     Session s;
-    s.printer.failWith = 25;
+    s.printer.failWith = ErrorCode::DeviceFault;
     s.key(kEnter);
     auto printSomething = [](Program& p) {
         p.console.printer().writeLine("x");

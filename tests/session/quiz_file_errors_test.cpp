@@ -46,7 +46,7 @@ void appendThreeQuestions(Program& p) {
 // Runs the action to its fatal report and the key after it; checks the report and the exit status.
 void expectReport(Session& s, Action action, const std::string& message) {
     s.key(kEnter);
-    EXPECT_EQ(s.run(action), kExitFatal) << message;
+    EXPECT_EQ(s.run(action), exitCode(ProgramExit::Fatal)) << message;
     const std::string& report = s.program().console.lastReport;
     EXPECT_TRUE(report.starts_with(message + " in module MARVENT  at address ")) << report;
     const std::string screen = s.dump();
@@ -161,7 +161,7 @@ int asUnprivilegedUser(const std::function<int()>& body) {
 // Runs `action` to its fatal report as the unprivileged user: 0 when the report is `message`.
 int reportAs(Session& s, Action action, const std::string& message) {
     s.key(kEnter);
-    if (s.run(action) != kExitFatal) return 12;
+    if (s.run(action) != exitCode(ProgramExit::Fatal)) return 12;
     if (!s.program().console.lastReport.starts_with(message + " in module MARVENT ")) return 13;
     return 0;
 }

@@ -308,7 +308,7 @@ TEST(RecordRoutines, ARecordNumberBelowOneIsTheFatalBadRecordNumber) {
         Session s;
         s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
         s.key(kEnter);  // "Hit any key to return to system"
-        EXPECT_EQ(s.run(action), kExitFatal);
+        EXPECT_EQ(s.run(action), exitCode(ProgramExit::Fatal));
         EXPECT_TRUE(
             s.program().console.lastReport.starts_with("Bad record number in module MARVENT  at address "))
             << s.program().console.lastReport;
@@ -325,7 +325,7 @@ TEST(RecordRoutines, OpeningTheQuizFileTwiceIsFatal) {
         p.records.openQuizFile();
         p.records.openQuizFile();
     }),
-              kExitFatal);
+              exitCode(ProgramExit::Fatal));
     EXPECT_TRUE(s.program().console.lastReport.starts_with("File already open in "))
         << s.program().console.lastReport;
 }
@@ -337,7 +337,7 @@ TEST(RecordRoutines, WithoutAnOpenFileTheRoutinesReportABadFileNumber) {
         p.records.currentRecord = 2;
         p.records.readRecord();
     }),
-              kExitFatal);
+              exitCode(ProgramExit::Fatal));
     EXPECT_TRUE(s.program().console.lastReport.starts_with("Bad file name or number in "));
 }
 
@@ -398,7 +398,7 @@ TEST(ReportFileLengthExceeded, F10IsLiveDuringThePause) {
         p.records.openQuizFile();
         p.records.reportFileLengthExceeded();
     }),
-              kExitNormal);
+              exitCode(ProgramExit::Normal));
     EXPECT_LT(s.clock.now - shownAt, 2.5f);  // cut short, then the one second of the program's end
     EXPECT_FALSE(s.program().records.quizFileOpen());
     EXPECT_EQ(s.files().entries("close "), std::vector<std::string>{"close QUIZ.DAT"});
@@ -461,7 +461,7 @@ TEST(Checkpoints, ACommitWithoutCheckpointsIsNotSplitByATrap) {
         p.records.currentRecord = 3;
         p.records.writeRecord();
     }),
-              kExitNormal);
+              exitCode(ProgramExit::Normal));
     EXPECT_EQ(one.files().entries("write "), std::vector<std::string>{"write QUIZ.DAT 2"});
 
     Session all;
@@ -482,7 +482,7 @@ TEST(Checkpoints, ACommitWithoutCheckpointsIsNotSplitByATrap) {
         p.console.checkpoint();
         p.console.write("NOT REACHED");
     }),
-              kExitNormal);
+              exitCode(ProgramExit::Normal));
     EXPECT_EQ(all.files().entries("write "),
               (std::vector<std::string>{"write QUIZ.DAT 2", "write QUIZ.DAT 3", "write QUIZ.DAT 1"}));
     const std::string f = all.readFile("QUIZ.DAT");

@@ -316,7 +316,7 @@ TEST(EditQuestion, F10LeavesPendingChangesUnwritten) {
     const std::string before = reviewFile(3);
     s.writeFile("QUIZ.DAT", before);
     openReview(s).line("1").key(Key::character('3')).line("CHANGED").key(kF10).key(kEnter);
-    EXPECT_EQ(s.run(), kExitNormal);
+    EXPECT_EQ(s.run(), exitCode(ProgramExit::Normal));
     EXPECT_EQ(s.readFile("QUIZ.DAT"), before);
     EXPECT_TRUE(s.files().entries("write ").empty());
 }

@@ -253,7 +253,7 @@ TEST(ShuffleQuestionFile, F10AtAnyStepLeavesTheOldFileOrTheWholeSortedOne) {
                 s.program().console.traps().requestAttention();
         };
         startAndChoose(s, MenuItem::Sort).busy(kF10, step);
-        EXPECT_EQ(s.run(), kExitNormal) << step;
+        EXPECT_EQ(s.run(), exitCode(ProgramExit::Normal)) << step;
         const std::string now = s.readFile("QUIZ.DAT");
         ASSERT_TRUE(isPermutationOf(f, now)) << "F10 after " << step << " checkpoints";
         EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new"))) << step;
@@ -278,7 +278,7 @@ TEST(ShuffleQuestionFile, AnEndRequestedDuringTheSortLeavesTheOldFile) {
             s.program().console.traps().requestAction(endProgram);
     };
     startAndChoose(s, MenuItem::Sort);
-    EXPECT_EQ(s.run(), kExitNormal);
+    EXPECT_EQ(s.run(), exitCode(ProgramExit::Normal));
     EXPECT_EQ(s.readFile("QUIZ.DAT"), f.bytes());
     EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
 }
@@ -303,7 +303,7 @@ TEST(ShuffleQuestionFile, FileFailuresAreReportedAndLeaveTheOldFile) {
         s.writeFile("QUIZ.DAT", f.bytes());
         s.files().fail(c.op, c.name, c.error);
         startAndChoose(s, MenuItem::Sort).key(kEnter);
-        EXPECT_EQ(s.run(), kExitFatal) << c.message;
+        EXPECT_EQ(s.run(), exitCode(ProgramExit::Fatal)) << c.message;
         EXPECT_TRUE(s.program().console.lastReport.starts_with(std::string(c.message) + " in "))
             << s.program().console.lastReport;
         EXPECT_EQ(s.readFile("QUIZ.DAT"), f.bytes()) << c.message;

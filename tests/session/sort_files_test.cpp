@@ -119,7 +119,7 @@ TEST(Replacement, AnEndBeforeTheCommitLeavesTheOldFileAndNoLeftover) {
         p.console.traps().enable(TrapKey::F10);
         swapTwoAndFour(p);
     }),
-              kExitNormal);
+              exitCode(ProgramExit::Normal));
     EXPECT_EQ(s.readFile("QUIZ.DAT"), quizFile());
     EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
 }
@@ -142,7 +142,7 @@ TEST(Replacement, FailuresLeaveTheOldFileAndNoLeftover) {
         s.writeFile("QUIZ.DAT", quizFile());
         s.files().fail(c.op, c.name, c.error, c.record);
         s.key(kEnter).key(kEnter);
-        EXPECT_EQ(s.run(swapTwoAndFour), kExitFatal) << c.message;
+        EXPECT_EQ(s.run(swapTwoAndFour), exitCode(ProgramExit::Fatal)) << c.message;
         EXPECT_TRUE(s.program().console.lastReport.starts_with(std::string(c.message) + " in "))
             << s.program().console.lastReport;
         EXPECT_EQ(s.readFile("QUIZ.DAT"), quizFile()) << c.message;
@@ -206,14 +206,14 @@ TEST(RecordRuns, ARunReachingPastRecord32767IsABadRecordNumber) {
         Action action;
         int status;
     } cases[] = {{readTwoFrom<32766>, Session::kWaiting},
-                 {readTwoFrom<32767>, kExitFatal},
-                 {readTwoFrom<0>, kExitFatal}};
+                 {readTwoFrom<32767>, exitCode(ProgramExit::Fatal)},
+                 {readTwoFrom<0>, exitCode(ProgramExit::Fatal)}};
     for (const Case& c : cases) {
         Session s;
         s.writeFile("QUIZ.DAT", quizFile());
         s.key(kEnter);
         EXPECT_EQ(s.run(c.action), c.status);
-        if (c.status == kExitFatal) {
+        if (c.status == exitCode(ProgramExit::Fatal)) {
             EXPECT_TRUE(s.program().console.lastReport.starts_with("Bad record number"));
         }
     }

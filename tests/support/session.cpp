@@ -24,28 +24,28 @@ float FakeClock::secondsSinceMidnight() {
     return t;
 }
 
-int CapturedPrinter::write(std::string_view b) {
-    if (failWith) return failWith;
+ErrorCode CapturedPrinter::write(std::string_view b) {
+    if (failWith != ErrorCode::None) return failWith;
     bytes += b;
-    return copyTo ? copyTo->write(b) : 0;
+    return copyTo ? copyTo->write(b) : ErrorCode::None;
 }
 
-int CapturedPrinter::lineEnd() {
-    if (failWith) return failWith;
+ErrorCode CapturedPrinter::lineEnd() {
+    if (failWith != ErrorCode::None) return failWith;
     bytes += "\r\n";
-    return copyTo ? copyTo->lineEnd() : 0;
+    return copyTo ? copyTo->lineEnd() : ErrorCode::None;
 }
 
-int CapturedPrinter::flush() {
+ErrorCode CapturedPrinter::flush() {
     flushed = bytes;
     if (copyTo) copyTo->flush();
     return failWith;
 }
 
-int CapturedPrinter::finishRun() {
+ErrorCode CapturedPrinter::finishRun() {
     flushed = bytes;
     ++runs;
-    return copyTo ? copyTo->finishRun() : 0;
+    return copyTo ? copyTo->finishRun() : ErrorCode::None;
 }
 
 Session::Session() {

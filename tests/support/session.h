@@ -43,12 +43,12 @@ public:
     std::string bytes;      // everything the stream sent
     std::string flushed;    // what had reached the destination at the last flush
     int runs = 0;           // print runs finished
-    int failWith = 0;       // an error code that every write returns, once set
+    ErrorCode failWith = ErrorCode::None;  // what every write returns, once set
     PrinterSink* copyTo = nullptr;  // also gets every call, when set (a real destination)
-    int write(std::string_view b) override;
-    int lineEnd() override;  // CR LF in `bytes`
-    int flush() override;
-    int finishRun() override;
+    ErrorCode write(std::string_view b) override;
+    ErrorCode lineEnd() override;  // CR LF in `bytes`
+    ErrorCode flush() override;
+    ErrorCode finishRun() override;
 };
 
 class TestDisplay : public Display {

@@ -1,5 +1,5 @@
 // Which report each failure of the file system gets.
-#include "quizfile/file_errors.h"
+#include "program/file_errors.h"
 
 #include <gtest/gtest.h>
 

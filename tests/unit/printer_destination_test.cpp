@@ -41,12 +41,12 @@ protected:
 
 TEST_F(PrinterDestinationTest, AFileGetsUtf8WithCrLfAndNoRawControlCodes) {
     PrinterDestination p((dir / "out.txt").string());
-    EXPECT_EQ(p.write("A\xC4\xB3"), 0);
-    EXPECT_EQ(p.lineEnd(), 0);
-    EXPECT_EQ(p.write(std::string("\x01\x09\x0c\x00|", 5)), 0);
-    EXPECT_EQ(p.lineEnd(), 0);
-    EXPECT_EQ(p.write("x\ry\n\r\n"), 0);  // CR and LF of the printed text are characters, a pair too
-    EXPECT_EQ(p.finishRun(), 0);
+    EXPECT_EQ(p.write("A\xC4\xB3"), ErrorCode::None);
+    EXPECT_EQ(p.lineEnd(), ErrorCode::None);
+    EXPECT_EQ(p.write(std::string("\x01\x09\x0c\x00|", 5)), ErrorCode::None);
+    EXPECT_EQ(p.lineEnd(), ErrorCode::None);
+    EXPECT_EQ(p.write("x\ry\n\r\n"), ErrorCode::None);  // CR and LF of the printed text are characters, a pair too
+    EXPECT_EQ(p.finishRun(), ErrorCode::None);
     EXPECT_EQ(contents(dir / "out.txt"),
               "A\xE2\x94\x80\xE2\x94\x82\r\n"
               "\xE2\x98\xBA\xE2\x97\x8B\xE2\x99\x80 |\r\n"
@@ -56,10 +56,10 @@ TEST_F(PrinterDestinationTest, AFileGetsUtf8WithCrLfAndNoRawControlCodes) {
 TEST_F(PrinterDestinationTest, AFileIsOpenedAtTheFirstByteAndReplacedByEachRun) {
     const fs::path out = dir / "out.txt";
     PrinterDestination p(out.string());
-    EXPECT_EQ(p.finishRun(), 0);
+    EXPECT_EQ(p.finishRun(), ErrorCode::None);
     EXPECT_FALSE(fs::exists(out)) << "a run that printed nothing leaves no file";
     p.write(std::string(20000, 'a'));
-    EXPECT_EQ(p.flush(), 0);
+    EXPECT_EQ(p.flush(), ErrorCode::None);
     EXPECT_EQ(fs::file_size(out), 20000u) << "flushed before the run ends";
     p.finishRun();
     p.write("b");
@@ -83,9 +83,9 @@ TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
     for (const std::string& destination : {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(),
                                    std::string("/dev/tty"), std::string("|"), std::string("|   ")}) {
         PrinterDestination p(destination);
-        EXPECT_EQ(p.write("x"), error::kDeviceUnavailable) << destination;
-        EXPECT_EQ(p.write("y"), 0) << "reported once: " << destination;
-        EXPECT_EQ(p.finishRun(), 0) << destination;
+        EXPECT_EQ(p.write("x"), ErrorCode::DeviceUnavailable) << destination;
+        EXPECT_EQ(p.write("y"), ErrorCode::None) << "reported once: " << destination;
+        EXPECT_EQ(p.finishRun(), ErrorCode::None) << destination;
     }
 }
 
@@ -104,9 +104,9 @@ TEST_F(PrinterDestinationTest, ACharacterDeviceGetsCodePageBytesWithDataControlC
         cfmakeraw(&t);
         tcsetattr(s, TCSANOW, &t);
         PrinterDestination p(slave);
-        EXPECT_EQ(p.write(std::string("\xC4\x01\x1B\x0C\x7F\r\r\n\n\0A", 11)), 0);
-        EXPECT_EQ(p.lineEnd(), 0);
-        EXPECT_EQ(p.finishRun(), 0);
+        EXPECT_EQ(p.write(std::string("\xC4\x01\x1B\x0C\x7F\r\r\n\n\0A", 11)), ErrorCode::None);
+        EXPECT_EQ(p.lineEnd(), ErrorCode::None);
+        EXPECT_EQ(p.finishRun(), ErrorCode::None);
         close(s);
     }
     char buf[16];
@@ -115,27 +115,28 @@ TEST_F(PrinterDestinationTest, ACharacterDeviceGetsCodePageBytesWithDataControlC
     close(master);
 
     PrinterDestination full("/dev/full");
-    EXPECT_EQ(full.write("x"), 0);
-    EXPECT_EQ(full.flush(), error::kDeviceFault) << "a device that fails the write";
-    EXPECT_EQ(full.finishRun(), 0) << "reported once";
+    EXPECT_EQ(full.write("x"), ErrorCode::None);
+    EXPECT_EQ(full.flush(), ErrorCode::DeviceFault) << "a device that fails the write";
+    EXPECT_EQ(full.finishRun(), ErrorCode::None) << "reported once";
 }
 
 TEST_F(PrinterDestinationTest, ACommandReceivesTheStreamAndItsFailureIsADeviceFault) {
     const fs::path out = dir / "piped.txt";
     PrinterDestination ok("|cat > '" + out.string() + "'");
-    EXPECT_EQ(ok.write("Q\xC4"), 0);
-    EXPECT_EQ(ok.lineEnd(), 0);
-    EXPECT_EQ(ok.finishRun(), 0);
+    EXPECT_EQ(ok.write("Q\xC4"), ErrorCode::None);
+    EXPECT_EQ(ok.lineEnd(), ErrorCode::None);
+    EXPECT_EQ(ok.finishRun(), ErrorCode::None);
     EXPECT_EQ(contents(out), "Q\xE2\x94\x80\r\n");
 
     PrinterDestination failing("|cat >/dev/null; exit 3");
-    EXPECT_EQ(failing.write("x"), 0);
-    EXPECT_EQ(failing.finishRun(), error::kDeviceFault);
+    EXPECT_EQ(failing.write("x"), ErrorCode::None);
+    EXPECT_EQ(failing.finishRun(), ErrorCode::DeviceFault);
 
     PrinterDestination missing("|no-such-command-here");
-    const int w = missing.write(std::string(100000, 'x'));
-    const int f = missing.finishRun();
-    EXPECT_TRUE(w == error::kDeviceFault || f == error::kDeviceFault) << w << " " << f;
+    const ErrorCode w = missing.write(std::string(100000, 'x'));
+    const ErrorCode f = missing.finishRun();
+    EXPECT_TRUE(w == ErrorCode::DeviceFault || f == ErrorCode::DeviceFault)
+        << static_cast<int>(w) << " " << static_cast<int>(f);
 }
 
 }  // namespace
