@@ -5,16 +5,9 @@
 
 #include "entry/commit_question.h"
 #include "entry/enter_question.h"
+#include "quiz/answer_letter.h"
 
 namespace marvent {
-
-std::optional<char> acceptedAnswer(std::string_view typed) {
-    if (typed.size() != 1) return std::nullopt;
-    const char c = typed[0];
-    if (c >= 'A' && c <= 'E') return c;
-    if (c >= 'a' && c <= 'e') return static_cast<char>(c - 'a' + 'A');
-    return std::nullopt;
-}
 
 void enterAnswer(Program& p) {
     Console& c = p.console;
@@ -29,7 +22,7 @@ void enterAnswer(Program& p) {
         }
         c.writeLineAt(20, 46, std::string(8, ' '));
     }
-    r.workingSet.masterNumber = encodeTwoByte(static_cast<std::int16_t>(r.currentRecord - 1));
+    r.workingSet.masterNumber = encodeTwoByte(questionNumber(r.currentRecord));
     commitQuestion(p);
     // F5 is live up to here: a press that reaches this checkpoint redoes the question just stored, and
     // its next commit stores it again at the same record.

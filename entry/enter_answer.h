@@ -1,15 +1,9 @@
 // The correct answer of the question on the entry screen, and the question's commit to QUIZ.DAT.
 #pragma once
 
-#include <optional>
-#include <string_view>
-
 #include "program/program.h"
 
 namespace marvent {
-
-// The stored answer letter when `typed` is exactly one of "A" to "E" or "a" to "e", else nothing.
-std::optional<char> acceptedAnswer(std::string_view typed);
 
 // Reads the answer on row 21 until one is accepted (a refusal blanks row 20 from column 46 and asks
 // again, with no message), stores it in upper case, sets masterNumber to the question number, commits

@@ -24,7 +24,7 @@ void drawEntryScreen(Program& p) {
     Console& c = p.console;
     c.clearScreen();
     c.writeAt(2, 31, "QUESTION NUMBER ");
-    c.writeLine(formatNumber(static_cast<std::int16_t>(p.records.currentRecord - 1)));
+    c.writeLine(formatNumber(questionNumber(p.records.currentRecord)));
     c.writeLineAt(4, 21, "PRESS F10 AND <ENTER> FOR EMERGENCY EXIT");
     c.writeLineAt(6, 16, "ON EMPTY SCREEN, PRESS <ENTER> TO WRITE END RECORD");
     c.writeLineAt(8, 21, "ENTER UP TO 8 LINES OF TEXT AND ANSWERS");

@@ -19,7 +19,12 @@ constexpr int kHangupRepeatMs = 500;
 
 InputThread::InputThread(int inputFd, int signalFd, KeyDecoder decoder, Handlers handlers)
     : inputFd_(inputFd), signalFd_(signalFd), decoder_(std::move(decoder)), handlers_(std::move(handlers)) {
-    if (pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+    // Without the pipe the thread could never be told to stop.
+    if (pipe2(wake_, O_CLOEXEC) != 0) {
+        error_ = errno;
+        wake_[0] = wake_[1] = -1;
+        return;
+    }
     thread_ = std::thread([this] { run(); });
 }
 
@@ -43,7 +48,8 @@ void InputThread::run() {
         events.clear();
     };
     for (;;) {
-        pollfd fds[3] = {{wake_[0], POLLIN, 0}, {signalFd_, POLLIN, 0}, {inputOpen ? inputFd_ : -1, POLLIN, 0}};
+        pollfd fds[3] = {
+            {wake_[0], POLLIN, 0}, {signalFd_, POLLIN, 0}, {inputOpen ? inputFd_ : -1, POLLIN, 0}};
         int timeout = -1;
         if (!inputOpen) {
             timeout = kHangupRepeatMs;

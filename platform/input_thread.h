@@ -12,7 +12,7 @@
 namespace marvent {
 
 class InputThread {
-public:
+  public:
     struct Handlers {
         std::function<void(const KeyEvent&)> event;
         std::function<void(int signal)> signal;
@@ -27,12 +27,16 @@ public:
     InputThread& operator=(const InputThread&) = delete;
 
     void stop();
+    // The errno of a failure to start (no descriptor for the stop request): then no thread runs and no
+    // key is read. 0 when it runs.
+    int error() const { return error_; }
 
-private:
+  private:
     void run();
 
     const int inputFd_, signalFd_;
     int wake_[2] = {-1, -1};
+    int error_ = 0;
     KeyDecoder decoder_;
     Handlers handlers_;
     std::thread thread_;

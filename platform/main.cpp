@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -45,7 +46,11 @@ TermInfo terminalFacts() {
 
 int runOnTerminal() {
     // Before any thread starts, so that every thread has these signals blocked.
-    SignalSource signals({SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT});
+    SignalSource signals;
+    if (signals.error()) {
+        std::fprintf(stderr, "marvent: cannot watch for signals: %s\n", std::strerror(signals.error()));
+        return exitCode(ProgramExit::Fatal);
+    }
     Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
     if (!terminal.enter()) {
         std::fputs("marvent: standard input is not a terminal that can be set up\n", stderr);
@@ -97,6 +102,11 @@ int runOnTerminal() {
                               }
                           },
                       });
+    if (input.error()) {
+        terminal.leave();
+        std::fprintf(stderr, "marvent: cannot read the keyboard: %s\n", std::strerror(input.error()));
+        return exitCode(ProgramExit::Fatal);
+    }
 
     int status = 1;
     std::string internalError;

@@ -12,6 +12,7 @@
 
 #include "console/fatal_error.h"
 #include "codepage/cp437.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -74,7 +75,8 @@ ErrorCode PrinterDestination::openCommand(const std::string& command) {
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT}) sigaddset(&defaults, s);
+    sigaddset(&defaults, SIGPIPE);
+    for (int s : kAnsweredSignals) sigaddset(&defaults, s);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setpgroup(&attr, 0);  // the terminal's keys and hang-up are the program's, not the job's

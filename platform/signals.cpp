@@ -4,14 +4,21 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace marvent {
 
-SignalSource::SignalSource(std::initializer_list<int> signals) {
+SignalSource::SignalSource() {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : signals) sigaddset(&set, s);
+    for (int s : kAnsweredSignals) sigaddset(&set, s);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     fd_ = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (fd_ < 0) {
+        error_ = errno;
+        // Nothing would read them: they keep their usual effect.
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    }
     signal(SIGPIPE, SIG_IGN);
 }
 

@@ -19,7 +19,7 @@ void printKeyLine(Program& p, std::int16_t record) {
     Printer& out = p.console.printer();
     const WorkingSet& w = p.records.workingSet;
     out.write("  ");
-    out.write(formatNumber(static_cast<std::int16_t>(record - 1)));
+    out.write(formatNumber(questionNumber(record)));
     out.nextZone();
     out.write(w.answer);
     out.nextZone();

@@ -19,7 +19,7 @@ constexpr std::int16_t kLastTestRecord = 201;  // question 200
 void printQuestion(Program& p, std::int16_t record) {
     Printer& out = p.console.printer();
     out.write(" #");
-    out.writeLine(formatNumber(static_cast<std::int16_t>(record - 1)));
+    out.writeLine(formatNumber(questionNumber(record)));
     for (int k = 1; k <= 8; ++k) out.writeLine(p.records.workingSet.line(k));
 }
 
@@ -53,7 +53,7 @@ void printTest(Program& p) {
         p.records.readRecordGuarded();
         if (atEndOfList(p, r)) break;
         printQuestion(p, r);
-        if ((r - 1) % kQuestionsPerPage == 0) {
+        if (questionNumber(r) % kQuestionsPerPage == 0) {
             printPageBreak(p);
             printPageHeading(p, pageNumber);
         }

@@ -83,6 +83,11 @@ HeaderValues decodeHeader(const RecordBuffer& record);
 // Sets fields 1 to 6 (field 1 blank); fields 7 to 12 keep whatever the buffer holds.
 void encodeHeader(const HeaderValues& header, RecordBuffer& record);
 
+// Question n is record n + 1 of the file: the number screens and printouts show for a record.
+inline std::int16_t questionNumber(std::int16_t record) {
+    return static_cast<std::int16_t>(record - 1);
+}
+
 // A record whose field 1 begins with "0" closes the list of questions.
 bool isEndRecord(std::string_view line1);
 // Only a count above 0 means that a student's grade record is present.

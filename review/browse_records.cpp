@@ -13,7 +13,7 @@ void drawRecordScreen(Program& p) {
     Console& c = p.console;
     const RecordAccess& r = p.records;
     const WorkingSet& w = r.workingSet;
-    c.writeLineAt(5, 31, "QUESTION # " + formatNumber(static_cast<std::int16_t>(r.currentRecord - 1)));
+    c.writeLineAt(5, 31, "QUESTION # " + formatNumber(questionNumber(r.currentRecord)));
     if (hasGradeRecord(r.gradeCount)) {
         c.writeLineAt(7, 22, "STUDENT NAME " + r.studentName);
         c.writeAt(18, 15, "STUDENT ANS. " + w.studentAnswer);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/format_number.h"
+#include "quiz/answer_letter.h"
 #include "review/review_questions.h"
 
 namespace marvent {
@@ -13,7 +14,7 @@ void drawQuestionScreen(Program& p) {
     Console& c = p.console;
     const WorkingSet& w = p.records.workingSet;
     c.clearScreen();
-    c.writeLineAt(6, 31, "QUESTION # " + formatNumber(static_cast<std::int16_t>(p.records.currentRecord - 1)));
+    c.writeLineAt(6, 31, "QUESTION # " + formatNumber(questionNumber(p.records.currentRecord)));
     // A changed line longer than the rest of its row starts on the row below, where the next rows of the
     // screen cover it.
     for (int k = 1; k <= 8; ++k) {
@@ -29,12 +30,6 @@ void drawQuestionScreen(Program& p) {
 // The digits "1" to "9" name a field; every other key is field number 0.
 int fieldNumber(const std::string& key) {
     return key.size() == 1 && key[0] >= '1' && key[0] <= '9' ? key[0] - '0' : 0;
-}
-
-bool isAnswerLetter(const std::string& entry) {
-    if (entry.size() != 1) return false;
-    const char ch = entry[0];
-    return (ch >= 'A' && ch <= 'E') || (ch >= 'a' && ch <= 'e');
 }
 
 }  // namespace
@@ -62,9 +57,8 @@ void changeAnswer(Program& p) {
     for (;;) {
         c.moveTo(23, 1);
         const std::string entry = c.readLine("9 ANSWER ");
-        if (isAnswerLetter(entry)) {
-            const char ch = entry[0];
-            p.records.workingSet.answer = std::string(1, ch >= 'a' ? static_cast<char>(ch - 'a' + 'A') : ch);
+        if (const std::optional<char> letter = acceptedAnswer(entry)) {
+            p.records.workingSet.answer = std::string(1, *letter);
             return;
         }
         c.writeLineAt(23, 14, "    ");

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "console/format_number.h"
-#include "entry/enter_answer.h"
 #include "quizfile/record_layout.h"
 #include "tests/support/menu.h"
 #include "tests/support/session.h"
@@ -98,16 +97,6 @@ void expectEntryScreen(const Session& s, int number, bool colour = true) {
     }
     EXPECT_EQ(s.screen().cursorRow(), 12);
     EXPECT_EQ(s.screen().cursorColumn(), 1);
-}
-
-TEST(AcceptedAnswer, OnlyOneLetterFromAToEInEitherCase) {
-    const struct {
-        const char* typed;
-        char stored;  // 0: refused
-    } cases[] = {{"A", 'A'}, {"a", 'A'}, {"b", 'B'}, {"C", 'C'}, {"d", 'D'}, {"E", 'E'},
-                 {"e", 'E'}, {"F", 0},   {"f", 0},   {"", 0},    {"AB", 0},  {"A ", 0},
-                 {" A", 0},  {"1", 0},   {"@", 0},   {"`", 0}};
-    for (const auto& c : cases) EXPECT_EQ(acceptedAnswer(c.typed).value_or(0), c.stored) << c.typed;
 }
 
 TEST(AppendQuestions, AHeaderNamingRecordFiveStoresQuestionFourAndKeepsTheFileEnded) {
