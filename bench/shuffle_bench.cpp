@@ -120,6 +120,9 @@ class TimedSyncs : public FileSystem {
     int openLocked(const std::string& name, std::unique_ptr<File>& file) override {
         return wrap(base_->openLocked(name, file), file);
     }
+    int openExisting(const std::string& name, LockKind lock, std::unique_ptr<File>& file) override {
+        return wrap(base_->openExisting(name, lock, file), file);
+    }
     int createNew(const std::string& name, std::unique_ptr<File>& file) override {
         return wrap(base_->createNew(name, file), file);
     }

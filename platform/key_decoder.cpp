@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 
 namespace marvent {
 

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
 
+#include "commands/commands.h"
 #include "platform/command_line.h"
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 #include "platform/frame_pacer.h"
 #include "platform/input_thread.h"
 #include "platform/printer_destination.h"
@@ -124,6 +126,14 @@ int runOnTerminal() {
 
 int main(int argc, char** argv) {
     using namespace marvent;
+    if (argc > 1 && isCommandName(argv[1])) {
+        auto files = openWorkingDirectory(".");
+        CommandContext context{std::cin, std::cout, std::cerr, *files,
+                               [](const std::string& name) { return environment(name.c_str()); }};
+        const int status = runCommand(argc, argv, context);
+        std::cout.flush();
+        return std::cout.fail() ? 3 : status;
+    }
     const CommandLine cl = parseCommandLine(argc, argv);
     switch (cl.action) {
         case CommandLine::Help:

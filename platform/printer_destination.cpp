@@ -11,7 +11,7 @@
 #include <cerrno>
 
 #include "console/fatal_error.h"
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 
 extern char** environ;
 

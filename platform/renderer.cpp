@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 #include "platform/cursor_moves.h"
 
 namespace marvent {

@@ -23,6 +23,8 @@ struct FileAttributes {
     unsigned group = 0;
 };
 
+enum class LockKind { Shared, Exclusive };
+
 class File {
 public:
     virtual ~File() = default;  // closes the file if still open, ignoring errors
@@ -49,6 +51,10 @@ public:
     // As open, and takes an exclusive advisory lock on the file without waiting, held until it is closed:
     // EWOULDBLOCK when another program holds it. The lock is on the file that bears the name once locked.
     [[nodiscard]] virtual int openLocked(const std::string& name, std::unique_ptr<File>& file) = 0;
+    // Opens a file that exists, without creating it (ENOENT when missing), and locks it without waiting:
+    // a shared lock for reading only, which many readers hold at once, or an exclusive one for reading and
+    // writing, which keeps readers and the console program out. EWOULDBLOCK when the other kind is held.
+    [[nodiscard]] virtual int openExisting(const std::string& name, LockKind lock, std::unique_ptr<File>& file) = 0;
     // Removes whatever bears the name (a file, a hard or symbolic link, dangling or not; never what a link
     // leads to), then creates a new empty file there that no other name can stand for (O_CREAT | O_EXCL |
     // O_NOFOLLOW), readable and writable only by its owner, and locks it as openLocked does, so that it is

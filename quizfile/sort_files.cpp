@@ -123,7 +123,9 @@ void RecordAccess::writeReplacementRecords(std::int16_t first, std::span<const c
 void RecordAccess::commitReplacement() {
     RecordFile& quiz = quizFile();
     if (!replacement_.underWay()) fatalError(console_, error::kBadFileNameOrNumber);
-    if (const FileFailure f = replacement_.commit(quiz)) fail(f.error, f.step);
+    FileAttributes attributes;
+    if (int e = quiz.file().attributes(attributes)) fail(e, FileStep::Access);
+    if (const FileFailure f = replacement_.commit(attributes, quiz)) fail(f.error, f.step);
     checkpoint();
 }
 

@@ -4,6 +4,10 @@
 
 namespace marvent {
 
+namespace {
+constexpr unsigned kNewFileMode = 0644;
+}  // namespace
+
 FileFailure WholeFileReplace::start(const std::string& path) {
     if (underWay_ || file_.isOpen()) return {EBUSY, FileStep::Open};
     std::unique_ptr<File> file;
@@ -14,10 +18,8 @@ FileFailure WholeFileReplace::start(const std::string& path) {
     return {};
 }
 
-FileFailure WholeFileReplace::commit(RecordFile& old) {
-    if (!underWay_ || !old.isOpen()) return {EBADF, FileStep::Access};
-    FileAttributes attributes;
-    if (int e = old.file().attributes(attributes)) return {e, FileStep::Access};
+FileFailure WholeFileReplace::commit(const FileAttributes& attributes, RecordFile& placed) {
+    if (!underWay_) return {EBADF, FileStep::Access};
     if (int e = file_.file().setAttributes(attributes)) return {e, FileStep::Access};
     // Data and attributes are on disk before the name replaces the old file's.
     if (int e = file_.sync()) return {e, FileStep::Access};
@@ -25,9 +27,9 @@ FileFailure WholeFileReplace::commit(RecordFile& old) {
     underWay_ = false;
     // The new file stays open, locked since it was created, so that no other program can take the file
     // between the rename and here. The old descriptor names the replaced file; what it holds is gone.
-    old.drop();
-    old = std::move(file_);
-    old.renameTo(path_);
+    placed.drop();
+    placed = std::move(file_);
+    placed.renameTo(path_);
     file_ = RecordFile();
     if (int e = files_.syncDirectory(path_)) return {e, FileStep::Access};
     return {};
@@ -38,6 +40,22 @@ int WholeFileReplace::abandon() {
     if (!underWay_) return 0;
     underWay_ = false;  // one attempt: a removal that failed is reported once
     return files_.remove(newFileName(path_));
+}
+
+FileFailure replaceWholeFile(FileSystem& files, const std::string& path, RecordFile& placed,
+                             std::string_view bytes) {
+    WholeFileReplace replace(files);
+    if (FileFailure f = replace.start(path)) return f;
+    if (int e = replace.file().file().writeAt(0, std::span<const char>(bytes.data(), bytes.size())))
+        return {e, FileStep::Access};
+    FileAttributes attributes;
+    if (placed.isOpen()) {
+        if (int e = placed.file().attributes(attributes)) return {e, FileStep::Access};
+    } else {
+        if (int e = replace.file().file().attributes(attributes)) return {e, FileStep::Access};
+        attributes.mode = kNewFileMode;
+    }
+    return replace.commit(attributes, placed);
 }
 
 }  // namespace marvent

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 #include "platform/printer_destination.h"
 #include "platform/renderer.h"
 #include "quizfile/record_layout.h"

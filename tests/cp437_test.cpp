@@ -1,5 +1,5 @@
 // Code page 437 and Unicode: the glyph of every code, and typed characters back to codes.
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 
 #include <gtest/gtest.h>
 

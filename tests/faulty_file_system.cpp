@@ -94,6 +94,11 @@ int FaultyFileSystem::openLocked(const std::string& name, std::unique_ptr<File>&
     return wrap(base_.openLocked(name, file), name, file);
 }
 
+int FaultyFileSystem::openExisting(const std::string& name, LockKind lock, std::unique_ptr<File>& file) {
+    if (int e = check(FileOp::Open, name, 0, "open " + name)) return e;
+    return wrap(base_.openExisting(name, lock, file), name, file);
+}
+
 int FaultyFileSystem::createNew(const std::string& name, std::unique_ptr<File>& file) {
     if (int e = check(FileOp::Create, name, 0, "create " + name)) return e;
     return wrap(base_.createNew(name, file), name, file);

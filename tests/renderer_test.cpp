@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 #include "platform/cursor_moves.h"
 #include "tests/vt_model.h"
 

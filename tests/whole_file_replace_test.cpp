@@ -41,6 +41,12 @@ class WholeFileReplaceTest : public ::testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     void writeNew(WholeFileReplace& r) { ASSERT_EQ(r.file().file().writeAt(0, std::string("new")), 0); }
+    // As a caller commits: with the old file's attributes.
+    FileFailure commit(WholeFileReplace& r) {
+        FileAttributes attributes;
+        if (int e = old.file().attributes(attributes)) return {e, FileStep::Access};
+        return r.commit(attributes, old);
+    }
 
     fs::path dir;
     std::unique_ptr<FileSystem> real;
@@ -55,7 +61,7 @@ TEST_F(WholeFileReplaceTest, ACommitPutsTheNewFileInTheRealFilesPlaceWithItsMode
     EXPECT_TRUE(fs::exists(dir / "bank" / "physics.dat.new"));
     writeNew(r);
     EXPECT_TRUE(r.start("bank/physics.dat").error == EBUSY);  // one at a time
-    ASSERT_FALSE(r.commit(old));
+    ASSERT_FALSE(commit(r));
     EXPECT_FALSE(r.underWay());
     EXPECT_EQ(contents("bank/physics.dat"), "new");
     EXPECT_EQ(fs::status(dir / "bank" / "physics.dat").permissions(), fs::perms(0640));
@@ -101,7 +107,7 @@ TEST_F(WholeFileReplaceTest, AFailedStepIsGivenWithItsKindAndTheNewFileRemovedBy
         FileFailure failure = r.start("bank/physics.dat");
         if (!failure) {
             writeNew(r);
-            failure = r.commit(old);
+            failure = commit(r);
         }
         EXPECT_EQ(failure.error, EIO);
         EXPECT_EQ(failure.step, c.step);

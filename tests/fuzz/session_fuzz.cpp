@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "console/fatal_error.h"
-#include "platform/cp437.h"
+#include "codepage/cp437.h"
 #include "platform/renderer.h"
 #include "tests/session.h"
 #include "tests/vt_model.h"

@@ -1,0 +1,24 @@
+// What a command is given: its standard streams, the file system it works in and the environment. Tests
+// give string streams, a temporary directory and a faulty or power-loss file system.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "quizfile/file_system.h"
+
+namespace marvent {
+
+struct CommandContext {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    // Paths given on the command line are opened through it, relative to the current directory.
+    FileSystem& files;
+    // The value of an environment variable, empty when unset.
+    std::function<std::string(const std::string&)> environment = [](const std::string&) { return ""; };
+};
+
+}  // namespace marvent

@@ -1,0 +1,11 @@
+#include "commands/command_registry.h"
+
+namespace marvent {
+
+// Each command's file gives its spec; the list fixes the order of --help.
+const std::vector<CommandSpec>& commandSpecs() {
+    static const std::vector<CommandSpec> specs = {};
+    return specs;
+}
+
+}  // namespace marvent

@@ -1,0 +1,24 @@
+// Each command registers itself in its own file: its name, a one-line summary and a function that adds
+// its options to a CLI11 subcommand and gives the function that runs it once they are parsed.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/command_context.h"
+
+namespace marvent {
+
+struct CommandSpec {
+    std::string name;
+    std::string summary;
+    // Adds the options to `app` (bound to variables it owns) and returns what runs the command.
+    std::function<std::function<int(CommandContext&)>(CLI::App& app)> define;
+};
+
+// The commands, in the order --help lists them.
+const std::vector<CommandSpec>& commandSpecs();
+
+}  // namespace marvent

@@ -1,0 +1,53 @@
+#include "commands/commands.h"
+
+#include <memory>
+#include <sstream>
+
+#include "commands/command_registry.h"
+#include "commands/diagnostics.h"
+#include "commands/exit_status.h"
+
+namespace marvent {
+
+bool isCommandName(std::string_view word) {
+    for (const CommandSpec& spec : commandSpecs())
+        if (spec.name == word) return true;
+    return false;
+}
+
+std::string commandSummaries() {
+    std::string out;
+    for (const CommandSpec& spec : commandSpecs()) {
+        std::string name = "  " + spec.name;
+        name.resize(12, ' ');
+        out += name + spec.summary + "\n";
+    }
+    return out;
+}
+
+int runCommand(int argc, const char* const* argv, CommandContext& context) {
+    const CommandSpec* spec = nullptr;
+    for (const CommandSpec& s : commandSpecs())
+        if (argc > 1 && s.name == argv[1]) spec = &s;
+    Diagnostics diagnostics(context.err);
+    if (!spec) {
+        diagnostics.error("unknown command; see marvent --help");
+        return exitCode(ExitStatus::Usage);
+    }
+    CLI::App app(spec->summary, "marvent " + spec->name);
+    app.set_help_flag("-h,--help", "show this text and exit");
+    auto run = spec->define(app);
+    try {
+        app.parse(argc - 1, argv + 1);
+    } catch (const CLI::CallForHelp&) {
+        context.out << app.help();
+        return exitCode(ExitStatus::Done);
+    } catch (const CLI::ParseError& e) {
+        diagnostics.error(spec->name + ": " + e.what());
+        context.err << "Run 'marvent " << spec->name << " --help' for the options.\n";
+        return exitCode(ExitStatus::Usage);
+    }
+    return run(context);
+}
+
+}  // namespace marvent

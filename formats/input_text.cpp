@@ -1,0 +1,63 @@
+#include "formats/input_text.h"
+
+#include <cstdio>
+
+#include "codepage/file_text.h"
+#include "codepage/utf8.h"
+
+namespace marvent {
+
+std::string_view withoutByteOrderMark(std::string_view content) {
+    if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+    return content;
+}
+
+std::vector<InputLine> splitLines(std::string_view content) {
+    content = withoutByteOrderMark(content);
+    std::vector<InputLine> lines;
+    int number = 1;
+    while (!content.empty()) {
+        const std::size_t end = content.find('\n');
+        std::string_view line = content.substr(0, end);
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back({line, number++});
+        if (end == std::string_view::npos) break;
+        content.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string toFileText(std::string_view utf8, std::vector<Unstorable>& bad) {
+    std::string out;
+    out.reserve(utf8.size());
+    int column = 1;
+    for (std::size_t pos = 0; pos < utf8.size(); ++column) {
+        const Utf8Char c = decodeUtf8(utf8, pos);
+        pos += c.length;
+        if (!c.valid) {
+            bad.push_back({column, c.code, true});
+            continue;
+        }
+        if (auto byte = unicodeToFileByte(c.code)) {
+            out += static_cast<char>(*byte);
+        } else {
+            bad.push_back({column, c.code, false});
+        }
+    }
+    return out;
+}
+
+std::string unstorableMessage(const Unstorable& u) {
+    if (u.invalidUtf8) return "invalid UTF-8";
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code));
+    std::string shown;
+    if (u.code >= 32 && u.code != 127 && !(u.code >= 0x80 && u.code < 0xA0)) {
+        shown = " '";
+        appendUtf8(u.code, shown);
+        shown += "'";
+    }
+    return std::string(code) + shown + " cannot be stored in QUIZ.DAT";
+}
+
+}  // namespace marvent

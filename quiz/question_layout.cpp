@@ -1,0 +1,57 @@
+#include "quiz/question_layout.h"
+
+#include "quizfile/record_layout.h"
+
+namespace marvent {
+
+std::vector<std::string> wrapText(std::string_view text, std::string_view firstIndent,
+                                  std::string_view nextIndent, std::size_t width) {
+    std::vector<std::string> out;
+    std::string line(firstIndent);
+    std::size_t i = 0;
+    bool empty = true;
+    while (i < text.size()) {
+        // The next word and the blanks before it.
+        std::size_t blanks = i;
+        while (blanks < text.size() && text[blanks] == ' ') ++blanks;
+        std::size_t end = blanks;
+        while (end < text.size() && text[end] != ' ') ++end;
+        if (blanks == text.size()) break;  // trailing blanks
+        const std::string_view gap = text.substr(i, blanks - i);
+        std::string_view word = text.substr(blanks, end - blanks);
+        if (!empty && line.size() + gap.size() + word.size() > width) {
+            out.push_back(line);
+            line.assign(nextIndent);
+            empty = true;
+        } else {
+            line += gap;  // at the start of the text: its leading blanks, as written
+        }
+        while (line.size() + word.size() > width) {
+            const std::size_t room = width > line.size() ? width - line.size() : 0;
+            line += word.substr(0, room);
+            word.remove_prefix(room);
+            out.push_back(line);
+            line.assign(nextIndent);
+        }
+        line += word;
+        empty = false;
+        i = end;
+    }
+    out.push_back(line);
+    return out;
+}
+
+std::vector<std::string> layoutQuestion(const std::vector<std::string>& stem,
+                                        const std::vector<std::string>& choices) {
+    std::vector<std::string> lines;
+    for (const std::string& s : stem) {
+        for (std::string& l : wrapText(s, "", "", kLineWidth)) lines.push_back(std::move(l));
+    }
+    for (std::size_t c = 0; c < choices.size(); ++c) {
+        const std::string mark = std::string(1, static_cast<char>('A' + c)) + ". ";
+        for (std::string& l : wrapText(choices[c], mark, "   ", kLineWidth)) lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+}  // namespace marvent

@@ -1,0 +1,118 @@
+#include "quiz/quiz_codec.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "quizfile/list_end.h"
+#include "quizfile/record_layout.h"
+
+namespace marvent {
+
+namespace {
+
+RecordBuffer recordAt(std::string_view bytes, int record) {
+    RecordBuffer buffer{};
+    const std::size_t first = static_cast<std::size_t>(record - 1) * kRecordSize;
+    if (first < bytes.size()) {
+        const std::size_t n = std::min<std::size_t>(kRecordSize, bytes.size() - first);
+        std::memcpy(buffer.data(), bytes.data() + first, n);
+    }
+    return buffer;
+}
+
+int recordsHeld(std::string_view bytes) {
+    return static_cast<int>((bytes.size() + kRecordSize - 1) / kRecordSize);
+}
+
+constexpr std::size_t kRestFirst = 474;     // fields 7 to 12 of the header
+constexpr std::size_t kEndRestFirst = 158;  // fields 3 to 12 of the end record
+
+}  // namespace
+
+int endRecordOf(std::string_view bytes) {
+    if (bytes.empty()) return 2;
+    const int header = decodeHeader(recordAt(bytes, 1)).endRecord;
+    return locateEndRecord(header, recordsHeld(bytes),
+                           [&](int r) { return isEndRecord(readText(recordAt(bytes, r), 1)); });
+}
+
+Question decodeQuestionRecord(std::string_view record) {
+    RecordBuffer buffer{};
+    std::memcpy(buffer.data(), record.data(), std::min<std::size_t>(record.size(), kRecordSize));
+    const WorkingSet w = decodeRecord(buffer);
+    Question q;
+    for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1] = w.field(k);
+    q.answer = w.answer;
+    q.reference = w.reference;
+    q.masterNumber = decodeTwoByte(w.masterNumber);
+    q.studentAnswer = w.studentAnswer;
+    return q;
+}
+
+std::string encodeQuestionRecord(const Question& q) {
+    WorkingSet w;
+    for (int k = 1; k <= kQuestionLines; ++k) w.field(k) = q.lines[k - 1];
+    w.answer = q.answer;
+    w.reference = q.reference;
+    w.masterNumber = encodeTwoByte(q.masterNumber);
+    w.studentAnswer = q.studentAnswer;
+    RecordBuffer buffer{};
+    encodeRecord(w, buffer);
+    return std::string(buffer.data(), buffer.size());
+}
+
+Quiz decodeQuiz(std::string_view bytes) {
+    Quiz quiz;
+    if (bytes.empty()) {
+        quiz.endRecordRest.assign(kRecordSize - kEndRestFirst, ' ');
+        return quiz;
+    }
+    const RecordBuffer header = recordAt(bytes, 1);
+    const HeaderValues h = decodeHeader(header);
+    quiz.header.headerText = h.headerText;
+    quiz.header.gradeValue = h.gradeValue;
+    quiz.header.studentName = h.studentName;
+    quiz.header.gradeCount = h.gradeCount;
+    quiz.header.rest.assign(header.data() + kRestFirst, kRecordSize - kRestFirst);
+
+    const int end = endRecordOf(bytes);
+    quiz.questions.reserve(std::max(0, end - 2));
+    for (int r = 2; r < end; ++r) {
+        const RecordBuffer record = recordAt(bytes, r);
+        quiz.questions.push_back(decodeQuestionRecord(std::string_view(record.data(), record.size())));
+    }
+    const RecordBuffer endRecord = recordAt(bytes, end);
+    quiz.endRecordRest.assign(endRecord.data() + kEndRestFirst, kRecordSize - kEndRestFirst);
+    const std::size_t behind = static_cast<std::size_t>(end) * kRecordSize;
+    if (behind < bytes.size()) quiz.afterEnd.assign(bytes.substr(behind));
+    return quiz;
+}
+
+std::string encodeQuiz(const Quiz& quiz) {
+    const int end = static_cast<int>(quiz.questions.size()) + 2;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(end) * kRecordSize + quiz.afterEnd.size());
+
+    RecordBuffer header{};
+    std::fill(header.begin(), header.end(), ' ');
+    std::copy_n(quiz.header.rest.data(), std::min(quiz.header.rest.size(), kRecordSize - kRestFirst),
+                header.begin() + kRestFirst);
+    encodeHeader({static_cast<std::int16_t>(end), quiz.header.headerText, quiz.header.gradeValue,
+                  quiz.header.studentName, quiz.header.gradeCount},
+                 header);
+    out.append(header.data(), header.size());
+
+    for (const Question& q : quiz.questions) out += encodeQuestionRecord(q);
+
+    RecordBuffer endRecord{};
+    std::fill(endRecord.begin(), endRecord.end(), ' ');
+    std::copy_n(quiz.endRecordRest.data(), std::min(quiz.endRecordRest.size(), kRecordSize - kEndRestFirst),
+                endRecord.begin() + kEndRestFirst);
+    writeText(endRecord, 1, "0");
+    writeInteger(endRecord, 2, static_cast<std::int16_t>(end + 1));
+    out.append(endRecord.data(), endRecord.size());
+    out += quiz.afterEnd;
+    return out;
+}
+
+}  // namespace marvent

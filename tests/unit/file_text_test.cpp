@@ -1,0 +1,55 @@
+// The file's text as Unicode both ways, and UTF-8 input with its faults located.
+#include "codepage/file_text.h"
+
+#include <gtest/gtest.h>
+
+#include "codepage/utf8.h"
+#include "formats/input_text.h"
+
+namespace marvent {
+namespace {
+
+TEST(FileText, EveryByteHasOneCharacterAndBack) {
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = fileByteToUnicode(static_cast<std::uint8_t>(b));
+        ASSERT_EQ(unicodeToFileByte(c), std::optional<std::uint8_t>(b)) << b;
+        std::string utf8;
+        appendUtf8(c, utf8);
+        const Utf8Char back = decodeUtf8(utf8, 0);
+        ASSERT_TRUE(back.valid);
+        EXPECT_EQ(back.code, c);
+        EXPECT_EQ(back.length, utf8.size());
+    }
+    EXPECT_EQ(fileTextToUtf8("\x01\x7F\xC9"), "\u263A\u2302\u2554");
+}
+
+TEST(Utf8, MalformedSequencesAreOneByteEach) {
+    for (std::string_view bad :
+         {"\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"}) {
+        const Utf8Char c = decodeUtf8(bad, 0);
+        EXPECT_FALSE(c.valid);
+        EXPECT_EQ(c.length, 1u);
+    }
+}
+
+TEST(InputText, LinesBomAndLineEnds) {
+    const auto lines = splitLines("\xEF\xBB\xBFone\r\ntwo\n\nthree");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, "one");
+    EXPECT_EQ(lines[2].text, "");
+    EXPECT_EQ(lines[3].number, 4);
+    EXPECT_TRUE(splitLines("").empty());
+}
+
+TEST(InputText, UnstorableCharactersAreLocatedByCharacter) {
+    std::vector<Unstorable> bad;
+    EXPECT_EQ(toFileText("é\u0141x\xFF", bad), "\x82x");
+    ASSERT_EQ(bad.size(), 2u);
+    EXPECT_EQ(bad[0].column, 2);
+    EXPECT_EQ(unstorableMessage(bad[0]), "U+0141 '\u0141' cannot be stored in QUIZ.DAT");
+    EXPECT_EQ(bad[1].column, 4);
+    EXPECT_EQ(unstorableMessage(bad[1]), "invalid UTF-8");
+}
+
+}  // namespace
+}  // namespace marvent
