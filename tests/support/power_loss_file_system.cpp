@@ -135,7 +135,13 @@ int PowerLossFileSystem::remove(const std::string& name) {
     return 0;
 }
 
-int PowerLossFileSystem::syncDirectory() {
+int PowerLossFileSystem::resolve(const std::string& name, std::string& realPath) {
+    if (dead_) return EIO;
+    realPath = name;
+    return 0;
+}
+
+int PowerLossFileSystem::syncDirectory(const std::string&) {
     if (!pass()) return EIO;
     syncedEntries_ = entries_;
     return 0;

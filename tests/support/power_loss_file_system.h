@@ -38,7 +38,8 @@ class PowerLossFileSystem : public FileSystem {
     int createNew(const std::string& name, std::unique_ptr<File>& file) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& name) override;
-    int syncDirectory() override;
+    int syncDirectory(const std::string& path) override;  // one directory: every name is in it
+    int resolve(const std::string& name, std::string& realPath) override;  // no links: the name itself
 
     struct Node {
         std::string bytes;
