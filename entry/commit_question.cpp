@@ -6,44 +6,39 @@
 #include <utility>
 
 #include "console/fatal_error.h"
+#include "program/record_routines.h"
 
 namespace marvent {
 
 void commitQuestion(Program& p) {
-    RecordAccess& r = p.records;
-    const std::int16_t question = r.currentRecord;
+    const std::int16_t question = p.currentRecord;
     // The end record at question + 1 needs its own successor as nextRecord.
     if (question >= std::numeric_limits<std::int16_t>::max() - 1) fatalError(p.console, ErrorCode::Overflow);
     const auto end = static_cast<std::int16_t>(question + 1);
 
     // Where the question goes past the end of the file (a new file), nothing follows it for the walking
     // readers: it goes first, and an end record written first would leave a record of zeros before it.
-    const bool pastTheEnd = r.recordBeyondEndWithoutCheckpoint(question);
+    const bool pastTheEnd = p.records.beyondEnd(question);
     if (pastTheEnd) {
-        r.writeRecordWithoutCheckpoint();
-        r.syncFiles();
+        writeRecordWithoutCheckpoint(p, question);
+        p.records.syncFiles();
     }
-    std::string line1 = std::exchange(r.workingSet.line1, "0");
-    r.currentRecord = end;
-    r.writeEndRecordWithoutCheckpoint();
-    r.workingSet.line1 = std::move(line1);
-    r.syncFiles();
+    std::string line1 = std::exchange(p.workingSet.line1, "0");
+    writeEndRecordWithoutCheckpoint(p, end);
+    p.workingSet.line1 = std::move(line1);
+    p.records.syncFiles();
 
-    r.currentRecord = question;
     if (!pastTheEnd) {
-        r.writeRecordWithoutCheckpoint();
-        r.syncFiles();
+        writeRecordWithoutCheckpoint(p, question);
+        p.records.syncFiles();
     }
 
     // As finishQuizFile clears it at the normal end of the append.
-    r.gradeCount = 0;
-    r.gradeValue = 0;
-    r.studentName = " ";
-    r.currentRecord = end;
-    r.writeHeaderWithoutCheckpoint();
-    r.syncFiles();
-
-    r.currentRecord = question;
+    p.header.gradeCount = 0;
+    p.header.gradeValue = 0;
+    p.header.studentName = " ";
+    writeHeaderWithoutCheckpoint(p, end);
+    p.records.syncFiles();
 }
 
 }  // namespace marvent

@@ -1,5 +1,7 @@
 #include "entry/enter_question.h"
 
+#include "program/record_routines.h"
+
 #include <cstdint>
 #include <string>
 
@@ -9,8 +11,7 @@
 namespace marvent {
 
 void enterQuestion(Program& p) {
-    RecordAccess& r = p.records;
-    if (r.currentRecord == 1) r.currentRecord = 2;  // a header naming record 1: the first question is in 2
+    if (p.currentRecord == 1) p.currentRecord = 2;  // a header naming record 1: the first question is in 2
     p.headerPointerTried = false;
     if (p.colourMonitor) p.console.setColours(15, 1, 1);
     startQuestionOver(p);
@@ -24,7 +25,7 @@ void drawEntryScreen(Program& p) {
     Console& c = p.console;
     c.clearScreen();
     c.writeAt(2, 31, "QUESTION NUMBER ");
-    c.writeLine(formatNumber(questionNumber(p.records.currentRecord)));
+    c.writeLine(formatNumber(questionNumber(p.currentRecord)));
     c.writeLineAt(4, 21, "PRESS F10 AND <ENTER> FOR EMERGENCY EXIT");
     c.writeLineAt(6, 16, "ON EMPTY SCREEN, PRESS <ENTER> TO WRITE END RECORD");
     c.writeLineAt(8, 21, "ENTER UP TO 8 LINES OF TEXT AND ANSWERS");
@@ -41,22 +42,21 @@ void readTextLine(Program& p, int k) {
     c.writeLineAt(row, 1, std::string(22, ' '));
     c.writeLineAt(row - 1, 80, " ");
     c.moveTo(row, 1);
-    p.records.workingSet.line(k) = c.readLine("");
+    p.workingSet.line(k) = c.readLine("");
 }
 
 }  // namespace
 
 void startQuestionOver(Program& p) {
     Console& c = p.console;
-    RecordAccess& r = p.records;
     c.traps().arm(TrapKey::F5, startQuestionOver);
     c.traps().enable(TrapKey::F5);
     drawEntryScreen(p);
     c.moveTo(12, 1);
-    r.workingSet.line1 = c.readLine("");
-    if (r.workingSet.line1.empty() || r.workingSet.line1[0] == '0') {
+    p.workingSet.line1 = c.readLine("");
+    if (p.workingSet.line1.empty() || p.workingSet.line1[0] == '0') {
         c.traps().disable(TrapKey::F5);
-        r.finishQuizFile();
+        finishQuizFile(p, p.currentRecord);
     }
     for (int k = 2; k <= 8; ++k) readTextLine(p, k);
     c.writeLineAt(20, 1, std::string(20, ' '));

@@ -1,5 +1,7 @@
 #include "print/answer_key.h"
 
+#include "program/record_routines.h"
+
 #include <cstdint>
 
 #include "console/format_number.h"
@@ -17,7 +19,7 @@ constexpr std::int16_t kLastKeyRecord = 202;  // question 201
 // (column 15), the master number in the one after (column 29).
 void printKeyLine(Program& p, std::int16_t record) {
     Printer& out = p.console.printer();
-    const WorkingSet& w = p.records.workingSet;
+    const WorkingSet& w = p.workingSet;
     out.write("  ");
     out.write(formatNumber(questionNumber(record)));
     out.nextZone();
@@ -44,8 +46,8 @@ void printAnswerKey(Program& p) {
     out.writeLine("QUESTION    ANSWER          MASTER");
     out.writeLine("   #                          #   ");
     for (std::int16_t r = 2; r <= kLastKeyRecord; ++r) {
-        p.records.currentRecord = r;
-        p.records.readRecordGuarded();
+        p.currentRecord = r;
+        readRecordGuarded(p, p.currentRecord);
         // Groups of five, the first right under the heading; the end of the list gets its empty line too.
         if ((r + 3) % 5 == 0) out.writeLine();
         if (atEndOfList(p, r)) finishKey(p);

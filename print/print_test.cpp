@@ -1,5 +1,7 @@
 #include "print/print_test.h"
 
+#include "program/record_routines.h"
+
 #include <cstdint>
 
 #include "console/format_number.h"
@@ -20,7 +22,7 @@ void printQuestion(Program& p, std::int16_t record) {
     Printer& out = p.console.printer();
     out.write(" #");
     out.writeLine(formatNumber(questionNumber(record)));
-    for (int k = 1; k <= 8; ++k) out.writeLine(p.records.workingSet.line(k));
+    for (int k = 1; k <= 8; ++k) out.writeLine(p.workingSet.line(k));
 }
 
 // Any key goes on, an extended one too; F10 is taken out by its trap before it gets here.
@@ -38,7 +40,7 @@ void printQuestion(Program& p, std::int16_t record) {
 
 void printTest(Program& p) {
     Console& c = p.console;
-    p.records.openQuizFile();
+    openQuizFile(p);
     setUpTestHeading(p);
 
     c.clearScreen();
@@ -49,8 +51,8 @@ void printTest(Program& p) {
     printPageHeading(p, pageNumber);
     // A file without an end record among these records goes on to the paper prompt all the same.
     for (std::int16_t r = 2; r <= kLastTestRecord; ++r) {
-        p.records.currentRecord = r;
-        p.records.readRecordGuarded();
+        p.currentRecord = r;
+        readRecordGuarded(p, p.currentRecord);
         if (atEndOfList(p, r)) break;
         printQuestion(p, r);
         if (questionNumber(r) % kQuestionsPerPage == 0) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/report_codes.h"
-#include "quizfile/file_step.h"
+#include "quizfile/file_failure.h"
 
 namespace marvent {
 

@@ -1,11 +1,14 @@
-// The program-wide state: the console services, the question file's records and the values that last the
-// whole run. Actions are functions of it; nothing is global, so tests can run many programs side by side.
+// The program-wide state: the console services, the question files, and the values that last the whole
+// run (the record buffer, the working set, the current record and the header values of the question file,
+// the colour answer, the test subject). Actions are functions of it; nothing is global, so tests can run
+// many programs side by side.
 #pragma once
 
 #include <string>
 
 #include "console/console.h"
-#include "quizfile/record_access.h"
+#include "program/records.h"
+#include "quizfile/record_layout.h"
 
 namespace marvent {
 
@@ -23,7 +26,13 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     Console console;
-    RecordAccess records;
+    Records records;
+    // The question file's record state; nothing clears it between actions. The record routines
+    // (program/record_routines.h) read into and write from the buffer and the working set.
+    RecordBuffer recordBuffer{};
+    WorkingSet workingSet;
+    std::int16_t currentRecord = 0;  // the record the action is at
+    HeaderValues header;             // as openQuizFile loaded them
     bool colourMonitor = false;
     bool headerPointerTried = false;  // see appendQuestions
     std::string testSubject;

@@ -23,6 +23,13 @@ int RecordFile::beyondEnd(std::int16_t number, bool& beyond) {
     return 0;
 }
 
+int RecordFile::recordsHeld(int& held) {
+    std::uint64_t size = 0;
+    if (int e = file_->size(size)) return e;
+    held = static_cast<int>(std::min<std::uint64_t>((size + kRecordSize - 1) / kRecordSize, 1u << 20));
+    return 0;
+}
+
 int RecordFile::copyFrom(RecordFile& source, std::uint64_t offset, std::size_t& got) {
     RecordBuffer chunk;
     if (int e = source.file_->readAt(offset, chunk, got)) return e;

@@ -31,6 +31,8 @@ class RecordFile {
     [[nodiscard]] int write(std::int16_t number, std::span<const char> records);
     // Whether record `number` starts at or behind the end of the file (no byte of it is in the file).
     [[nodiscard]] int beyondEnd(std::int16_t number, bool& beyond);
+    // How many records the file holds, a partial last one included.
+    [[nodiscard]] int recordsHeld(int& held);
     // Copies the bytes of `source` from `offset`, a record's length of them or what is left, as they are;
     // `got` is how many there were (0 at the end of the source).
     [[nodiscard]] int copyFrom(RecordFile& source, std::uint64_t offset, std::size_t& got);

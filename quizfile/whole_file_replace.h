@@ -18,18 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "quizfile/file_step.h"
+#include "quizfile/file_failure.h"
 #include "quizfile/file_system.h"
 #include "quizfile/record_file.h"
 
 namespace marvent {
-
-// 0, or the errno of a failed step and what the step was doing.
-struct FileFailure {
-    int error = 0;
-    FileStep step = FileStep::Access;
-    explicit operator bool() const { return error != 0; }
-};
 
 class WholeFileReplace {
   public:

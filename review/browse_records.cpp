@@ -1,5 +1,7 @@
 #include "review/browse_records.h"
 
+#include "program/record_routines.h"
+
 #include <string>
 
 #include "console/format_number.h"
@@ -11,11 +13,10 @@ namespace {
 
 void drawRecordScreen(Program& p) {
     Console& c = p.console;
-    const RecordAccess& r = p.records;
-    const WorkingSet& w = r.workingSet;
-    c.writeLineAt(5, 31, "QUESTION # " + formatNumber(questionNumber(r.currentRecord)));
-    if (hasGradeRecord(r.gradeCount)) {
-        c.writeLineAt(7, 22, "STUDENT NAME " + r.studentName);
+    const WorkingSet& w = p.workingSet;
+    c.writeLineAt(5, 31, "QUESTION # " + formatNumber(questionNumber(p.currentRecord)));
+    if (hasGradeRecord(p.header.gradeCount)) {
+        c.writeLineAt(7, 22, "STUDENT NAME " + p.header.studentName);
         c.writeAt(18, 15, "STUDENT ANS. " + w.studentAnswer);
     }
     for (int k = 1; k <= 8; ++k) {
@@ -40,18 +41,17 @@ void drawRecordScreen(Program& p) {
 
 void browseRecords(Program& p) {
     Console& c = p.console;
-    RecordAccess& r = p.records;
     c.clearScreen();
     c.moveTo(10, 13);
     int start = c.readValue("START BROWSE AT QUESTION # ", ValueKind::Integer).number;
     if (start == 0) start = 1;
-    if (start < 1) r.closeAndReturnToMenu();
-    if (start > r.questionCount()) r.reportFileLengthExceeded();
+    if (start < 1) p.records.closeAndReturnToMenu();
+    if (start > questionCount(p)) reportFileLengthExceeded(p);
     // The first record covers the start prompt; every later one is drawn on a cleared screen.
     for (int record = start + 1; record <= kLastBrowsedRecord; ++record) {
-        r.currentRecord = static_cast<std::int16_t>(record);
-        r.readRecordGuarded();
-        if (isEndRecord(r.workingSet.line1) || r.recordBeyondEnd(r.currentRecord)) showLastRecordMessage(p);
+        p.currentRecord = static_cast<std::int16_t>(record);
+        readRecordGuarded(p, p.currentRecord);
+        if (isEndRecord(p.workingSet.line1) || recordBeyondEnd(p, p.currentRecord)) showLastRecordMessage(p);
         drawRecordScreen(p);
         const std::string key = c.waitKey();
         c.clearScreen();

@@ -1,5 +1,7 @@
 #include "review/edit_question.h"
 
+#include "program/record_routines.h"
+
 #include <string>
 
 #include "console/format_number.h"
@@ -12,9 +14,9 @@ namespace {
 
 void drawQuestionScreen(Program& p) {
     Console& c = p.console;
-    const WorkingSet& w = p.records.workingSet;
+    const WorkingSet& w = p.workingSet;
     c.clearScreen();
-    c.writeLineAt(6, 31, "QUESTION # " + formatNumber(questionNumber(p.records.currentRecord)));
+    c.writeLineAt(6, 31, "QUESTION # " + formatNumber(questionNumber(p.currentRecord)));
     // A changed line longer than the rest of its row starts on the row below, where the next rows of the
     // screen cover it.
     for (int k = 1; k <= 8; ++k) {
@@ -45,9 +47,9 @@ void editQuestion(Program& p) {
             continue;
         }
         c.moveTo(23, 1);
-        p.records.workingSet.line(field) = c.readLine(std::to_string(field));
+        p.workingSet.line(field) = c.readLine(std::to_string(field));
     }
-    p.records.writeRecord();
+    writeRecord(p, p.currentRecord);
     c.clearScreen();
     continueIn(chooseQuestion);
 }
@@ -58,7 +60,7 @@ void changeAnswer(Program& p) {
         c.moveTo(23, 1);
         const std::string entry = c.readLine("9 ANSWER ");
         if (const std::optional<char> letter = acceptedAnswer(entry)) {
-            p.records.workingSet.answer = std::string(1, *letter);
+            p.workingSet.answer = std::string(1, *letter);
             return;
         }
         c.writeLineAt(23, 14, "    ");

@@ -1,5 +1,7 @@
 #include "review/review_questions.h"
 
+#include "program/record_routines.h"
+
 #include "review/browse_records.h"
 #include "review/edit_entry.h"
 #include "review/edit_question.h"
@@ -11,24 +13,23 @@ constexpr const char* kEditPrompt = "EDIT: (QUESTION #, B TO BROWSE, OR RETURN T
 }  // namespace
 
 void reviewQuestions(Program& p) {
-    p.records.openQuizFile();
+    openQuizFile(p);
     p.console.clearScreen();
     continueIn(chooseQuestion);
 }
 
 void chooseQuestion(Program& p) {
     Console& c = p.console;
-    RecordAccess& r = p.records;
     c.moveTo(10, 13);
     for (;;) {
         const EditEntry entry = editEntryChoice(c.readValue(kEditPrompt, ValueKind::Text).text);
         switch (entry.choice) {
             case EditChoice::ReturnToMenu:
-                r.closeAndReturnToMenu();
+                p.records.closeAndReturnToMenu();
             case EditChoice::Browse:
                 continueIn(browseRecords);
             case EditChoice::BeyondFile:
-                r.reportFileLengthExceeded();
+                reportFileLengthExceeded(p);
             case EditChoice::AskAgain:
                 // Record 1 is the header: it is never opened as a question.
                 c.writeLine();
@@ -37,10 +38,10 @@ void chooseQuestion(Program& p) {
             case EditChoice::Record:
                 break;
         }
-        r.currentRecord = entry.record;
+        p.currentRecord = entry.record;
         // The end record is never offered: the last question is record endRecord - 1.
-        if (r.currentRecord > r.endRecord - 1) r.reportFileLengthExceeded();
-        r.readRecordGuarded();
+        if (p.currentRecord > p.header.endRecord - 1) reportFileLengthExceeded(p);
+        readRecordGuarded(p, p.currentRecord);
         continueIn(editQuestion);
     }
 }

@@ -1,28 +1,20 @@
 #include "review/zero_grade_record.h"
 
-#include <utility>
-
-#include "quizfile/find_end_record.h"
+#include "program/record_routines.h"
 
 namespace marvent {
 
 void zeroGradeRecord(Program& p) {
-    RecordAccess& r = p.records;
-    r.openQuizFile();
+    openQuizFile(p);
     // No place for an end record: nothing is written.
-    if (r.endRecord < 1) r.closeAndReturnToMenu();
+    if (p.header.endRecord < 1) p.records.closeAndReturnToMenu();
     // The end record takes fields 3 to 12 of the header as it was read; the name it clears stays out of
     // them, as it stays out of the header.
-    r.workingSet.line5.clear();
+    p.workingSet.line5.clear();
     // Where a damaged header names no end record, the end record is written where the list really ends,
     // never over a question nor behind a gap; the search reads aside, the header stays in the buffer.
-    const RecordBuffer header = r.recordBuffer;
-    WorkingSet values = std::move(r.workingSet);
-    const std::int16_t end = findEndRecord(r);
-    r.recordBuffer = header;
-    r.workingSet = std::move(values);
-    r.currentRecord = end;
-    r.finishQuizFile();
+    p.currentRecord = findEndRecord(p, p.header.endRecord);
+    finishQuizFile(p, p.currentRecord);
 }
 
 }  // namespace marvent

@@ -32,7 +32,6 @@ std::vector<char> recordSpace(int count) {
 }  // namespace
 
 void scatterToScratch(Program& p, const ShufflePlan& plan) {
-    RecordAccess& r = p.records;
     const int stretches = plan.stretchCount();
     std::vector<char> chunk = recordSpace(kChunkRecords);
     std::vector<char> batches = recordSpace(stretches * kBatchRecords);
@@ -41,14 +40,14 @@ void scatterToScratch(Program& p, const ShufflePlan& plan) {
         int& waiting = batched[static_cast<std::size_t>(s)];
         if (waiting == 0) return;
         int& done = moved[static_cast<std::size_t>(s)];
-        r.writeScratchRecords(recordAt(plan.stretchStart(s) + done),
+        p.records.writeScratchRun(recordAt(plan.stretchStart(s) + done),
                               run(batches, s * kBatchRecords, waiting));
         done += waiting;
         waiting = 0;
     };
     for (int first = 0; first < plan.questions(); first += kChunkRecords) {
         const int count = std::min(kChunkRecords, plan.questions() - first);
-        r.readRecords(recordAt(first), run(chunk, 0, count));
+        p.records.readRun(recordAt(first), run(chunk, 0, count));
         for (int i = 0; i < count; ++i) {
             const int s = plan.stretchOf(plan.placeOf(first + i));
             int& waiting = batched[static_cast<std::size_t>(s)];
@@ -64,32 +63,30 @@ void scatterToScratch(Program& p, const ShufflePlan& plan) {
 }
 
 void gatherIntoReplacement(Program& p, const ShufflePlan& plan) {
-    RecordAccess& r = p.records;
-    r.startReplacement();
-    r.copyToReplacement(1, 1);
+    p.records.startReplacement();
+    p.records.copyToReplacement(1, 1);
     std::vector<char> stretch = recordSpace(std::min(plan.stretchRecords(), plan.questions()));
     std::vector<char> chunk = recordSpace(kChunkRecords);
     int last = 0;  // index in `chunk` of the last question written
     for (int s = 0; s < plan.stretchCount(); ++s) {
         const int start = plan.stretchStart(s), end = start + plan.stretchSize(s);
-        r.readScratchRecords(recordAt(start), run(stretch, 0, end - start));
+        p.records.readScratchRun(recordAt(start), run(stretch, 0, end - start));
         for (int first = start; first < end; first += kChunkRecords) {
             const int count = std::min(kChunkRecords, end - first);
             for (int i = 0; i < count; ++i) {
                 std::memcpy(recordIn(chunk, i), recordIn(stretch, plan.slotOf(first + i)), kRecordSize);
                 p.console.checkpoint();
             }
-            r.writeReplacementRecords(recordAt(first), run(chunk, 0, count));
+            p.records.writeReplacementRun(recordAt(first), run(chunk, 0, count));
             last = count - 1;
         }
     }
     // The end record and whatever follows it.
-    r.copyToReplacement(recordAt(plan.questions()));
+    p.records.copyToReplacement(recordAt(plan.questions()));
 
-    std::memcpy(r.recordBuffer.data(), recordIn(chunk, last), kRecordSize);
-    r.scratchBuffer = r.recordBuffer;
-    r.workingSet = decodeRecord(r.recordBuffer);
-    r.currentRecord = r.scratchRecord = recordAt(plan.questions() - 1);
+    std::memcpy(p.recordBuffer.data(), recordIn(chunk, last), kRecordSize);
+    p.workingSet = decodeRecord(p.recordBuffer);
+    p.currentRecord = recordAt(plan.questions() - 1);
 }
 
 }  // namespace marvent

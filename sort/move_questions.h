@@ -13,8 +13,8 @@ void scatterToScratch(Program& p, const ShufflePlan& plan);
 
 // The new QUIZ.DAT: record 1 of the old file as it stands, the questions from Q.DAT in their new order as
 // records 2 to m, then the old file from record endRecord to its end as it stands. Afterwards the last
-// question moved (now record m) is in the working set and in both record buffers, and currentRecord and
-// scratchRecord are m, as a copy back one record at a time would leave them.
+// question moved (now record m) is in the working set and the record buffer, and currentRecord is m, as a
+// copy back one record at a time would leave them.
 void gatherIntoReplacement(Program& p, const ShufflePlan& plan);
 
 }  // namespace marvent

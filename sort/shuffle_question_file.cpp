@@ -1,6 +1,6 @@
 #include "sort/shuffle_question_file.h"
 
-#include "quizfile/find_end_record.h"
+#include "program/record_routines.h"
 #include "sort/draw_order.h"
 #include "sort/move_questions.h"
 #include "sort/random_source.h"
@@ -14,33 +14,32 @@ namespace {
 // damaged header naming a record that is no end record (a question, or one beyond the file) is not
 // trusted, or an end record would be moved among the questions and the file spread over records it does
 // not hold: the list ends where the records say.
-int questionsToMove(RecordAccess& r) {
-    if (r.questionCount() <= 0) return 0;
-    return findEndRecord(r) - 2;
+int questionsToMove(Program& p) {
+    if (questionCount(p) <= 0) return 0;
+    return findEndRecord(p, p.header.endRecord) - 2;
 }
 
 }  // namespace
 
 void shuffleQuestionFile(Program& p) {
     Console& c = p.console;
-    RecordAccess& r = p.records;
     c.clearScreen();
     c.writeAt(10, 26, "PLEASE WAIT FOR PROCESSING");
     c.present();  // on the terminal before the work begins
     // QUIZ.DAT first: a program that finds it locked by another is refused before it creates Q.DAT.
-    r.openQuizFile();
-    r.openScratchFile();
+    openQuizFile(p);
+    p.records.openScratchFile();
     // A file without questions (end record 2, or none named) only has Q.DAT created and deleted.
-    if (const int questions = questionsToMove(r); questions > 0) {
+    if (const int questions = questionsToMove(p); questions > 0) {
         RandomSource random(c.secondsSinceMidnight(), systemEntropy());
         const ShufflePlan plan(drawOrder(questions, random));
         scatterToScratch(p, plan);
         gatherIntoReplacement(p, plan);
-        r.commitReplacement();
+        p.records.commitReplacement();
     }
     // Its content is thrown away, so it is deleted before the files are closed and never synced.
-    r.deleteScratchFile();
-    r.closeAndReturnToMenu();
+    p.records.deleteScratchFile();
+    p.records.closeAndReturnToMenu();
 }
 
 }  // namespace marvent

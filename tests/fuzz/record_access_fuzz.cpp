@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "quizfile/record_access.h"
+#include "program/record_routines.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -62,9 +62,9 @@ std::int16_t recordNumber(std::uint8_t b) {
 
 [[noreturn]] void operate(Program& p) {
     Run& run = *current;
-    RecordAccess& r = p.records;
-    r.openQuizFile();
-    check(r.endRecord == decodeHeader(r.recordBuffer).endRecord);
+    Program& r = p;
+    openQuizFile(r);
+    check(r.header.endRecord == decodeHeader(r.recordBuffer).endRecord);
     check(bytesOf(r.recordBuffer) == run.quiz.record(1));
     for (std::size_t i = 0; i + 3 <= run.ops.size(); i += 3) {
         const auto op = static_cast<std::uint8_t>(run.ops[i]) % 16;
@@ -76,21 +76,21 @@ std::int16_t recordNumber(std::uint8_t b) {
         if (n < 1 && (op == 0 || op == 2 || op == 3 || op == 5)) run.expectedReport = "Bad record number";
         switch (op) {
             case 0:
-                r.readRecord();
+                readRecord(r, r.currentRecord);
                 check(bytesOf(r.recordBuffer) == run.quiz.record(n));
                 check(r.workingSet.line1 == run.quiz.record(n).substr(0, kLineWidth));
                 break;
             case 1:
                 if (n < 1) {
                     run.expectedReport = "";
-                    r.closeAndReturnToMenu();
+                    r.records.closeAndReturnToMenu();
                 }
-                r.readRecordGuarded();
+                readRecordGuarded(r, r.currentRecord);
                 check(bytesOf(r.recordBuffer) == run.quiz.record(n));
                 break;
             case 2: {
                 if (!writable && n >= 1) break;
-                r.writeRecord();
+                writeRecord(r, r.currentRecord);
                 RecordBuffer b{};
                 encodeRecord(r.workingSet, b);
                 run.quiz.put(n, b);
@@ -107,14 +107,14 @@ std::int16_t recordNumber(std::uint8_t b) {
             }
             case 4: {
                 RecordBuffer b = r.recordBuffer;
-                encodeHeader({n, r.headerText, r.gradeValue, r.studentName, r.gradeCount}, b);
+                encodeHeader({n, r.header.headerText, r.header.gradeValue, r.header.studentName, r.header.gradeCount}, b);
                 r.writeHeader();
                 run.quiz.put(1, b);
                 check(r.recordBuffer == b);
                 break;
             }
             case 5:
-                check(r.recordBeyondEnd(n) == run.quiz.beyond(n));
+                check(recordBeyondEnd(r, n) == run.quiz.beyond(n));
                 break;
             case 6:  // a screen changes a field: text of any length and any bytes
                 r.workingSet.field(1 + static_cast<std::uint8_t>(byte) % kFieldCount) =
@@ -122,7 +122,7 @@ std::int16_t recordNumber(std::uint8_t b) {
                 break;
             case 7:
                 if (!run.scratchOpen) {
-                    r.openScratchFile();
+                    r.records.openScratchFile();
                     run.scratchOpen = true;
                 } else if (writable) {
                     r.scratchRecord = n;
@@ -141,7 +141,7 @@ std::int16_t recordNumber(std::uint8_t b) {
                 break;
             case 9:
                 if (run.scratchOpen) {
-                    r.deleteScratchFile();
+                    r.records.deleteScratchFile();
                     run.scratchOpen = false;
                     run.scratch = {};
                 }
@@ -160,7 +160,7 @@ std::int16_t recordNumber(std::uint8_t b) {
                 break;
             case 11:
                 if (run.replacing) {
-                    r.commitReplacement();
+                    r.records.commitReplacement();
                     run.replacing = false;
                     run.quiz = run.replacement;
                 }
@@ -169,7 +169,7 @@ std::int16_t recordNumber(std::uint8_t b) {
                 if (n >= 32000) break;
                 if (n < 1) {
                     run.expectedReport = "Bad record number";
-                    r.finishQuizFile();
+                    finishQuizFile(r, r.currentRecord);
                 }
                 WorkingSet w = r.workingSet;
                 w.line1 = "0";
@@ -177,20 +177,20 @@ std::int16_t recordNumber(std::uint8_t b) {
                 encodeEndRecord(w, static_cast<std::int16_t>(n + 1), end);
                 run.quiz.put(n, end);
                 RecordBuffer header = end;
-                encodeHeader({n, r.headerText, 0, " ", 0}, header);
+                encodeHeader({n, r.header.headerText, 0, " ", 0}, header);
                 run.quiz.put(1, header);
-                r.finishQuizFile();
+                finishQuizFile(r, r.currentRecord);
             }
             case 13:
                 run.expectedReport = "";
-                r.closeAndReturnToMenu();
+                r.records.closeAndReturnToMenu();
             default:
-                r.syncFiles();
+                r.records.syncFiles();
                 break;
         }
         check(run.expectedReport.empty());  // a record number below 1 never gets here
     }
-    r.closeAndReturnToMenu();
+    r.records.closeAndReturnToMenu();
 }
 
 }  // namespace

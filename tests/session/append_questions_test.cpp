@@ -117,7 +117,7 @@ TEST(AppendQuestions, AHeaderNamingRecordFiveStoresQuestionFourAndKeepsTheFileEn
         expectEntryScreen(s, 5);
         // Stored at once, end record and header included; the working set is the question as typed.
         EXPECT_EQ(s.readFile("QUIZ.DAT"), committed);
-        const RecordAccess& r = s.program().records;
+        const Program& r = s.program();
         EXPECT_EQ(r.currentRecord, 6);
         EXPECT_EQ(r.workingSet.line1, kLines[0]);
         EXPECT_EQ(r.workingSet.line7, "");
@@ -305,7 +305,7 @@ TEST(AppendQuestions, F5AndEnterStartTheQuestionOverWithNothingWritten) {
                 EXPECT_EQ(s.program().console.traps().state(TrapKey::F5), TrapState::Enabled);
                 // What was typed before the restart stays in the working set until it is typed again.
                 if (c.before.size() >= 2) {
-                    EXPECT_EQ(s.program().records.workingSet.line2, c.before[1]);
+                    EXPECT_EQ(s.program().workingSet.line2, c.before[1]);
                 }
             });
         }
@@ -404,7 +404,7 @@ TEST(AppendQuestions, TheWalkStopsAtTheFirstEndRecordOrTheEndOfTheFile) {
         s.then([&](Session& s) {
             expectEntryScreen(s, c.record - 1);
             EXPECT_FALSE(s.program().headerPointerTried);
-            EXPECT_EQ(s.program().records.workingSet.reference, c.endRecord ? "R12" : std::string(3, '\0'));
+            EXPECT_EQ(s.program().workingSet.reference, c.endRecord ? "R12" : std::string(3, '\0'));
         });
         typeLines(s, {"NEW", "", "", "", "", "", "", ""});
         s.line("c");

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "quizfile/record_access.h"
+#include "program/record_routines.h"
 #include "tests/support/menu.h"
 #include "tests/support/session.h"
 
@@ -119,15 +119,15 @@ TEST(TwoPrograms, AReplacementIsLockedWhenItTakesThePlaceOfTheFile) {
     OtherProgram other(first.dir(), [](Session& s, const Check& hold) {
         s.then(hold).key(kEnter);
         return s.run(+[](Program& p) {
-            RecordAccess& r = p.records;
-            r.openQuizFile();
-            r.beginReplacement();
-            r.currentRecord = 2;
-            r.workingSet.line1 = "REPLACED";
-            r.writeReplacementRecord();
-            r.commitReplacement();
+            openQuizFile(p);
+            p.records.startReplacement();
+            p.records.copyToReplacement(1);
+            p.workingSet.line1 = "REPLACED";
+            encodeRecord(p.workingSet, p.recordBuffer);
+            p.records.writeReplacementRun(2, p.recordBuffer);
+            p.records.commitReplacement();
             p.console.waitKey();
-            r.closeAndReturnToMenu();
+            p.records.closeAndReturnToMenu();
         });
     });
     ASSERT_TRUE(other.holding());

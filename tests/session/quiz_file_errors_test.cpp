@@ -17,7 +17,7 @@
 
 #include "console/fatal_error.h"
 #include "entry/append_questions.h"
-#include "quizfile/record_access.h"
+#include "program/record_routines.h"
 #include "review/zero_grade_record.h"
 #include "sort/shuffle_question_file.h"
 #include "tests/support/menu.h"
@@ -32,15 +32,15 @@ std::string initialFile() {
 
 // Questions 1 to 3 into records 2 to 4, then the end record at 5 and the header.
 void appendThreeQuestions(Program& p) {
-    RecordAccess& r = p.records;
-    r.openQuizFile();
+    Program& r = p;
+    openQuizFile(r);
     for (std::int16_t n = 2; n <= 4; ++n) {
         r.workingSet.line1 = "QUESTION " + std::to_string(n - 1);
         r.currentRecord = n;
-        r.writeRecord();
+        writeRecord(r, r.currentRecord);
     }
     r.currentRecord = 5;
-    r.finishQuizFile();
+    finishQuizFile(r, r.currentRecord);
 }
 
 // Runs the action to its fatal report and the key after it; checks the report and the exit status.
@@ -112,9 +112,9 @@ TEST(QuizFileErrors, ASyncFailureBeforeAWaitIsReportedThere) {
     expectReport(
         s,
         +[](Program& p) {
-            p.records.openQuizFile();
-            p.records.currentRecord = 2;
-            p.records.writeRecord();
+            openQuizFile(p);
+            p.currentRecord = 2;
+            writeRecord(p, p.currentRecord);
             p.console.clearScreen();
             p.console.waitKey();
         },

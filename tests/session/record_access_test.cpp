@@ -1,6 +1,6 @@
 // The record routines on QUIZ.DAT, run inside whole program sessions: what they read, what bytes they
 // write, where they continue, and when the writes reach the disk.
-#include "quizfile/record_access.h"
+#include "program/record_routines.h"
 
 #include <gtest/gtest.h>
 
@@ -31,39 +31,39 @@ void holdForKey(Program& p) {
 
 // Three questions from record 2 on, each with a 120-character line 3, then finishQuizFile at record 5.
 void appendThreeQuestions(Program& p) {
-    RecordAccess& r = p.records;
-    r.openQuizFile();
+    Program& r = p;
+    openQuizFile(r);
     for (std::int16_t n = 2; n <= 4; ++n) {
         r.workingSet.line1 = "QUESTION " + std::to_string(n - 1);
         r.workingSet.line3 = std::string(120, static_cast<char>('a' + n));
         r.workingSet.answer = "C";
         r.workingSet.masterNumber = encodeTwoByte(static_cast<std::int16_t>(n - 1));
         r.currentRecord = n;
-        r.writeRecord();
+        writeRecord(r, r.currentRecord);
     }
     r.currentRecord = 5;
-    r.finishQuizFile();
+    finishQuizFile(r, r.currentRecord);
 }
 
 TEST(OpenQuizFile, CreatesAMissingFileEmptyAndLoadsAnEmptyHeader) {
     Session s;
     s.then([](Session& s) {
-        const RecordAccess& r = s.program().records;
+        const Program& r = s.program();
         EXPECT_TRUE(std::filesystem::is_regular_file(s.file("QUIZ.DAT")));
         EXPECT_EQ(std::filesystem::file_size(s.file("QUIZ.DAT")), 0u);
-        EXPECT_TRUE(r.quizFileOpen());
+        EXPECT_TRUE(r.records.quizFileOpen());
         EXPECT_EQ(r.currentRecord, 1);
-        EXPECT_EQ(r.endRecord, 0);
-        EXPECT_EQ(r.gradeCount, 0);
-        EXPECT_EQ(r.gradeValue, 0);
-        EXPECT_EQ(r.questionCount(), -2);
-        EXPECT_EQ(r.headerText, std::string(5, '\0'));
-        EXPECT_EQ(r.studentName, std::string(25, '\0'));
+        EXPECT_EQ(r.header.endRecord, 0);
+        EXPECT_EQ(r.header.gradeCount, 0);
+        EXPECT_EQ(r.header.gradeValue, 0);
+        EXPECT_EQ(questionCount(r), -2);
+        EXPECT_EQ(r.header.headerText, std::string(5, '\0'));
+        EXPECT_EQ(r.header.studentName, std::string(25, '\0'));
         EXPECT_EQ(r.workingSet.line1, std::string(79, '\0'));
         EXPECT_EQ(r.workingSet.studentAnswer, std::string(1, '\0'));
     });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
+        openQuizFile(p);
         holdForKey(p);
     }),
               Session::kWaiting);
@@ -73,19 +73,19 @@ TEST(OpenQuizFile, LoadsTheHeaderValuesAndLeavesRecordOneInTheWorkingSet) {
     Session s;
     s.writeFile("QUIZ.DAT", headerRecord(5, -1, "JANE DOE", 77, "HDR01") + endOfListRecord(2));
     s.then([](Session& s) {
-        const RecordAccess& r = s.program().records;
-        EXPECT_EQ(r.endRecord, 5);
-        EXPECT_EQ(r.questionCount(), 3);
-        EXPECT_EQ(r.headerText, "HDR01");
-        EXPECT_EQ(r.gradeValue, 77);
-        EXPECT_EQ(r.studentName, "JANE DOE" + blanks(17));
-        EXPECT_EQ(r.gradeCount, -1);
-        EXPECT_FALSE(hasGradeRecord(r.gradeCount));
+        const Program& r = s.program();
+        EXPECT_EQ(r.header.endRecord, 5);
+        EXPECT_EQ(questionCount(r), 3);
+        EXPECT_EQ(r.header.headerText, "HDR01");
+        EXPECT_EQ(r.header.gradeValue, 77);
+        EXPECT_EQ(r.header.studentName, "JANE DOE" + blanks(17));
+        EXPECT_EQ(r.header.gradeCount, -1);
+        EXPECT_FALSE(hasGradeRecord(r.header.gradeCount));
         EXPECT_EQ(r.workingSet.line2, std::string("\x05\x00", 2) + blanks(77));
         EXPECT_EQ(r.workingSet.line3, "HDR01" + blanks(74));
     });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
+        openQuizFile(p);
         holdForKey(p);
     }),
               Session::kWaiting);
@@ -139,18 +139,18 @@ TEST(FinishQuizFile, WithCurrentRecordFiveFieldByField) {
         EXPECT_EQ(head.substr(316, 79), blanks(79));
         EXPECT_EQ(head.substr(395, 79), std::string("\0\0", 2) + blanks(77));
         EXPECT_EQ(head.substr(474), end.substr(474));
-        const RecordAccess& r = s.program().records;
-        EXPECT_EQ(r.gradeCount, 0);
-        EXPECT_EQ(r.gradeValue, 0);
-        EXPECT_EQ(r.studentName, " ");
-        EXPECT_EQ(r.headerText, "HDR01");
-        EXPECT_EQ(r.endRecord, 5);  // the loaded value; only the file changed
+        const Program& r = s.program();
+        EXPECT_EQ(r.header.gradeCount, 0);
+        EXPECT_EQ(r.header.gradeValue, 0);
+        EXPECT_EQ(r.header.studentName, " ");
+        EXPECT_EQ(r.header.headerText, "HDR01");
+        EXPECT_EQ(r.header.endRecord, 5);  // the loaded value; only the file changed
     });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
-        p.records.currentRecord = 5;
-        p.records.readRecord();
-        p.records.finishQuizFile();
+        openQuizFile(p);
+        p.currentRecord = 5;
+        readRecord(p, p.currentRecord);
+        finishQuizFile(p, p.currentRecord);
     }),
               Session::kWaiting);
 }
@@ -160,7 +160,7 @@ TEST(WriteHeader, NeverChangesBytes474To639OfTheBuffer) {
     const std::string three = questionRecord({"Q2"}, 'B', 2, "R2", 'X');
     s.writeFile("QUIZ.DAT", headerRecord(4, 1, "AL") + questionRecord({"Q1"}, 'A', 1) + three);
     s.then([three](Session& s) {
-        const RecordAccess& r = s.program().records;
+        const Program& r = s.program();
         EXPECT_EQ(bufferBytes(r.recordBuffer, 474, 166), three.substr(474));
         const std::string head = recordAt(s.readFile("QUIZ.DAT"), 1);
         EXPECT_EQ(head.substr(474), three.substr(474));
@@ -169,10 +169,10 @@ TEST(WriteHeader, NeverChangesBytes474To639OfTheBuffer) {
         EXPECT_EQ(head.substr(395, 2), std::string("\x01\x00", 2));
     });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
-        p.records.currentRecord = 3;
-        p.records.readRecord();
-        p.records.writeHeader();
+        openQuizFile(p);
+        p.currentRecord = 3;
+        readRecord(p, p.currentRecord);
+        writeHeaderWithoutCheckpoint(p, p.currentRecord);
         holdForKey(p);
     }),
               Session::kWaiting);
@@ -184,28 +184,28 @@ TEST(ReadRecord, AFileOf700BytesReadsAsZeroBytesWhereItHasNoData) {
     for (int i = 0; i < 60; ++i) data += static_cast<char>(i + 1);
     s.writeFile("QUIZ.DAT", data);
     s.then([](Session& s) {
-         RecordAccess& r = s.program().records;
+         Program& r = s.program();
          EXPECT_EQ(r.recordBuffer, RecordBuffer{});
          EXPECT_EQ(r.workingSet.line1, std::string(79, '\0'));
          EXPECT_FALSE(isEndRecord(r.workingSet.line1));
-         EXPECT_FALSE(r.recordBeyondEnd(1));
-         EXPECT_FALSE(r.recordBeyondEnd(2));  // partly in the file
-         EXPECT_TRUE(r.recordBeyondEnd(3));
-         EXPECT_TRUE(r.recordBeyondEnd(600));
+         EXPECT_FALSE(recordBeyondEnd(r, 1));
+         EXPECT_FALSE(recordBeyondEnd(r, 2));  // partly in the file
+         EXPECT_TRUE(recordBeyondEnd(r, 3));
+         EXPECT_TRUE(recordBeyondEnd(r, 600));
      })
         .key(kEnter)
         .then([data](Session& s) {
-            const RecordAccess& r = s.program().records;
+            const Program& r = s.program();
             EXPECT_EQ(bufferBytes(r.recordBuffer, 0, 640), data.substr(640) + std::string(580, '\0'));
             EXPECT_EQ(r.workingSet.line1, data.substr(640, 60) + std::string(19, '\0'));
         });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
-        p.records.currentRecord = 3;
-        p.records.readRecord();
+        openQuizFile(p);
+        p.currentRecord = 3;
+        readRecord(p, p.currentRecord);
         holdForKey(p);
-        p.records.currentRecord = 2;
-        p.records.readRecord();
+        p.currentRecord = 2;
+        readRecord(p, p.currentRecord);
         holdForKey(p);
     }),
               Session::kWaiting);
@@ -215,11 +215,11 @@ TEST(ReadRecord, AFileOf700BytesReadsAsZeroBytesWhereItHasNoData) {
 TEST(RecordBeyondEnd, InANewFileEveryRecordLiesBeyondTheEnd) {
     Session s;
     s.then([](Session& s) {
-        EXPECT_TRUE(s.program().records.recordBeyondEnd(1));
-        EXPECT_TRUE(s.program().records.recordBeyondEnd(2));
+        EXPECT_TRUE(recordBeyondEnd(s.program(), 1));
+        EXPECT_TRUE(recordBeyondEnd(s.program(), 2));
     });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
+        openQuizFile(p);
         holdForKey(p);
     }),
               Session::kWaiting);
@@ -243,13 +243,13 @@ TEST(WriteRecord, ReadThenWriteGivesBackTheSameBytesAlsoBeyondTheEnd) {
                   (std::vector<std::string>{"write QUIZ.DAT 2", "write QUIZ.DAT 5"}));
     });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
-        p.records.currentRecord = 2;
-        p.records.readRecord();
-        p.records.writeRecord();
-        p.records.currentRecord = 5;
-        p.records.readRecord();
-        p.records.writeRecord();
+        openQuizFile(p);
+        p.currentRecord = 2;
+        readRecord(p, p.currentRecord);
+        writeRecord(p, p.currentRecord);
+        p.currentRecord = 5;
+        readRecord(p, p.currentRecord);
+        writeRecord(p, p.currentRecord);
         holdForKey(p);
     }),
               Session::kWaiting);
@@ -257,9 +257,9 @@ TEST(WriteRecord, ReadThenWriteGivesBackTheSameBytesAlsoBeyondTheEnd) {
 
 template <std::int16_t kRecord>
 void guardedReadAt(Program& p) {
-    p.records.openQuizFile();
-    p.records.currentRecord = kRecord;
-    p.records.readRecordGuarded();
+    openQuizFile(p);
+    p.currentRecord = kRecord;
+    readRecordGuarded(p, p.currentRecord);
     p.console.clearScreen();  // never reached
     p.console.write("NOT ENDED");
     holdForKey(p);
@@ -283,28 +283,26 @@ TEST(ReadRecordGuarded, BelowOneClosesTheFileAndShowsTheMenuSilently) {
 TEST(ReadRecordGuarded, OneOrMoreReads) {
     Session s;
     s.writeFile("QUIZ.DAT", headerRecord(3) + questionRecord({"Q1"}, 'A', 1));
-    s.then([](Session& s) { EXPECT_EQ(s.program().records.workingSet.line1, "Q1" + blanks(77)); });
+    s.then([](Session& s) { EXPECT_EQ(s.program().workingSet.line1, "Q1" + blanks(77)); });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
-        p.records.currentRecord = 2;
-        p.records.readRecordGuarded();
+        openQuizFile(p);
+        p.currentRecord = 2;
+        readRecordGuarded(p, p.currentRecord);
         holdForKey(p);
     }),
               Session::kWaiting);
 }
 
-template <void (RecordAccess::*kRoutine)(), std::int16_t kRecord>
+template <void (*kRoutine)(Program&, std::int16_t), std::int16_t kRecord>
 void routineAt(Program& p) {
-    p.records.openQuizFile();
-    p.records.currentRecord = kRecord;
-    (p.records.*kRoutine)();
+    openQuizFile(p);
+    kRoutine(p, kRecord);
     holdForKey(p);
 }
 
 TEST(RecordRoutines, ARecordNumberBelowOneIsTheFatalBadRecordNumber) {
-    for (Action action : {routineAt<&RecordAccess::readRecord, 0>, routineAt<&RecordAccess::writeRecord, 0>,
-                          routineAt<&RecordAccess::writeEndRecord, -1>,
-                          routineAt<&RecordAccess::writeRecordWithoutCheckpoint, 0>}) {
+    for (Action action : {routineAt<readRecord, 0>, routineAt<writeRecord, 0>,
+                          routineAt<writeEndRecordWithoutCheckpoint, -1>, routineAt<writeRecordWithoutCheckpoint, 0>}) {
         Session s;
         s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
         s.key(kEnter);  // "Hit any key to return to system"
@@ -322,8 +320,8 @@ TEST(RecordRoutines, OpeningTheQuizFileTwiceIsFatal) {
     Session s;
     s.key(kEnter);
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
-        p.records.openQuizFile();
+        openQuizFile(p);
+        openQuizFile(p);
     }),
               exitCode(ProgramExit::Fatal));
     EXPECT_TRUE(s.program().console.lastReport.starts_with("File already open in "))
@@ -334,8 +332,8 @@ TEST(RecordRoutines, WithoutAnOpenFileTheRoutinesReportABadFileNumber) {
     Session s;
     s.key(kEnter);
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.currentRecord = 2;
-        p.records.readRecord();
+        p.currentRecord = 2;
+        readRecord(p, p.currentRecord);
     }),
               exitCode(ProgramExit::Fatal));
     EXPECT_TRUE(s.program().console.lastReport.starts_with("Bad file name or number in "));
@@ -350,10 +348,10 @@ TEST(CloseAll, IsSafeAtAnyTimeAndKeepsWhatWasWritten) {
     });
     EXPECT_EQ(s.run(+[](Program& p) {
         p.records.closeAll();
-        p.records.openQuizFile();
-        p.records.workingSet.line1 = "Q1";
-        p.records.currentRecord = 2;
-        p.records.writeRecord();
+        openQuizFile(p);
+        p.workingSet.line1 = "Q1";
+        p.currentRecord = 2;
+        writeRecord(p, p.currentRecord);
         p.records.closeAll();
         p.records.closeAll();
         holdForKey(p);
@@ -378,8 +376,8 @@ TEST(ReportFileLengthExceeded, ShowsTheQuestionCountPausesFourSecondsThenTheMenu
         EXPECT_FALSE(s.program().records.quizFileOpen());
     });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
-        p.records.reportFileLengthExceeded();
+        openQuizFile(p);
+        reportFileLengthExceeded(p);
     }),
               Session::kWaiting);
     EXPECT_EQ(row10, blanks(11) + "YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH OF  12 " + blanks(15));
@@ -395,8 +393,8 @@ TEST(ReportFileLengthExceeded, F10IsLiveDuringThePause) {
     s.busy(kF10, 10);
     EXPECT_EQ(s.run(+[](Program& p) {
         armF10(p);
-        p.records.openQuizFile();
-        p.records.reportFileLengthExceeded();
+        openQuizFile(p);
+        reportFileLengthExceeded(p);
     }),
               exitCode(ProgramExit::Normal));
     EXPECT_LT(s.clock.now - shownAt, 2.5f);  // cut short, then the one second of the program's end
@@ -417,14 +415,14 @@ TEST(Durability, WritesAreSyncedBeforeTheNextWaitAndReadsCostNoSync) {
         .key(kEnter)
         .then([](Session& s) { EXPECT_EQ(s.files().log, std::vector<std::string>{"read QUIZ.DAT 2"}); });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
-        p.records.currentRecord = 2;
-        p.records.writeRecord();
-        p.records.currentRecord = 3;
-        p.records.writeRecord();
+        openQuizFile(p);
+        p.currentRecord = 2;
+        writeRecord(p, p.currentRecord);
+        p.currentRecord = 3;
+        writeRecord(p, p.currentRecord);
         holdForKey(p);
-        p.records.currentRecord = 2;
-        p.records.readRecord();
+        p.currentRecord = 2;
+        readRecord(p, p.currentRecord);
         holdForKey(p);
     }),
               Session::kWaiting);
@@ -440,9 +438,9 @@ TEST(Durability, TheEndRecordIsOnDiskBeforeTheHeaderNamesIt) {
                                                  "sync QUIZ.DAT", "close QUIZ.DAT"}));
     });
     EXPECT_EQ(s.run(+[](Program& p) {
-        p.records.openQuizFile();
-        p.records.currentRecord = 2;
-        p.records.finishQuizFile();
+        openQuizFile(p);
+        p.currentRecord = 2;
+        finishQuizFile(p, p.currentRecord);
     }),
               Session::kWaiting);
 }
@@ -454,12 +452,12 @@ TEST(Checkpoints, ACommitWithoutCheckpointsIsNotSplitByATrap) {
     one.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
     EXPECT_EQ(one.run(+[](Program& p) {
         armF10(p);
-        p.records.openQuizFile();
+        openQuizFile(p);
         p.console.keys().push(kF10);
-        p.records.currentRecord = 2;
-        p.records.writeRecord();
-        p.records.currentRecord = 3;
-        p.records.writeRecord();
+        p.currentRecord = 2;
+        writeRecord(p, p.currentRecord);
+        p.currentRecord = 3;
+        writeRecord(p, p.currentRecord);
     }),
               exitCode(ProgramExit::Normal));
     EXPECT_EQ(one.files().entries("write "), std::vector<std::string>{"write QUIZ.DAT 2"});
@@ -467,18 +465,18 @@ TEST(Checkpoints, ACommitWithoutCheckpointsIsNotSplitByATrap) {
     Session all;
     all.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
     EXPECT_EQ(all.run(+[](Program& p) {
-        RecordAccess& r = p.records;
+        Program& r = p;
         armF10(p);
-        r.openQuizFile();
+        openQuizFile(r);
         p.console.keys().push(kF10);
         r.workingSet.line1 = "Q1";
         r.currentRecord = 2;
-        r.writeRecordWithoutCheckpoint();
+        writeRecordWithoutCheckpoint(r, r.currentRecord);
         r.workingSet.line1 = "0";
         r.currentRecord = 3;
-        r.writeEndRecordWithoutCheckpoint();
-        r.syncFiles();
-        r.writeHeaderWithoutCheckpoint();
+        writeEndRecordWithoutCheckpoint(r, r.currentRecord);
+        r.records.syncFiles();
+        writeHeaderWithoutCheckpoint(r, r.currentRecord);
         p.console.checkpoint();
         p.console.write("NOT REACHED");
     }),

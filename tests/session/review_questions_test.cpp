@@ -35,7 +35,7 @@ TEST(ReviewQuestions, OpensTheFileAndAsksOnAClearedScreen) {
         openReview(s, colour).then([&](Session& s) {
             expectScreen(s, Rows().put(10, 13, kEditPrompt), 10, 66, colour ? 15 : 7, colour ? 1 : 0);
             EXPECT_TRUE(s.program().records.quizFileOpen());
-            EXPECT_EQ(s.program().records.endRecord, 5);
+            EXPECT_EQ(s.program().header.endRecord, 5);
         });
         EXPECT_EQ(s.run(), Session::kWaiting);
     }
@@ -67,7 +67,7 @@ TEST(ChooseQuestion, EachEntryLeadsToAQuestionTheBrowseTheReportOrTheMenu) {
             if (screen.rowText(10).find("EXCEEDED") != std::string::npos) reportRow = screen.rowText(10);
         };
         openReview(s).line(c.entry).then([&](Session& s) {
-            const RecordAccess& r = s.program().records;
+            const Program& r = s.program();
             switch (c.outcome) {
                 case Question:
                     EXPECT_EQ(s.text(6, 31, 14),
@@ -98,7 +98,7 @@ TEST(ChooseQuestion, EachEntryLeadsToAQuestionTheBrowseTheReportOrTheMenu) {
                     expectScreen(s, Rows().put(10, 13, kStartPrompt), 10, 40);
                     break;
             }
-            EXPECT_EQ(r.quizFileOpen(), c.outcome != Report && c.outcome != Menu);
+            EXPECT_EQ(r.records.quizFileOpen(), c.outcome != Report && c.outcome != Menu);
             EXPECT_TRUE(s.files().entries("write ").empty());
         });
         EXPECT_EQ(s.run(), Session::kWaiting);

@@ -122,12 +122,11 @@ TEST(ShuffleQuestionFile, LargeFilesKeepEveryQuestionOnceAndEverythingElseAsItWa
             EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
             EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
             // The working set holds the question now in the last question record, as after a copy back.
-            const RecordAccess& r = s.program().records;
+            const Program& r = s.program();
             EXPECT_EQ(r.currentRecord, count + 1);
-            EXPECT_EQ(r.scratchRecord, count + 1);
             EXPECT_EQ(std::string(r.recordBuffer.data(), kRecordSize), recordAt(now, count + 1));
             EXPECT_EQ(r.workingSet.line1, recordAt(now, count + 1).substr(0, 79));
-            EXPECT_FALSE(r.quizFileOpen());
+            EXPECT_FALSE(r.records.quizFileOpen());
             EXPECT_TRUE(showsMainMenu(s));
         });
         EXPECT_EQ(s.run(), Session::kWaiting);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "quizfile/record_access.h"
+#include "program/record_routines.h"
 #include "program/end_program.h"
 #include "tests/support/session.h"
 
@@ -34,9 +34,7 @@ TEST(ScratchFile, AnOldQDatIsReplacedByAnEmptyOneItsRecordsMoveWholeAndItIsDelet
     s.writeFile("QUIZ.DAT", quizFile());
     s.writeFile("Q.DAT", headerRecord(9) + kQ3 + kQ2);
     s.then([](Session& s) {
-         const RecordAccess& r = s.program().records;
-         EXPECT_EQ(std::string(r.scratchBuffer.data(), 640), kQ3);  // its own buffer, read back
-         EXPECT_EQ(std::string(r.recordBuffer.data(), 640), kQ3);
+         EXPECT_EQ(std::string(s.program().recordBuffer.data(), 640), kQ3);
          const std::string q = s.readFile("Q.DAT");
          // Nothing of the old one: records before the one written are zeros.
          EXPECT_EQ(q, std::string(4 * 640, '\0') + kQ3);
@@ -48,20 +46,19 @@ TEST(ScratchFile, AnOldQDatIsReplacedByAnEmptyOneItsRecordsMoveWholeAndItIsDelet
             EXPECT_EQ(s.readFile("QUIZ.DAT"), quizFile());
         });
     EXPECT_EQ(s.run(+[](Program& p) {
-        RecordAccess& r = p.records;
-        r.openQuizFile();
-        r.openScratchFile();
-        r.scratchRecord = 2;
-        r.readScratchRecord();
-        EXPECT_EQ(r.workingSet.line1, std::string(79, '\0'));
-        r.currentRecord = 4;
-        r.readRecord();
-        r.scratchRecord = 5;
-        r.writeScratchRecord();
-        r.scratchBuffer.fill('x');
-        r.readScratchRecord();
+        openQuizFile(p);
+        p.records.openScratchFile();
+        RecordBuffer scratch;
+        scratch.fill('x');
+        p.records.readScratchRun(2, scratch);
+        EXPECT_EQ(bytesOf(scratch), std::string(640, '\0'));
+        readRecord(p, 4);
+        p.records.writeScratchRun(5, p.recordBuffer);
+        scratch.fill('x');
+        p.records.readScratchRun(5, scratch);
+        EXPECT_EQ(bytesOf(scratch), kQ3);  // read back
         hold(p);
-        r.deleteScratchFile();
+        p.records.deleteScratchFile();
         hold(p);
     }),
               Session::kWaiting);
@@ -69,22 +66,20 @@ TEST(ScratchFile, AnOldQDatIsReplacedByAnEmptyOneItsRecordsMoveWholeAndItIsDelet
 
 // Records 2 and 4 change places in a new QUIZ.DAT; everything else is copied byte for byte.
 void swapTwoAndFour(Program& p) {
-    RecordAccess& r = p.records;
-    r.openQuizFile();
-    r.beginReplacement();
-    r.currentRecord = 2;
-    r.readRecord();
-    r.currentRecord = 4;
-    r.writeReplacementRecord();
-    r.readRecord();
-    r.currentRecord = 2;
-    r.writeReplacementRecord();
+    openQuizFile(p);
+    p.records.startReplacement();
+    p.records.copyToReplacement(1);
+    readRecord(p, 2);
+    encodeRecord(p.workingSet, p.recordBuffer);
+    p.records.writeReplacementRun(4, p.recordBuffer);
+    readRecord(p, 4);
+    encodeRecord(p.workingSet, p.recordBuffer);
+    p.records.writeReplacementRun(2, p.recordBuffer);
     hold(p);
-    r.commitReplacement();
-    r.currentRecord = 2;
-    r.readRecord();  // from the new file
+    p.records.commitReplacement();
+    readRecord(p, 2);  // from the new file
     hold(p);
-    r.closeAndReturnToMenu();
+    p.records.closeAndReturnToMenu();
 }
 
 TEST(Replacement, BuildsTheNewFileBesideTheOldAndRenamesItIntoPlace) {
@@ -100,7 +95,7 @@ TEST(Replacement, BuildsTheNewFileBesideTheOldAndRenamesItIntoPlace) {
             EXPECT_EQ(s.readFile("QUIZ.DAT"), headerRecord(5) + kQ3 + kQ2 + kQ1 + endOfListRecord(5) + kTail);
             EXPECT_EQ(fs::status(s.file("QUIZ.DAT")).permissions(), fs::perms(0640));
             EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
-            EXPECT_EQ(s.program().records.workingSet.line1.substr(0, 5), "THIRD");
+            EXPECT_EQ(s.program().workingSet.line1.substr(0, 5), "THIRD");
             // The new file's data is on disk before its name replaces the old one's, and the name after.
             const auto& log = s.files().log;
             const auto rename = std::find(log.begin(), log.end(), "rename QUIZ.DAT.new QUIZ.DAT");
@@ -172,27 +167,27 @@ TEST(RecordRuns, MoveManyRecordsAtOnceAndCopyTheRestAsItStands) {
                                              "read QUIZ.DAT 4", "read QUIZ.DAT 6", "read QUIZ.DAT 7"}));
      }).key(kEnter);
     EXPECT_EQ(s.run(+[](Program& p) {
-        RecordAccess& r = p.records;
-        r.openQuizFile();
-        r.openScratchFile();
+        Program& r = p;
+        openQuizFile(r);
+        r.records.openScratchFile();
         std::string run(4 * 640, 'x');
-        r.readRecords(4, run);  // records 4 to 7: kQ3, the end record, the tail and zeros, zeros
+        r.records.readRun(4, run);  // records 4 to 7: kQ3, the end record, the tail and zeros, zeros
         EXPECT_EQ(run, kQ3 + endOfListRecord(5) + kTail + std::string(540 + 640, '\0'));
         std::string two = kQ1 + kQ2;
-        r.writeScratchRecords(3, two);
+        r.records.writeScratchRun(3, two);
         std::string back(2 * 640, 'x');
-        r.readScratchRecords(3, back);
+        r.records.readScratchRun(3, back);
         EXPECT_EQ(back, two);
-        r.startReplacement();
-        r.copyToReplacement(1, 1);
+        r.records.startReplacement();
+        r.records.copyToReplacement(1, 1);
         const std::string swapped = kQ2 + kQ1;
-        r.writeReplacementRecords(2, swapped);
-        r.copyToReplacement(4, 4);  // kQ3 stays at record 4
-        r.copyToReplacement(6);     // the tail, partial as it is; the end record's place stays a gap
-        r.commitReplacement();
+        r.records.writeReplacementRun(2, swapped);
+        r.records.copyToReplacement(4, 4);  // kQ3 stays at record 4
+        r.records.copyToReplacement(6);     // the tail, partial as it is; the end record's place stays a gap
+        r.records.commitReplacement();
         p.console.waitKey();
-        r.deleteScratchFile();
-        r.closeAndReturnToMenu();
+        r.records.deleteScratchFile();
+        r.records.closeAndReturnToMenu();
     }),
               Session::kWaiting);
 }
@@ -200,9 +195,9 @@ TEST(RecordRuns, MoveManyRecordsAtOnceAndCopyTheRestAsItStands) {
 // Two records from record `First` of QUIZ.DAT, then a key wait.
 template <std::int16_t First>
 void readTwoFrom(Program& p) {
-    p.records.openQuizFile();
+    openQuizFile(p);
     std::string run(2 * 640, 'x');
-    p.records.readRecords(First, run);
+    p.records.readRun(First, run);
     EXPECT_EQ(run, std::string(2 * 640, '\0'));
     p.console.waitKey();
 }
