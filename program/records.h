@@ -82,14 +82,16 @@ class Records {
 
   private:
     [[noreturn]] void fail(FileFailure failure, const SourceLocation& where = SourceLocation::current());
-    [[noreturn]] void fail(int errnoValue, FileStep step, const SourceLocation& where = SourceLocation::current());
+    [[noreturn]] void fail(int errnoValue, FileStep step,
+                           const SourceLocation& where = SourceLocation::current());
     [[noreturn]] void badRecordNumber(const SourceLocation& where = SourceLocation::current());
     // A routine on a file that no action opened is a fault of the program: "Bad file name or number".
     RecordFile& quizFile(const SourceLocation& where = SourceLocation::current());
     RecordFile& scratchFile(const SourceLocation& where = SourceLocation::current());
     RecordFile& replacementFile(const SourceLocation& where = SourceLocation::current());
     void checkRecord(std::int16_t record, const SourceLocation& where = SourceLocation::current());
-    void checkRun(std::int16_t first, std::size_t bytes, const SourceLocation& where = SourceLocation::current());
+    void checkRun(std::int16_t first, std::size_t bytes,
+                  const SourceLocation& where = SourceLocation::current());
 
     Console& console_;
     FileSystem& files_;

@@ -99,7 +99,8 @@ std::int16_t recordNumber(std::uint8_t b) {
             }
             case 3: {
                 if (!writable && n >= 1) break;
-                r.writeEndRecord();
+                writeEndRecordWithoutCheckpoint(r, n);
+                r.console.checkpoint();
                 RecordBuffer b{};
                 encodeEndRecord(r.workingSet, static_cast<std::int16_t>(n + 1), b);
                 run.quiz.put(n, b);
@@ -108,7 +109,8 @@ std::int16_t recordNumber(std::uint8_t b) {
             case 4: {
                 RecordBuffer b = r.recordBuffer;
                 encodeHeader({n, r.header.headerText, r.header.gradeValue, r.header.studentName, r.header.gradeCount}, b);
-                r.writeHeader();
+                writeHeaderWithoutCheckpoint(r, n);
+                r.console.checkpoint();
                 run.quiz.put(1, b);
                 check(r.recordBuffer == b);
                 break;
@@ -125,17 +127,16 @@ std::int16_t recordNumber(std::uint8_t b) {
                     r.records.openScratchFile();
                     run.scratchOpen = true;
                 } else if (writable) {
-                    r.scratchRecord = n;
-                    r.readScratchRecord();
-                    check(bytesOf(r.scratchBuffer) == run.scratch.record(n));
+                    RecordBuffer b{};
+                    r.records.readScratchRun(n, b);
+                    check(bytesOf(b) == run.scratch.record(n));
                 }
                 break;
             case 8:
                 if (run.scratchOpen && writable) {
-                    r.scratchRecord = n;
-                    r.writeScratchRecord();
                     RecordBuffer b{};
                     encodeRecord(r.workingSet, b);
+                    r.records.writeScratchRun(n, b);
                     run.scratch.put(n, b);
                 }
                 break;
@@ -148,14 +149,14 @@ std::int16_t recordNumber(std::uint8_t b) {
                 break;
             case 10:
                 if (!run.replacing) {
-                    r.beginReplacement();
+                    r.records.startReplacement();
+                    r.records.copyToReplacement(1);
                     run.replacing = true;
                     run.replacement = run.quiz;
                 } else if (writable) {
-                    r.writeReplacementRecord();
-                    RecordBuffer b{};
-                    encodeRecord(r.workingSet, b);
-                    run.replacement.put(n, b);
+                    encodeRecord(r.workingSet, r.recordBuffer);
+                    r.records.writeReplacementRun(n, r.recordBuffer);
+                    run.replacement.put(n, r.recordBuffer);
                 }
                 break;
             case 11:
