@@ -1,7 +1,6 @@
 #include "review/review_questions.h"
 
 #include "program/record_routines.h"
-
 #include "review/browse_records.h"
 #include "review/edit_entry.h"
 #include "review/edit_question.h"
@@ -10,6 +9,12 @@ namespace marvent {
 
 namespace {
 constexpr const char* kEditPrompt = "EDIT: (QUESTION #, B TO BROWSE, OR RETURN TO ESCAPE) ";
+
+// As for an entry that does not parse: the row left as it is, "Redo from start", the prompt below.
+void askAgain(Console& c) {
+    c.writeLine();
+    c.writeLine("Redo from start");
+}
 }  // namespace
 
 void reviewQuestions(Program& p) {
@@ -32,15 +37,20 @@ void chooseQuestion(Program& p) {
                 reportFileLengthExceeded(p);
             case EditChoice::AskAgain:
                 // Record 1 is the header: it is never opened as a question.
-                c.writeLine();
-                c.writeLine("Redo from start");
+                askAgain(c);
                 continue;
             case EditChoice::Record:
                 break;
         }
-        p.currentRecord = entry.record;
         // The end record is never offered: the last question is record endRecord - 1.
-        if (p.currentRecord > p.header.endRecord - 1) reportFileLengthExceeded(p);
+        if (entry.record > p.header.endRecord - 1) reportFileLengthExceeded(p);
+        // A record wholly beyond the end of the file (a header naming an end record past it) holds no
+        // question either: shown, it would be zero bytes, and saved, it would grow the file.
+        if (entry.record >= 1 && recordBeyondEnd(p, entry.record)) {
+            askAgain(c);
+            continue;
+        }
+        p.currentRecord = entry.record;
         readRecordGuarded(p, p.currentRecord);
         continueIn(editQuestion);
     }

@@ -12,8 +12,9 @@ namespace marvent {
 
 // The edit prompt at row 10, column 13, on the screen as the caller left it. Enter alone or "0" closes
 // the file and shows the main menu; "B" or "b" starts the browse; any other entry names a question by
-// its number. An entry that names the header (such as "00" or "X") is refused as an entry that does not
-// parse is: a row left as it is, "Redo from start", and the prompt again on the row below that.
+// its number. An entry that names the header (such as "00" or "X"), or a question whose record lies wholly
+// beyond the end of the file, is refused as an entry that does not parse is: a row left as it is, "Redo
+// from start", and the prompt again on the row below that.
 [[noreturn]] void chooseQuestion(Program& p);
 
 }  // namespace marvent

@@ -128,6 +128,36 @@ TEST(ChooseQuestion, AnEntryNamingTheHeaderIsRefusedUntilAQuestionIsNamed) {
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 
+// A header naming an end record past the end of the file: the questions it claims behind the last record
+// the file holds are not there, and are asked for again as the header is; nothing is written.
+TEST(ChooseQuestion, AQuestionWhollyBeyondTheEndOfTheFileIsRefusedLikeTheHeader) {
+    Session s;
+    std::vector<TestQuestion> qs;
+    for (int q = 1; q <= 3; ++q) qs.push_back(reviewQuestion(q));
+    const std::string before = quizFile(qs, {.named = 9});  // records 1 to 5; questions 4 to 7 claimed
+    s.writeFile("QUIZ.DAT", before);
+    openReview(s)
+        .line("5")
+        .then([](Session& s) {
+            expectScreen(
+                s,
+                Rows().put(10, 13, kEditPrompt + "5").put(12, 1, "Redo from start").put(13, 1, kEditPrompt),
+                13, 54);
+            EXPECT_TRUE(s.program().records.quizFileOpen());
+        })
+        .line("7")
+        .then([](Session& s) { EXPECT_EQ(s.row(15), padded("Redo from start", 80)) << s.dump(); })
+        .line("4")  // the end record's place: in the file, shown as it is
+        .then([](Session& s) { EXPECT_EQ(s.text(6, 31, 14), "QUESTION #  4 ") << s.dump(); })
+        .key(kEnter)
+        .line("")
+        .then([](Session& s) { EXPECT_TRUE(showsMainMenu(s)) << s.dump(); });
+    EXPECT_EQ(s.run(), Session::kWaiting);
+    const std::string after = s.readFile("QUIZ.DAT");
+    EXPECT_EQ(after.size(), before.size()) << "the file did not grow";
+    EXPECT_EQ(after, before);
+}
+
 TEST(EditQuestion, QuestionScreenCellByCellWithTheCursorAtRow21) {
     for (bool colour : {true, false}) {
         Session s;
