@@ -69,14 +69,7 @@ void Console::present() {
     display_.present(screen_);
 }
 
-namespace {
-std::string keyText(Key k) {
-    if (!k.extended()) return std::string(1, static_cast<char>(k.ch));
-    return std::string{'\0', static_cast<char>(k.scan)};
-}
-}  // namespace
-
-std::string Console::pollKey() {
+std::optional<Key> Console::pollKey() {
     settle();
     auto k = keys_.tryPop();
     if (!k) {
@@ -85,7 +78,7 @@ std::string Console::pollKey() {
         k = keys_.tryPop();
     }
     checkpoint();
-    return k ? keyText(*k) : std::string();
+    return k;
 }
 
 Key Console::nextKey() {
@@ -101,10 +94,10 @@ Key Console::nextKey() {
     }
 }
 
-std::string Console::waitKey() {
-    Key k = nextKey();
+Key Console::waitKey() {
+    const Key k = nextKey();
     checkpoint();
-    return k.extended() ? std::string(1, '\0') : keyText(k);
+    return k;
 }
 
 float Console::secondsSinceMidnight() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,10 @@ public:
     void writeLineAt(int row, int column, std::string_view text);
     void nextZone();
 
-    // "" when no key is waiting (after sleeping until one arrives or a trap press is pending), one
-    // character for an ordinary key, code 0 and the scan code for an extended key.
-    std::string pollKey();
-    // One character: the key's, or code 0 for every extended key.
-    std::string waitKey();
+    // The key waiting, or none (after sleeping until one arrives or a trap press is pending).
+    std::optional<Key> pollKey();
+    // The next key, waited for.
+    Key waitKey();
     // The next key with its scan code kept, for the line editor. No checkpoint: the editor makes its own.
     Key nextKey();
 

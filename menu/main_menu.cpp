@@ -50,6 +50,12 @@ const std::array<StateWrites, 6> kStates = {{
     {{{0, 25}, {4, 8}}, {5, 38}, {}, std::nullopt},
 }};
 
+// Up, and "H", whose code is the Up key's scan code, move the bar up; every other key but Enter moves it
+// down.
+bool movesUp(Key key) {
+    return key.extended() ? key.scan == scan::kUp : key.ch == scan::kUp;
+}
+
 void normalColours(Program& p) {
     p.console.setColours(7, 0);
     if (p.colourMonitor) p.console.setColours(15, 1, 1);
@@ -108,12 +114,12 @@ void showMainMenu(Program& p) {
     int state = 0;
     enterState(p, state);
     for (;;) {
-        std::string key;
-        while (key.empty()) key = p.console.pollKey();
+        std::optional<Key> key;
+        while (!key) key = p.console.pollKey();
         // The first item shows itself in normal colours again before the key is looked at.
         if (state == 0) writeItem(p, *kStates[0].exitDown);
-        if (key.front() == '\r') continueIn(kActions[state]);
-        if (static_cast<unsigned char>(key.back()) == 72) {
+        if (*key == Key::character('\r')) continueIn(kActions[state]);
+        if (movesUp(*key)) {
             state = (state + 5) % 6;
         } else {
             if (state != 0 && kStates[state].exitDown) writeItem(p, *kStates[state].exitDown);

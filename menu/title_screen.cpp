@@ -27,8 +27,8 @@ void titleScreen(Program& p) {
     c.writeLineAt(15, 24, "PRESS F10 AND ENTER FOR EMERGENCY EXIT");
     c.writeLineAt(21, 34, "QUIZ FILE MAINTENANCE");
 
-    const std::string key = c.waitKey();
-    if (key == "Y" || key == "y") {
+    const Key key = c.waitKey();
+    if (key == Key::character('Y') || key == Key::character('y')) {
         p.colourMonitor = true;
         c.setColours(15, 1);
     }

@@ -31,7 +31,7 @@ void printQuestion(Program& p, std::int16_t record) {
     c.clearScreen();
     c.writeLineAt(10, 15, "WHEN THE PRINTER HAS FINISHED PRINTING THE TEST");
     c.writeLineAt(12, 12, "POSITION PRINTER PAPER AT TOP OF PAGE AND PRESS ANY KEY");
-    while (c.pollKey().empty()) {
+    while (!c.pollKey()) {
     }
     continueIn(printAnswerKey);
 }

@@ -53,9 +53,9 @@ void browseRecords(Program& p) {
         readRecordGuarded(p, p.currentRecord);
         if (isEndRecord(p.workingSet.line1) || recordBeyondEnd(p, p.currentRecord)) showLastRecordMessage(p);
         drawRecordScreen(p);
-        const std::string key = c.waitKey();
+        const Key key = c.waitKey();
         c.clearScreen();
-        if (key.front() == '0') break;
+        if (key == Key::character('0')) break;
     }
     continueIn(chooseQuestion);
 }

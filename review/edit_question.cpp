@@ -30,8 +30,8 @@ void drawQuestionScreen(Program& p) {
 }
 
 // The digits "1" to "9" name a field; every other key is field number 0.
-int fieldNumber(const std::string& key) {
-    return key.size() == 1 && key[0] >= '1' && key[0] <= '9' ? key[0] - '0' : 0;
+int fieldNumber(Key key) {
+    return !key.extended() && key.ch >= '1' && key.ch <= '9' ? key.ch - '0' : 0;
 }
 
 }  // namespace
