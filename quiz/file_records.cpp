@@ -62,16 +62,17 @@ FileRecords classifyRecords(std::string_view bytes) {
     f.headerSound = f.headerEnd >= 2 && beginsWithZero(f.headerEnd);
     if (f.headerEnd < 2) {
         f.headerListEnd = 2;
+    } else if (f.headerEnd <= f.held) {
+        f.headerListEnd = f.headerEnd;
     } else {
-        f.headerListEnd = std::min(f.headerEnd, f.held + 1);
+        // Every record held, unless the last is an end record: then it ends the list, as it ended the file.
+        f.headerListEnd = isStrayEndLine(line1(f.held)) && f.held >= 2 ? f.held : f.held + 1;
     }
     f.listEnd = f.headerListEnd;
     if (!f.headerSound) {
         while (f.listEnd <= f.held && f.listEnd < kLastRecord && !isStrayEndLine(line1(f.listEnd)))
             ++f.listEnd;
     }
-    f.walkedEnd = 2;
-    while (f.walkedEnd < f.listEnd && !beginsWithZero(f.walkedEnd)) ++f.walkedEnd;
 
     f.roles.reserve(static_cast<std::size_t>(f.listEnd - 2));
     f.questions.reserve(static_cast<std::size_t>(f.listEnd - 2));

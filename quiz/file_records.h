@@ -4,7 +4,8 @@
 //
 // The header's end record is sound when it names a record of the file whose line 1 begins with "0". The
 // header's list is then records 2 to it; a header naming a record beyond the file claims every record the
-// file holds; one naming record 1 or below claims none. The list really ends at the first stray end record
+// file holds (as when the file was cut short), but for a last one that is an end record; one naming
+// record 1 or below claims none. The list really ends at the first stray end record
 // ("0" and 78 blanks on line 1) behind the header's list, or at the first record wholly beyond the file,
 // and never behind record 32767; with a sound header it ends where the header says. Records between the
 // header's end and the real end are questions when they hold text (a line with a byte other than a blank
@@ -33,7 +34,6 @@ struct FileRecords {
     bool headerSound = false;
     int headerListEnd = 2;  // records 2 to headerListEnd - 1 are the header's list
     int listEnd = 2;        // where the list really ends (a record of the file or the first beyond it)
-    int walkedEnd = 2;      // where the readers that walk from record 2 stop: the first line 1 with "0"
     std::vector<RecordRole> roles;  // records 2 to listEnd - 1
     std::vector<int> questions;     // the records that are questions, in order
 
