@@ -33,12 +33,18 @@ constexpr const char* kFooter = R"(Findings, one line each on standard output, t
   beyond-end     info     records behind the end record, which no action reads
   grade          info     a grade record is present (student, count, value)
 
+--json writes {"file", "questions", "findings": [{"code", "severity", "record", "question", "message"}]},
+with record and question null for a finding about the whole file; after --repair also
+"repair": {"backup", "steps": [...]}.
+
 --repair first copies the whole file to QUIZ.DAT.bak (QUIZ.DAT.bak.1, .bak.2, ... when that exists: a
 backup is never overwritten), then writes the repaired file whole. It removes stray end records from the
 list, gives a hidden question's line 1 a leading blank, writes the end record where the list really ends
 and names it in the header, completes a partial last question with blanks and drops a partial record
 behind the end. It never drops a question's text, changes an answer or renumbers master numbers: answer
-and blank-choice errors stay for the teacher to mend.
+and blank-choice errors stay for the teacher to mend (and a hidden question whose line 1 is full, which a
+leading blank would cut). It lists what it did, in the record numbers of the old file, then the findings
+of the repaired one. An interruption at any moment leaves the old file or the repaired one.
 
 Exit status: 0 no errors (warnings and info allowed; also after a repair that left none), 1 errors found
 or no such file, 2 usage, 3 the file could not be used (in use, no permission, an I/O error), 4 errors
@@ -82,7 +88,10 @@ ExitStatus carryOut(CommandContext& context, Diagnostics& diagnostics, const std
     int e = q.file->attributes(attributes);
     if (e == 0) e = freeBackupName(context.files, q.path, backup);
     if (e != 0) {
-        diagnostics.error(fileFailure(e == EEXIST ? q.path + ".bak.*" : q.path, e));
+        diagnostics.error(e == EEXIST ? q.path + ": no backup name is free (" + q.path + ".bak to " + backup +
+                                            " are all taken)"
+                                      : fileFailure(q.path, e));
+        diagnostics.note(q.path + " is unchanged");
         return ExitStatus::FileUnusable;
     }
     ExitStatus status = writeBackup(context, diagnostics, backup, q.bytes, attributes);
