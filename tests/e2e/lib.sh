@@ -7,6 +7,8 @@ SOCKET="marvent-e2e-$(basename "$0" .sh)-$$"
 WORK=$(mktemp -d)
 
 tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+# Characters in a UTF-8 text, whatever the locale: the bytes that do not continue a character.
+chars() { tr -d '\200-\277' | wc -c; }
 cleanup() {
     tm kill-server 2>/dev/null || true
     rm -rf "$WORK"
@@ -29,7 +31,9 @@ bash -c 'echo \$\$ >"$WORK/pid"; exec env $* "$BIN" 2>"$WORK/stderr"'
 echo \$? >"$WORK/status"
 stty -g >"$WORK/stty.after" 2>/dev/null
 printf 'AFTER-EXIT\n'
-exec sleep 600
+# Keeps the pane (and what the program left on it) until the terminal goes: reading it ends at the
+# hang-up, even one that came before this line (a sleep would outlive the test then).
+exec cat >/dev/null
 SCRIPT
     tm new-session -d -x "$columns" -y "$rows" "bash '$WORK/run.sh'"
     tm set-option -g status off >/dev/null
