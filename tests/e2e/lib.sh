@@ -5,6 +5,8 @@ set -euo pipefail
 BIN=$(readlink -f "$1")
 SOCKET="marvent-e2e-$(basename "$0" .sh)-$$"
 WORK=$(mktemp -d)
+# The server's socket inside $WORK, removed with it.
+export TMUX_TMPDIR="$WORK"
 
 tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 # Characters in a UTF-8 text, whatever the locale: the bytes that do not continue a character.
