@@ -13,9 +13,5 @@ mkdir -p "$build/log"
 if [ ! -f "$build/build.ninja" ]; then
     step configuring "$build/log/configure.log" cmake -S "$top" -B "$build" -G Ninja
 fi
-# Quiet when the program is up to date.
-if [ -n "$(ninja -C "$build" -n marvent 2>/dev/null | grep -v '^ninja: no work to do' || true)" ] ||
-    [ ! -x "$build/marvent" ]; then
-    step building "$build/log/build.log" cmake --build "$build" --target marvent
-fi
+step building "$build/log/build.log" cmake --build "$build" --target marvent
 exec "$build/marvent" "$@"

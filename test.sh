@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
             ;;
         -h | --help) usage; exit 0 ;;
         --) shift; break ;;
-        *) usage >&2; exit 2 ;;
+        *) usage >&2; say "marvent: unknown option: $1" >&2; exit 2 ;;
     esac
     shift
 done
@@ -50,18 +50,14 @@ if [ $mode != fuzz ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     log="$build/log/test.log"
     status=0
-    printf 'testing'
+    printf 'testing' >&2
     start=$SECONDS
     ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@" >"$log" 2>&1 || status=$?
-    if [ $status = 0 ]; then
-        printf ' (%d s)\n' $((SECONDS - start))
-        grep -E '^[0-9]+% tests passed' "$log" || say "no tests"
-        exit 0
-    fi
-    printf ' failed (%d s); its last lines:\n' $((SECONDS - start))
-    tail -n 30 "$log" | sed 's/^/  | /'
-    say "the whole output: $log"
-    exit 1
+    [ $status = 0 ] || stepFailed "$log" $((SECONDS - start))
+    printf ' (%d s)\n' $((SECONDS - start)) >&2
+    # ctest's closing line, the result.
+    grep -E '^[0-9]+% tests passed' "$log" || say "no tests"
+    exit 0
 fi
 
 # Fuzzing: every target from its seeds in tests/fuzz/corpus/<target> and what earlier runs found.

@@ -48,19 +48,26 @@ ensurePackages() {
     rm -f "$log"
 }
 
-# step LABEL LOG COMMAND...: one line for the step, its time when done; the command's output goes to LOG.
-# On failure: its last lines, the path of the whole log, and the end of the script.
+# step LABEL LOG COMMAND...: one line for the step on standard error, its time when done; the command's
+# output goes to LOG. On failure: its last lines, the path of the whole log, and the end of the script.
 step() {
     local label=$1 log=$2 start=$SECONDS
     shift 2
-    printf '%s' "$label"
+    printf '%s' "$label" >&2
     if "$@" >"$log" 2>&1; then
-        printf ' (%d s)\n' $((SECONDS - start))
+        printf ' (%d s)\n' $((SECONDS - start)) >&2
         return 0
     fi
-    printf ' failed (%d s); its last lines:\n' $((SECONDS - start))
-    tail -n 30 "$log" | sed 's/^/  | /'
-    say "the whole output: $log"
+    stepFailed "$log" $((SECONDS - start))
+}
+
+# stepFailed LOG SECONDS: ends the line of a failed step with its last lines and the log's path.
+stepFailed() {
+    {
+        printf ' failed (%d s); its last lines:\n' "$2"
+        tail -n 30 "$1" | sed 's/^/  | /'
+        say "the whole output: $1"
+    } >&2
     exit 1
 }
 

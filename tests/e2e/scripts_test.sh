@@ -18,9 +18,11 @@ done <"$top/scripts/packages.txt"
 
 source "$top/scripts/common.sh"
 
-[ "$(step "doing" "$out/ok.log" true)" = "doing (0 s)" ] || fail "a step's line: $(step doing "$out/ok.log" true)"
+step "doing" "$out/ok.log" echo done >"$out/o" 2>"$out/e"
+[ "$(cat "$out/e")" = "doing (0 s)" ] && [ ! -s "$out/o" ] && [ "$(cat "$out/ok.log")" = done ] ||
+    fail "a step's line: [$(cat "$out/e")] [$(cat "$out/o")]"
 set +e
-(step "building" "$out/bad.log" bash -c 'seq 1 100; echo broken >&2; exit 3') >"$out/o" 2>&1
+(step "building" "$out/bad.log" bash -c 'seq 1 100; echo broken >&2; exit 3') 2>"$out/o"
 status=$?
 set -e
 [ $status = 1 ] || fail "a failed step: exit status $status"
