@@ -3,7 +3,7 @@
 set -euo pipefail
 
 BIN=$(readlink -f "$1")
-SOCKET="marvent-e2e-$(basename "$0" .sh)-$$"
+SOCKET=marvent-e2e-0
 WORK=$(mktemp -d)
 # The server's socket inside $WORK, removed with it.
 export TMUX_TMPDIR="$WORK"
@@ -23,6 +23,10 @@ trap cleanup EXIT
 start() {
     local columns=$1 rows=$2
     shift 2
+    # A server of its own each time: a new client on the socket of a server that is still ending is
+    # refused ("server exited unexpectedly").
+    tm kill-server 2>/dev/null || true
+    SOCKET="marvent-e2e-$((${SOCKET##*-} + 1))"
     cat >"$WORK/run.sh" <<SCRIPT
 cd "$WORK"
 [ -f "$WORK/env.sh" ] && . "$WORK/env.sh"
