@@ -2,12 +2,16 @@
 
 #include <string_view>
 
+#include "commands/commands.h"
+
 namespace marvent {
 
 namespace {
 
 constexpr const char* kVersion = "1.0.0";
-constexpr const char* kUsage = "usage: marvent [--help | --version]\n";
+constexpr const char* kUsage =
+    "usage: marvent [--help | --version]\n"
+    "       marvent COMMAND [options]   (marvent COMMAND --help tells more)\n";
 
 // Kept in the same words as the manual page (man/marvent.1) and the README.
 std::string helpText() {
@@ -24,7 +28,8 @@ std::string helpText() {
            "\n"
            "Commands:\n"
            "  marvent      with no command: the full-screen program, in the current\n"
-           "               directory\n"
+           "               directory\n" +
+           commandSummaries() +
            "\n"
            "Keys:\n"
            "  Up, Down     move the bar in the main menu\n"
