@@ -9,9 +9,7 @@ namespace marvent {
 namespace {
 
 constexpr const char* kVersion = "1.0.0";
-constexpr const char* kUsage =
-    "usage: marvent [--help | --version]\n"
-    "       marvent COMMAND [options]   (marvent COMMAND --help tells more)\n";
+constexpr const char* kUsage = "usage: marvent [--help | --version] | marvent COMMAND [options | --help]\n";
 
 // Kept in the same words as the manual page (man/marvent.1) and the README.
 std::string helpText() {
