@@ -1,5 +1,7 @@
 // The printer destination: files get UTF-8 with CR LF and no raw control codes, devices the code page
-// 437 bytes with blanks for the control codes, commands the stream on their input; failures are "Device unavailable" or "Device fault".
+// 437 bytes with blanks for the control codes, commands the stream on their input; failures are "Device
+// unavailable" or "Device fault". Files and commands get a form feed before a new sheet, devices nothing; a
+// failing command shows before the paper prompt.
 #include "platform/printer_destination.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,6 +115,20 @@ TEST_F(PrinterDestinationTest, ACharacterDeviceGetsCodePageBytesWithDataControlC
     char buf[16];
     const ssize_t n = read(master, buf, sizeof buf);
     EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "\xC4         A\r\n");
+
+    // A new sheet sends nothing: a real printer's paper is set by hand.
+    {
+        PrinterDestination p(slave);
+        const int s = open(slave.c_str(), O_RDWR | O_NOCTTY);
+        EXPECT_EQ(p.write("T"), 0);
+        EXPECT_EQ(p.lineEnd(), 0);
+        EXPECT_EQ(p.newSheet(), 0);
+        EXPECT_EQ(p.write("K"), 0);
+        EXPECT_EQ(p.finishRun(), 0);
+        close(s);
+    }
+    const ssize_t m = read(master, buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, m > 0 ? static_cast<std::size_t>(m) : 0), "T\r\nK");
     close(master);
 
     PrinterDestination full("/dev/full");
@@ -132,10 +149,66 @@ TEST_F(PrinterDestinationTest, ACommandReceivesTheStreamAndItsFailureIsADeviceFa
     EXPECT_EQ(failing.write("x"), 0);
     EXPECT_EQ(failing.finishRun(), error::kDeviceFault);
 
+    // A command the shell cannot find or run is unavailable, whenever its failure shows.
     PrinterDestination missing("|no-such-command-here");
     const int w = missing.write(std::string(100000, 'x'));
     const int f = missing.finishRun();
-    EXPECT_TRUE(w == error::kDeviceFault || f == error::kDeviceFault) << w << " " << f;
+    EXPECT_TRUE(w == error::kDeviceUnavailable || f == error::kDeviceUnavailable) << w << " " << f;
+}
+
+// The key begins on a new sheet: a file and a command get one form feed between the test and the key.
+TEST_F(PrinterDestinationTest, AFileOrACommandGetsAFormFeedForANewSheet) {
+    const fs::path file = dir / "out.txt", piped = dir / "piped.txt";
+    for (const std::string& name : {file.string(), "|cat > '" + piped.string() + "'"}) {
+        PrinterDestination p(name);
+        EXPECT_EQ(p.write("TEST"), 0);
+        EXPECT_EQ(p.lineEnd(), 0);
+        EXPECT_EQ(p.endPage(), 0);  // the layout's page break ends a page, not a sheet
+        EXPECT_EQ(p.settle(), 0);
+        EXPECT_EQ(p.newSheet(), 0);
+        EXPECT_EQ(p.write("KEY\x0C"), 0);  // a form feed of the data stays its glyph
+        EXPECT_EQ(p.lineEnd(), 0);
+        EXPECT_EQ(p.finishRun(), 0);
+    }
+    EXPECT_EQ(contents(file), "TEST\r\n\fKEY\xE2\x99\x80\r\n");
+    EXPECT_EQ(contents(piped), contents(file));
+}
+
+// Once the test is written, a command that could not start, has failed or has stopped reading is reported
+// at once; one still reading is waited for when the run ends.
+TEST_F(PrinterDestinationTest, ACommandThatFailsIsReportedWhenTheTestHasBeenWritten) {
+    struct Case {
+        std::string command;
+        int settled;
+    } cases[] = {
+        {"|no-such-command-here", error::kDeviceUnavailable},
+        {"|false", error::kDeviceFault},
+        {"|exit 3", error::kDeviceFault},
+        {"|exec 0<&-; sleep 2", error::kDeviceFault},  // stops reading and goes on running
+        {"|true", error::kDeviceFault},                // ends without reading the printout
+    };
+    for (const Case& c : cases) {
+        PrinterDestination p(c.command);
+        const auto start = std::chrono::steady_clock::now();
+        const int w = p.write("x");
+        p.lineEnd();
+        const int settled = p.settle();
+        EXPECT_EQ(w == 0 ? settled : w, c.settled) << c.command;
+        EXPECT_EQ(p.newSheet(), 0) << "reported once: " << c.command;
+        EXPECT_EQ(p.finishRun(), 0) << "reported once: " << c.command;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+            << "neither the check nor the end waits for a command that failed: " << c.command;
+    }
+
+    // Still reading after the grace time: no failure yet; its end is waited for and judged then.
+    const fs::path out = dir / "late.txt";
+    PrinterDestination slow("|sleep 0.4; cat > '" + out.string() + "'; exit 4");
+    EXPECT_EQ(slow.write("LATE"), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(slow.settle(), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
+    EXPECT_EQ(slow.finishRun(), error::kDeviceFault);
+    EXPECT_EQ(contents(out), "LATE");
 }
 
 }  // namespace

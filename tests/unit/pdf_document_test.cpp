@@ -7,28 +7,20 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "codepage/cp437.h"
 #include "quiz/page_layout.h"
+#include "tests/support/pdf_tools.h"
 
 namespace marvent {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+std::string run(const std::string& command) { return test::commandOutput(command); }
 
 class PdfDocumentTest : public ::testing::Test {
   protected:
