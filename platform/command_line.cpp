@@ -22,6 +22,8 @@ std::string helpText() {
            "Environment:\n"
            "  MARVENT_PRINTER   where printouts go: a file or device path, or |command to pipe them\n"
            "                    into a command (for example '|lp'). Default: PRINTOUT.TXT here.\n"
+           "                    A path ending in .pdf gets a PDF (paper from PAPERSIZE or\n"
+           "                    /etc/papersize, A4 when none is set).\n"
            "\n"
            "Exit status: 0 after a normal end, 1 after a fatal error report, 2 for a bad command line\n"
            "or no terminal, 130 after a break (Ctrl+C while typing), 128 plus the signal's number after\n"
