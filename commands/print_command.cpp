@@ -22,13 +22,6 @@ struct PrintOptions {
     std::string output;
 };
 
-bool isPdfName(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".pdf";
-}
-
 // The PDF's settings from the environment: the paper, and the dates of SOURCE_DATE_EPOCH.
 bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::string& title, PdfInfo& info) {
     bool ok = true;
@@ -62,7 +55,7 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
         return exitCode(ExitStatus::Usage);
     }
     const bool toStdout = o.output.empty() || o.output == "-";
-    const bool pdf = !toStdout && isPdfName(o.output);
+    const bool pdf = !toStdout && hasPdfExtension(o.output);
     PdfInfo info;
     if (pdf && !pdfSettings(context, diagnostics, o.subject, info)) return exitCode(ExitStatus::Usage);
 

@@ -37,3 +37,9 @@ cairo_font_face_t* openMonoFont(std::string& error) {
 }
 
 }  // namespace marvent
+
+// fontconfig loses a few bytes reading its configuration, once per process: the leak checker of a
+// sanitized build is told so, and reports only what this program loses.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

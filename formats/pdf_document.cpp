@@ -54,6 +54,13 @@ TextGrid textGrid(const PaperSize& paper, double advance, double height, double 
     return g;
 }
 
+bool hasPdfExtension(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string end(name.substr(name.size() - 4));
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".pdf";
+}
+
 std::string pdfDate(std::int64_t seconds) {
     using namespace std::chrono;
     const sys_seconds t{std::chrono::seconds(seconds)};

@@ -88,6 +88,9 @@ class PdfDocument {
 // the height, the columns centred across the width.
 TextGrid textGrid(const PaperSize& paper, double advance, double height, double ascent);
 
+// Whether a file name ends in ".pdf", in any case: the name that asks for a PDF.
+bool hasPdfExtension(std::string_view name);
+
 // A date as cairo takes it for the document's dates (YYYY-MM-DDThh:mm:ssZ), `seconds` after 1970 UTC.
 std::string pdfDate(std::int64_t seconds);
 // SOURCE_DATE_EPOCH's value as seconds; nothing for an empty value, false in `valid` for a malformed one.

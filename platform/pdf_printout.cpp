@@ -48,10 +48,7 @@ bool syncDirectory(const std::string& dir) {
 }  // namespace
 
 bool isPdfDestination(std::string_view name) {
-    if (name.empty() || name.front() == '|' || name.size() < 4) return false;
-    std::string end(name.substr(name.size() - 4));
-    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".pdf";
+    return !name.starts_with('|') && hasPdfExtension(name);
 }
 
 PdfPrintout::PdfPrintout(std::string path) : path_(std::move(path)) {}

@@ -83,8 +83,10 @@ TEST_F(PrinterDestinationTest, TheDefaultIsPrintoutTxtInTheCurrentDirectory) {
 
 TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-    for (const std::string& destination : {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(),
-                                   std::string("/dev/tty"), std::string("|"), std::string("|   ")}) {
+    fs::create_directory(dir / "folder.pdf");
+    for (const std::string& destination :
+         {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(), std::string("/dev/tty"),
+          std::string("|"), std::string("|   "), (dir / "missing" / "out.pdf").string(), (dir / "folder.pdf").string()}) {
         PrinterDestination p(destination);
         EXPECT_EQ(p.write("x"), error::kDeviceUnavailable) << destination;
         EXPECT_EQ(p.write("y"), 0) << "reported once: " << destination;
