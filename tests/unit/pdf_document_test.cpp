@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,8 +20,11 @@ namespace marvent {
 namespace {
 
 namespace fs = std::filesystem;
+using test::pdfPageCount;
 
-std::string run(const std::string& command) { return test::commandOutput(command); }
+std::string run(const std::string& command) {
+    return test::commandOutput(command);
+}
 
 class PdfDocumentTest : public ::testing::Test {
   protected:
@@ -36,8 +40,8 @@ class PdfDocumentTest : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
-    // Page `page`'s text in its columns: pdftotext in physical layout at the grid's pitch, with the columns
-    // of the left margin taken off.
+    // Page `page`'s text in its columns from its first line: pdftotext in physical layout at the grid's
+    // pitch, the columns of the left margin taken off.
     std::string pageText(const std::string& path, const TextGrid& grid, int page) {
         char pitch[32];
         std::snprintf(pitch, sizeof pitch, "%.4f", grid.advance);
@@ -185,6 +189,27 @@ TEST_F(PdfDocumentTest, TheEmptyLinesThatEndAPageAreNotDrawnAndALongPageGoesOnOn
     const std::string path = save(bytes);
     EXPECT_TRUE(pageText(path, grid, 2).ends_with("TALL 66\n"));
     EXPECT_EQ(pageText(path, grid, 3), "TALL 67\nTALL 68\nTALL 69\nTALL 70\n");
+}
+
+// A page to draw on: cairo's drawing beside text set on the grid (a chart and its labels).
+TEST_F(PdfDocumentTest, APageToDrawOnTakesPicturesBesideTextOnTheGrid) {
+    std::string error, bytes;
+    auto doc = PdfDocument::create({kA4, "", 0}, error);
+    ASSERT_TRUE(doc) << error;
+    const TextGrid g = doc->grid();
+    doc->beginPage();
+    cairo_t* cr = doc->context();
+    cairo_rectangle(cr, g.x(11), g.lineTop(3), 30 * g.advance, g.pitch);
+    cairo_fill(cr);
+    doc->drawText(3, 1, "SCORES");
+    doc->drawText(5, 11, "\xDB\xDB\xDB 3 OF 4");
+    doc->endPage();
+    doc->addPrintedPage({"AFTER THE CHART"});
+    ASSERT_TRUE(doc->finish(bytes, error)) << error;
+    const std::string path = save(bytes);
+    EXPECT_EQ(pdfPageCount(path), 2);
+    EXPECT_EQ(pageText(path, g, 1), "SCORES\n\n          \u2588\u2588\u2588 3 OF 4\n");
+    EXPECT_EQ(pageText(path, g, 2), "AFTER THE CHART\n");
 }
 
 TEST(PaperSize, LibpaperNamesThePaperAndA4IsTheDefault) {
