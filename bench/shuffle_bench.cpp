@@ -128,8 +128,11 @@ class TimedSyncs : public FileSystem {
     }
     int rename(const std::string& from, const std::string& to) override { return base_->rename(from, to); }
     int remove(const std::string& name) override { return base_->remove(name); }
-    int syncDirectory() override {
-        return timed([&] { return base_->syncDirectory(); });
+    int syncDirectory(const std::string& path) override {
+        return timed([&] { return base_->syncDirectory(path); });
+    }
+    int resolve(const std::string& name, std::string& realPath) override {
+        return base_->resolve(name, realPath);
     }
 
     template <class F>
