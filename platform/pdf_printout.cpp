@@ -1,11 +1,8 @@
 #include "platform/pdf_printout.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "console/fatal_error.h"
@@ -18,31 +15,6 @@ namespace {
 std::string environment(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
-}
-
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0)
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        else if (!(n < 0 && errno == EINTR))
-            return false;
-    }
-    return true;
-}
-
-bool syncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 }  // namespace
@@ -61,27 +33,18 @@ int PdfPrintout::open(const std::string& title) {
     const SystemPaper paper = systemPaperSize("");
     if (!paper.paper) return error::kDeviceUnavailable;
     bool valid = true;
-    std::optional<std::int64_t> date = sourceDateEpoch(environment("SOURCE_DATE_EPOCH"), valid);
+    const std::optional<std::int64_t> date = sourceDateEpoch(environment("SOURCE_DATE_EPOCH"), valid);
 
-    // The file the document replaces: the named one, or the file a symbolic link names; nothing else.
+    // The file the document replaces: a regular file or none, where symbolic links lead.
+    files_ = openWorkingDirectory(".");
     struct stat st {};
-    target_ = path_;
-    mode_t mode = 0;
-    if (lstat(path_.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            char resolved[PATH_MAX];
-            if (!realpath(path_.c_str(), resolved) || stat(resolved, &st) != 0)
-                return error::kDeviceUnavailable;
-            target_ = resolved;
-        }
-        if (!S_ISREG(st.st_mode)) return error::kDeviceUnavailable;
-        mode = st.st_mode & 07777;
+    if (files_->resolve(path_, target_) != 0) return error::kDeviceUnavailable;
+    if (stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return error::kDeviceUnavailable;
+    replace_ = std::make_unique<WholeFileReplace>(*files_);
+    if (replace_->start(target_)) {
+        replace_.reset();
+        return error::kDeviceUnavailable;
     }
-    temporary_ = target_ + ".new";
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ < 0) return error::kDeviceUnavailable;
-    if (mode) (void)fchmod(fd_, mode);
-
     std::string reason;
     doc_ = PdfDocument::create({*paper.paper, title, date}, reason);
     if (!doc_) {
@@ -118,16 +81,23 @@ int PdfPrintout::finish() {
     std::string bytes, reason;
     const bool made = doc_->finish(bytes, reason);
     doc_.reset();
-    bool ok = made && writeAll(fd_, bytes) && fsync(fd_) == 0;
-    if (::close(fd_) != 0 && errno != EINTR) ok = false;
-    fd_ = -1;
-    ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (!ok) {
-        (void)::unlink(temporary_.c_str());
-        return error::kDeviceFault;
+    int e = made ? 0 : EIO;
+    if (e == 0) e = replace_->file().file().writeAt(0, std::span<const char>(bytes.data(), bytes.size()));
+    // The permissions and owner of the document it replaces, or those of a new file.
+    FileAttributes attributes;
+    RecordFile placed;
+    std::unique_ptr<File> old;
+    if (e == 0 && files_->openExisting(target_, LockKind::Shared, old) == 0) {
+        placed = RecordFile(target_, std::move(old));
+        e = placed.file().attributes(attributes);
+    } else if (e == 0) {
+        e = replace_->file().file().attributes(attributes);
+        attributes.mode = 0644;
     }
-    (void)syncDirectory(directoryOf(target_));
-    return 0;
+    if (e == 0) e = replace_->commit(attributes, placed).error;
+    if (placed.isOpen()) (void)placed.close();
+    abandon();
+    return e == 0 ? 0 : error::kDeviceFault;
 }
 
 void PdfPrintout::abandon() {
@@ -135,11 +105,9 @@ void PdfPrintout::abandon() {
     page_.clear();
     line_.clear();
     lineOpen_ = false;
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-        (void)::unlink(temporary_.c_str());
-    }
+    if (replace_) (void)replace_->abandon();
+    replace_.reset();
+    files_.reset();
 }
 
 }  // namespace marvent

@@ -1,13 +1,17 @@
 // A printer destination whose name ends in ".pdf": the printed lines are collected page by page (a page
-// ends at the layout's page break and at a new sheet) and set as a PDF. The document is written to a
-// temporary file beside the named one and renamed over it when the run ends, so a reader never sees half
-// a document; a run ended early (F10) leaves the pages printed so far as a complete PDF.
+// ends at the layout's page break and at a new sheet) and set as a PDF. The document goes through the
+// whole-file replace: written beside the named file as NAME.new, synced and renamed over it when the run
+// ends, so a reader never sees half a document; a run ended early (F10) leaves the pages printed so far
+// as a complete PDF.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "quizfile/file_system.h"
+#include "quizfile/whole_file_replace.h"
 
 namespace marvent {
 
@@ -36,10 +40,10 @@ class PdfPrintout {
     void abandon();
 
   private:
-    std::string path_;       // as named
-    std::string target_;     // the file the document replaces (a symbolic link followed)
-    std::string temporary_;  // beside it
-    int fd_ = -1;
+    std::string path_;    // as named
+    std::string target_;  // the file the document replaces (symbolic links followed)
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<WholeFileReplace> replace_;
     std::unique_ptr<PdfDocument> doc_;
     std::vector<std::string> page_;
     std::string line_;

@@ -176,6 +176,28 @@ TEST_F(PrinterDestinationTest, AFileOrACommandGetsAFormFeedForANewSheet) {
     EXPECT_EQ(contents(piped), contents(file));
 }
 
+// A PDF is made at the end of the run, beside the file it replaces: where a link leads, with its permissions.
+TEST_F(PrinterDestinationTest, APdfReplacesTheFileALinkNamesAndKeepsItsPermissions) {
+    const fs::path real = dir / "real.pdf", link = dir / "test.pdf";
+    std::ofstream(real) << "old";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.pdf", link);
+    PrinterDestination p(link.string());
+    EXPECT_EQ(p.beginRun("TITLE"), 0);
+    EXPECT_EQ(p.write("PAGE ONE"), 0);
+    EXPECT_EQ(p.lineEnd(), 0);
+    EXPECT_EQ(p.newSheet(), 0);
+    EXPECT_EQ(p.write("KEY"), 0);
+    EXPECT_EQ(p.flush(), 0);
+    EXPECT_EQ(contents(real), "old") << "nothing of the new document before the run ends";
+    EXPECT_EQ(p.finishRun(), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(contents(real).starts_with("%PDF-"));
+    EXPECT_EQ(fs::status(real).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::exists(dir / "real.pdf.new"));
+}
+
 // Once the test is written, a command that could not start, has failed or has stopped reading is reported
 // at once; one still reading is waited for when the run ends.
 TEST_F(PrinterDestinationTest, ACommandThatFailsIsReportedWhenTheTestHasBeenWritten) {
