@@ -20,7 +20,8 @@ bool nameTaken(int e) {
 
 int freeBackupName(FileSystem& files, const std::string& path, std::string& name) {
     for (int n = 0; n < kMostBackups; ++n) {
-        name = path + ".bak" + (n == 0 ? "" : "." + std::to_string(n));
+        name = path + ".bak";
+        if (n > 0) name += '.' + std::to_string(n);
         std::unique_ptr<File> existing;
         const int e = files.openExisting(name, LockKind::Shared, existing);
         if (existing) (void)existing->close();
@@ -44,7 +45,7 @@ ExitStatus writeBackup(CommandContext& context, Diagnostics& diagnostics, const 
         if (e == 0) e = closed;
     }
     if (e == 0) e = fs.rename(temporary, name);
-    if (e == 0) e = fs.syncDirectory();
+    if (e == 0) e = fs.syncDirectory(name);
     if (e != 0) {
         if (file) (void)fs.remove(temporary);
         diagnostics.error(fileFailure(name, e));

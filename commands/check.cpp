@@ -54,6 +54,7 @@ left after --repair.
 // The question file read whole under `lock`, as its bytes only: a check needs no decoded questions, and
 // the buffer is not cleared before the read fills it.
 struct ReadFile {
+    std::string realPath;  // where the name's symbolic links lead, followed once as it is opened
     std::unique_ptr<File> file;
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
@@ -63,7 +64,8 @@ struct ReadFile {
 std::optional<ReadFile> readWhole(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
                                   LockKind lock, ExitStatus& status) {
     ReadFile f;
-    int e = context.files.openExisting(path, lock, f.file);
+    int e = context.files.resolve(path, f.realPath);
+    if (e == 0) e = context.files.openExisting(f.realPath, lock, f.file);
     std::uint64_t size = 0;
     if (e == 0) e = f.file->size(size);
     if (e == 0 && size > std::numeric_limits<std::size_t>::max() / 2) e = EFBIG;
@@ -83,7 +85,8 @@ std::optional<ReadFile> readWhole(CommandContext& context, Diagnostics& diagnost
 // Keeps the old file as a backup, then puts the repaired bytes in its place.
 ExitStatus carryOut(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
                     ReadFile& read, const RepairPlan& plan, std::string& backup) {
-    OpenQuestionFile q{path, std::move(read.file), std::string(read.bytes()), decodeQuiz(read.bytes())};
+    OpenQuestionFile q{path, read.realPath, std::move(read.file), std::string(read.bytes()),
+                       decodeQuiz(read.bytes())};
     FileAttributes attributes;
     int e = q.file->attributes(attributes);
     if (e == 0) e = freeBackupName(context.files, q.path, backup);

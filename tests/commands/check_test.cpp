@@ -405,9 +405,25 @@ TEST(CheckCommand, BackupsAreNeverOverwrittenAndKeepTheFilesMode) {
     EXPECT_EQ(dir.read("class/TEST.DAT.bak"), "first");
     EXPECT_EQ(dir.read("class/TEST.DAT.bak.1"), "second");
     EXPECT_EQ(dir.read("class/TEST.DAT.bak.2"), togetherFile());
-    struct stat st;
-    ASSERT_EQ(stat((dir.path / "class/TEST.DAT.bak.2").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const char* name : {"class/TEST.DAT", "class/TEST.DAT.bak.2"}) {
+        struct stat st;
+        ASSERT_EQ(stat((dir.path / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+}
+
+TEST(CheckCommand, ALinkStaysALink) {
+    TempDir dir;
+    fs::create_directory(dir.path / "class");
+    dir.write("class/TEST.DAT", togetherFile());
+    fs::create_symlink("class/TEST.DAT", dir.path / "QUIZ.DAT");
+    EXPECT_EQ(run(dir, {"--repair"}).status, 4);
+    EXPECT_TRUE(fs::is_symlink(dir.path / "QUIZ.DAT"));
+    EXPECT_EQ(dir.read("QUIZ.DAT.bak"), togetherFile());
+    EXPECT_NE(dir.read("class/TEST.DAT"), togetherFile());
+    EXPECT_EQ(run(dir).status, 1);
+    EXPECT_EQ(findingsOf(run(dir, {"--json"}).out),
+              (std::vector<std::string>{"beyond-end", "grade", "answer 4/3", "duplicate 5/4"}));
 }
 
 TEST(CheckCommand, AFailedRepairLeavesTheFileAndSaysSo) {
@@ -458,9 +474,10 @@ TEST(CheckCommand, TheBackupIsOnTheDiskBeforeTheRepairedFileTakesItsPlace) {
         return std::find(logged.log.begin(), logged.log.end(), entry) - logged.log.begin();
     };
     EXPECT_LT(at("sync QUIZ.DAT.bak.new"), at("rename QUIZ.DAT.bak.new QUIZ.DAT.bak"));
-    EXPECT_LT(at("rename QUIZ.DAT.bak.new QUIZ.DAT.bak"), at("syncdir"));
-    EXPECT_LT(at("syncdir"), at("create QUIZ.DAT.new"));
+    EXPECT_LT(at("rename QUIZ.DAT.bak.new QUIZ.DAT.bak"), at("syncdir QUIZ.DAT.bak"));
+    EXPECT_LT(at("syncdir QUIZ.DAT.bak"), at("create QUIZ.DAT.new"));
     EXPECT_LT(at("create QUIZ.DAT.new"), at("rename QUIZ.DAT.new QUIZ.DAT"));
+    EXPECT_LT(at("rename QUIZ.DAT.new QUIZ.DAT"), static_cast<std::ptrdiff_t>(logged.log.size()));
 }
 
 TEST(CheckCommand, ARepairCutAtEveryChangeLeavesTheOldFileOrTheRepairedOne) {

@@ -69,9 +69,16 @@ class PowerCutFileSystem : public FileSystem {
         if (int e = change()) return e;
         return names_.erase(name) ? 0 : ENOENT;
     }
-    int syncDirectory() override {
+    // One directory: every name is in it.
+    int syncDirectory(const std::string&) override {
         if (int e = change()) return e;
         syncedNames_ = names_;
+        return 0;
+    }
+    // No symbolic links: every name stands for itself.
+    int resolve(const std::string& name, std::string& realPath) override {
+        if (cut_) return EIO;
+        realPath = name;
         return 0;
     }
 

@@ -1,0 +1,148 @@
+#include "formats/csv.h"
+
+#include "codepage/utf8.h"
+#include "formats/input_text.h"
+
+namespace marvent {
+
+std::string csvField(std::string_view text, char separator) {
+    const bool quoted =
+        text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string csvRow(const std::vector<std::string>& fields, char separator) {
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += separator;
+        out += csvField(fields[i], separator);
+    }
+    out += "\r\n";
+    return out;
+}
+
+char detectSeparator(std::string_view content) {
+    content = withoutByteOrderMark(content);
+    bool inQuotes = false;
+    bool semicolon = false;
+    for (char c : content) {
+        if (c == '"') inQuotes = !inQuotes;
+        if (inQuotes) continue;
+        if (c == '\n') break;
+        if (c == ',') return ',';
+        if (c == ';') semicolon = true;
+    }
+    return semicolon ? ';' : ',';
+}
+
+namespace {
+
+// Walks the content one character at a time, keeping the line and column of the next one.
+class Cursor {
+  public:
+    explicit Cursor(std::string_view text) : text_(text) {}
+    bool atEnd() const { return pos_ >= text_.size(); }
+    char peek() const { return text_[pos_]; }
+    int line() const { return line_; }
+    int column() const { return column_; }
+    // The bytes of the next character, moving past it.
+    std::string_view take() {
+        const std::size_t length = decodeUtf8(text_, pos_).length;
+        const std::string_view c = text_.substr(pos_, length);
+        pos_ += length;
+        if (c == "\n") {
+            ++line_;
+            column_ = 1;
+        } else {
+            ++column_;
+        }
+        return c;
+    }
+    // Whether a line end (LF or CR LF) comes next, or the end of the text.
+    bool atLineEnd() const {
+        if (atEnd() || peek() == '\n') return true;
+        return peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n';
+    }
+    // Moves past a line end (LF or CR LF) when one comes next.
+    bool takeLineEnd() {
+        if (!atEnd() && peek() == '\n') return take(), true;
+        if (!atEnd() && peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') {
+            ++pos_;
+            take();
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int column_ = 1;
+};
+
+}  // namespace
+
+std::vector<CsvRow> readCsv(std::string_view content, char separator, std::vector<CsvFault>& faults) {
+    Cursor in(withoutByteOrderMark(content));
+    std::vector<CsvRow> rows;
+    while (!in.atEnd()) {
+        if (in.takeLineEnd()) continue;  // an empty line
+        CsvRow row;
+        row.line = in.line();
+        for (;;) {
+            CsvField field;
+            field.line = in.line();
+            field.column = in.column();
+            if (!in.atEnd() && in.peek() == '"') {
+                in.take();
+                bool closed = false;
+                while (!in.atEnd()) {
+                    if (in.peek() == '"') {
+                        in.take();
+                        if (!in.atEnd() && in.peek() == '"') {
+                            field.text += in.take();
+                            continue;
+                        }
+                        closed = true;
+                        break;
+                    }
+                    if (in.peek() == '\r') {
+                        in.take();  // a CR LF inside quotes is a line end, kept as LF
+                        continue;
+                    }
+                    field.text += in.take();
+                }
+                if (!closed) faults.push_back({field.line, field.column, "quoted field is not closed"});
+                if (!in.atLineEnd() && in.peek() != separator) {
+                    faults.push_back({in.line(), in.column(), "text after the closing quote of a field"});
+                    while (!in.atLineEnd() && in.peek() != separator) field.text += in.take();
+                }
+            } else {
+                while (!in.atLineEnd() && in.peek() != separator) {
+                    if (in.peek() == '"')
+                        faults.push_back({in.line(), in.column(), "quote inside an unquoted field"});
+                    field.text += in.take();
+                }
+            }
+            row.fields.push_back(std::move(field));
+            if (in.atLineEnd()) {
+                in.takeLineEnd();
+                break;
+            }
+            in.take();  // the separator
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace marvent

@@ -1,0 +1,43 @@
+// Comma-separated values as RFC 4180 has them (fields quoted with '"' where they need it, '""' for a
+// quote inside, rows ended by CR LF), with ',' or ';' between fields. Read with every field's place, so
+// that a fault is told as FILE:LINE:COL.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marvent {
+
+// One field as written: quoted when it holds the separator, a quote, a line end or a blank at either end.
+std::string csvField(std::string_view text, char separator = ',');
+// The fields of one row and its CR LF.
+std::string csvRow(const std::vector<std::string>& fields, char separator = ',');
+
+struct CsvField {
+    std::string text;
+    int line = 1;    // where the field starts, from 1
+    int column = 1;  // in characters, from 1
+};
+
+struct CsvRow {
+    std::vector<CsvField> fields;
+    int line = 1;
+};
+
+struct CsvFault {
+    int line = 1;
+    int column = 1;
+    std::string message;
+};
+
+// The separator of a file whose first row is `content`'s: ';' when that row holds a ';' outside quotes
+// and no ',', else ','.
+char detectSeparator(std::string_view content);
+
+// The rows of `content` (a UTF-8 byte-order mark dropped; LF or CR LF; a quoted field may hold line ends).
+// Empty lines are passed over. A quote in the middle of an unquoted field, text after a closing quote or a
+// quoted field left open is a fault; the row is read on as well as it can be.
+std::vector<CsvRow> readCsv(std::string_view content, char separator, std::vector<CsvFault>& faults);
+
+}  // namespace marvent
