@@ -41,12 +41,16 @@ RepairPlan planRepair(const FileRecords& f) {
         plan.steps.push_back({code, record, question, std::move(message)});
     };
 
-    // The header: its values as every reader takes them (missing bytes read as zeros), naming the new end.
+    // The header naming the new end. Of a partial header, the grade values are what every reader takes
+    // (missing bytes read as zeros: no grade record), the texts are completed with blanks.
     RecordBuffer zeroFilled{};
     std::memcpy(zeroFilled.data(), f.bytes.data(), std::min<std::size_t>(f.bytes.size(), kRecordSize));
-    HeaderValues values = decodeHeader(zeroFilled);
-    values.endRecord = static_cast<std::int16_t>(newEnd);
     RecordBuffer header = bufferOf(f.record(1));
+    HeaderValues values = decodeHeader(header);
+    const HeaderValues read = decodeHeader(zeroFilled);
+    values.gradeValue = read.gradeValue;
+    values.gradeCount = read.gradeCount;
+    values.endRecord = static_cast<std::int16_t>(newEnd);
     encodeHeader(values, header);
     plan.bytes.reserve(f.bytes.size() + kRecordSize);
     plan.bytes.append(header.data(), header.size());

@@ -95,6 +95,14 @@ std::string newEndRecord(int record) {
     return bytesOf(r);
 }
 
+// A header of blanks naming `end`, with no grade record.
+std::string blankHeader(int end) {
+    RecordBuffer r;
+    r.fill(' ');
+    encodeHeader({static_cast<std::int16_t>(end), "     ", 0, "", 0}, r);
+    return bytesOf(r);
+}
+
 std::string blanksBehind(std::string bytes) {
     bytes.resize(kRecordSize, ' ');
     return bytes;
@@ -135,6 +143,13 @@ std::vector<Case> cases() {
          {"end-record", "length 4/3"},
          1,
          headerRecord(5) + q1 + q2 + blanksBehind(q3.substr(0, 634)) + newEndRecord(5),
+         {},
+         0},
+        {"length: a file shorter than its header",
+         std::string(100, ' '),
+         {"end-record", "length 1"},
+         1,
+         blankHeader(2) + newEndRecord(2),
          {},
          0},
         {"end-record: the header names record 0",
