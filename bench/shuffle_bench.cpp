@@ -70,10 +70,10 @@ void writeLargestFile(const fs::path& path) {
         WorkingSet w;
         w.line1 = "QUESTION " + std::to_string(n - 1);
         for (int k = 2; k <= 8; ++k) w.line(k) = std::string(60, static_cast<char>('A' + k));
-        w.answer = "C";
+        w.answer = 'C';
         w.reference = "REF";
         w.masterNumber = encodeTwoByte(static_cast<std::int16_t>(n - 1));
-        w.studentAnswer = " ";
+        w.studentAnswer = ' ';
         encodeRecord(w, r);
         std::fwrite(r.data(), 1, r.size(), f);
     }

@@ -60,6 +60,28 @@ void Printer::flush() {
     if (const ErrorCode code = sink_.flush(); code != ErrorCode::None) fatalError(console_, code);
 }
 
+void Printer::beginRun(std::string_view title) {
+    if (const ErrorCode code = sink_.beginRun(title); code != ErrorCode::None) fatalError(console_, code);
+    console_.checkpoint();
+}
+
+void Printer::endPage() {
+    if (const ErrorCode code = sink_.endPage(); code != ErrorCode::None) fatalError(console_, code);
+    console_.checkpoint();
+}
+
+void Printer::newSheet() {
+    if (const ErrorCode code = sink_.newSheet(); code != ErrorCode::None) fatalError(console_, code);
+    dirty_ = true;
+    console_.checkpoint();
+}
+
+void Printer::settle() {
+    dirty_ = false;
+    if (const ErrorCode code = sink_.settle(); code != ErrorCode::None) fatalError(console_, code);
+    console_.checkpoint();
+}
+
 void Printer::finishRun() {
     column_ = 0;
     dirty_ = false;

@@ -38,6 +38,21 @@ public:
     virtual ErrorCode flush() = 0;
     // The print run is over (the files are being closed): flush and let the destination go.
     virtual ErrorCode finishRun() = 0;
+
+    // A print run begins; `title` names what it prints (the test subject, code page 437) for a
+    // destination that names its documents.
+    virtual ErrorCode beginRun(std::string_view title) {
+        (void)title;
+        return ErrorCode::None;
+    }
+    // A printed page ends here, after the empty lines of its page break.
+    virtual ErrorCode endPage() { return ErrorCode::None; }
+    // What follows begins on a new sheet (the answer key after the test): a file or a command gets a
+    // form feed, a document a new page; a printer device nothing, as its paper is set by hand.
+    virtual ErrorCode newSheet() { return ErrorCode::None; }
+    // Everything so far is at the destination and taken there: a command is given a moment to fail.
+    // Called before the user is told that the printer has finished.
+    virtual ErrorCode settle() { return flush(); }
 };
 
 }  // namespace marvent

@@ -23,7 +23,7 @@ void commitQuestion(Program& p) {
         writeRecordWithoutCheckpoint(p, question);
         p.records.syncFiles();
     }
-    std::string line1 = std::exchange(p.workingSet.line1, "0");
+    std::string line1 = std::exchange(p.workingSet.line1, std::string(1, '0'));
     writeEndRecordWithoutCheckpoint(p, end);
     p.workingSet.line1 = std::move(line1);
     p.records.syncFiles();
@@ -36,7 +36,7 @@ void commitQuestion(Program& p) {
     // As finishQuizFile clears it at the normal end of the append.
     p.header.gradeCount = 0;
     p.header.gradeValue = 0;
-    p.header.studentName = " ";
+    p.header.studentName = ' ';
     writeHeaderWithoutCheckpoint(p, end);
     p.records.syncFiles();
 }

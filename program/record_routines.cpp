@@ -68,10 +68,10 @@ std::int16_t findEndRecord(Program& p, int headerEnd) {
 }
 
 void finishQuizFile(Program& p, std::int16_t endRecord) {
-    p.workingSet.line1 = "0";
+    p.workingSet.line1 = std::string(1, '0');
     p.header.gradeCount = 0;
     p.header.gradeValue = 0;
-    p.header.studentName = " ";
+    p.header.studentName = ' ';
     writeEndRecordWithoutCheckpoint(p, endRecord);
     p.records.syncFiles();  // the end record is on disk before the header names it
     writeHeaderWithoutCheckpoint(p, endRecord);

@@ -48,6 +48,28 @@ ErrorCode CapturedPrinter::finishRun() {
     return copyTo ? copyTo->finishRun() : ErrorCode::None;
 }
 
+ErrorCode CapturedPrinter::beginRun(std::string_view t) {
+    title = t;
+    return copyTo ? copyTo->beginRun(t) : ErrorCode::None;
+}
+
+ErrorCode CapturedPrinter::endPage() {
+    pageEnds.push_back(bytes.size());
+    return copyTo ? copyTo->endPage() : ErrorCode::None;
+}
+
+ErrorCode CapturedPrinter::newSheet() {
+    sheets.push_back(bytes.size());
+    return copyTo ? copyTo->newSheet() : ErrorCode::None;
+}
+
+ErrorCode CapturedPrinter::settle() {
+    ++settles;
+    flushed = bytes;
+    if (failWith != ErrorCode::None) return failWith;
+    return copyTo ? copyTo->settle() : ErrorCode::None;
+}
+
 Session::Session() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marvent-session-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

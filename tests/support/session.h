@@ -45,10 +45,18 @@ public:
     int runs = 0;           // print runs finished
     ErrorCode failWith = ErrorCode::None;  // what every write returns, once set
     PrinterSink* copyTo = nullptr;  // also gets every call, when set (a real destination)
+    std::string title;                  // of the last run begun
+    std::vector<std::size_t> pageEnds;  // the length of `bytes` at each end of a page
+    std::vector<std::size_t> sheets;    // ... and at each new sheet
+    int settles = 0;
     ErrorCode write(std::string_view b) override;
     ErrorCode lineEnd() override;  // CR LF in `bytes`
     ErrorCode flush() override;
     ErrorCode finishRun() override;
+    ErrorCode beginRun(std::string_view t) override;
+    ErrorCode endPage() override;
+    ErrorCode newSheet() override;
+    ErrorCode settle() override;
 };
 
 class TestDisplay : public Display {
