@@ -9,7 +9,8 @@ Console::Console(Display& display, Clock& clock, PrinterSink& printerSink)
     : display_(display), clock_(clock), printer_(*this, printerSink) {}
 
 void Console::moveTo(int row, int column) {
-    if (row < 1 || row > kRows || column < 1 || column > kColumns) fatalError(*this, ErrorCode::IllegalFunctionCall);
+    if (row < 1 || row > kRows || column < 1 || column > kColumns)
+        fatalError(*this, ErrorCode::IllegalFunctionCall);
     screen_.moveTo(row, column);
     checkpoint();
 }
@@ -118,10 +119,16 @@ void Console::pause(float seconds) {
     }
 }
 
-void Console::beep() { display_.beep(); }
+void Console::beep() {
+    display_.beep();
+}
 
-std::string Console::readLine(std::string_view prompt) { return readLineOn(*this, prompt); }
+std::string Console::readLine(std::string_view prompt) {
+    return readLineOn(*this, prompt);
+}
 
-Value Console::readValue(std::string_view prompt, ValueKind kind) { return readValueOn(*this, prompt, kind); }
+Value Console::readValue(std::string_view prompt, ValueKind kind) {
+    return readValueOn(*this, prompt, kind);
+}
 
 }  // namespace marvent

@@ -17,7 +17,7 @@
 namespace marvent {
 
 class Console {
-public:
+  public:
     Console(Display& display, Clock& clock, PrinterSink& printerSink);
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -70,7 +70,7 @@ public:
     // The message line of the last fatal report, for the platform to repeat once the terminal is restored.
     std::string lastReport;
 
-private:
+  private:
     Display& display_;
     Clock& clock_;
     Screen screen_;

@@ -17,6 +17,8 @@ struct ExitProgram {
     ProgramExit status;
 };
 
-[[noreturn]] inline void continueIn(Action next) { throw ContinueIn{next}; }
+[[noreturn]] inline void continueIn(Action next) {
+    throw ContinueIn{next};
+}
 
 }  // namespace marvent

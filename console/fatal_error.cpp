@@ -9,30 +9,54 @@ namespace marvent {
 
 std::string_view errorMessage(ErrorCode code) {
     switch (static_cast<int>(code)) {
-        case 5: return "Illegal function call";
-        case 6: return "Overflow";
-        case 7: return "Out of memory";
-        case 14: return "Out of string space";
-        case 24: return "Device timeout";
-        case 25: return "Device fault";
-        case 27: return "Out of paper";
-        case 52: return "Bad file name or number";
-        case 53: return "File not found";
-        case 54: return "Bad file mode";
-        case 55: return "File already open";
-        case 57: return "Device I/O error";
-        case 61: return "Disk full";
-        case 62: return "Input past end of file";
-        case 63: return "Bad record number";
-        case 64: return "Bad file name";
-        case 67: return "Too many files";
-        case 68: return "Device unavailable";
-        case 70: return "Permission denied";
-        case 71: return "Disk not ready";
-        case 72: return "Disk-media error";
-        case 75: return "Path/File access error";
-        case 76: return "Path not found";
-        default: return "Unprintable error";
+        case 5:
+            return "Illegal function call";
+        case 6:
+            return "Overflow";
+        case 7:
+            return "Out of memory";
+        case 14:
+            return "Out of string space";
+        case 24:
+            return "Device timeout";
+        case 25:
+            return "Device fault";
+        case 27:
+            return "Out of paper";
+        case 52:
+            return "Bad file name or number";
+        case 53:
+            return "File not found";
+        case 54:
+            return "Bad file mode";
+        case 55:
+            return "File already open";
+        case 57:
+            return "Device I/O error";
+        case 61:
+            return "Disk full";
+        case 62:
+            return "Input past end of file";
+        case 63:
+            return "Bad record number";
+        case 64:
+            return "Bad file name";
+        case 67:
+            return "Too many files";
+        case 68:
+            return "Device unavailable";
+        case 70:
+            return "Permission denied";
+        case 71:
+            return "Disk not ready";
+        case 72:
+            return "Disk-media error";
+        case 75:
+            return "Path/File access error";
+        case 76:
+            return "Path not found";
+        default:
+            return "Unprintable error";
     }
 }
 
@@ -41,7 +65,8 @@ std::string formatLocation(const SourceLocation& where) {
     unsigned hash = 0;
     for (const char* p = where.file_name(); *p; ++p) hash = hash * 31 + static_cast<unsigned char>(*p);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04X:%04X", (hash ^ (hash >> 16)) & 0xFFFFu, where.line_number() & 0xFFFFu);
+    std::snprintf(buf, sizeof buf, "%04X:%04X", (hash ^ (hash >> 16)) & 0xFFFFu,
+                  where.line_number() & 0xFFFFu);
     return buf;
 }
 
@@ -56,7 +81,11 @@ void closeEverything(Console& console) {
 
 void fatalError(Console& console, ErrorCode code, const SourceLocation& where) {
     Screen& screen = console.screen();
-    const std::string parts[] = {std::string(errorMessage(code)), " in ", "module ", "MARVENT ", " at address ",
+    const std::string parts[] = {std::string(errorMessage(code)),
+                                 " in ",
+                                 "module ",
+                                 "MARVENT ",
+                                 " at address ",
                                  formatLocation(where)};
     screen.lineEnd();
     console.lastReport.clear();

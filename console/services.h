@@ -12,14 +12,14 @@ namespace marvent {
 // Shows the screen model. Told to present at every key wait, every pause and, while the program is busy,
 // at a frame rate; it never decides what is shown.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     virtual void present(const Screen& screen) = 0;
     virtual void beep() = 0;
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Hours * 3600 + minutes * 60 + seconds + hundredths / 100.
     virtual float secondsSinceMidnight() = 0;
@@ -27,7 +27,7 @@ public:
 
 // The printer stream's destination. Each call returns ErrorCode::None or the code of the failure.
 class PrinterSink {
-public:
+  public:
     virtual ~PrinterSink() = default;
     // Code page 437 characters of a printed line, each byte a character: a byte below 32 is the glyph of
     // its code, never a control code (the data of a damaged file cannot command the printer).

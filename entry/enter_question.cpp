@@ -1,12 +1,11 @@
 #include "entry/enter_question.h"
 
-#include "program/record_routines.h"
-
 #include <cstdint>
 #include <string>
 
 #include "console/format_number.h"
 #include "entry/enter_answer.h"
+#include "program/record_routines.h"
 
 namespace marvent {
 

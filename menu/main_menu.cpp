@@ -7,10 +7,10 @@
 
 #include "entry/append_questions.h"
 #include "print/print_questions.h"
-#include "review/review_questions.h"
-#include "review/zero_grade_record.h"
 #include "program/end_program.h"
 #include "program/frame.h"
+#include "review/review_questions.h"
+#include "review/zero_grade_record.h"
 #include "sort/shuffle_question_file.h"
 
 namespace marvent {
@@ -18,11 +18,14 @@ namespace marvent {
 namespace {
 
 constexpr std::array<const char*, 6> kItems = {
-    " APPEND QUESTIONS AND ANSWERS",       " REVIEW OR CHANGE (QUESTION OR ANSWER)",
-    " ZERO OUT STUDENTS GRADE RECORD",     " PRINT TEST AND ANSWER KEY",
-    " RANDOM SORT THE QUESTION AND ANSWER FILE", " END",
+    " APPEND QUESTIONS AND ANSWERS",
+    " REVIEW OR CHANGE (QUESTION OR ANSWER)",
+    " ZERO OUT STUDENTS GRADE RECORD",
+    " PRINT TEST AND ANSWER KEY",
+    " RANDOM SORT THE QUESTION AND ANSWER FILE",
+    " END",
 };
-constexpr std::array<Action, 6> kActions = {appendQuestions, reviewQuestions, zeroGradeRecord,
+constexpr std::array<Action, 6> kActions = {appendQuestions, reviewQuestions,     zeroGradeRecord,
                                             printTest,       shuffleQuestionFile, endProgram};
 
 // One write of an item: its text followed by `pad` blanks. Items are numbered 0 to 5 from the top. A bar

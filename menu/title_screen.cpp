@@ -1,8 +1,8 @@
 #include "menu/title_screen.h"
 
+#include "menu/main_menu.h"
 #include "program/end_program.h"
 #include "program/frame.h"
-#include "menu/main_menu.h"
 
 namespace marvent {
 

@@ -21,7 +21,7 @@ std::string directoryOf(const std::string& path) {
 }
 
 class PosixFile : public File {
-public:
+  public:
     explicit PosixFile(int fd) : fd_(fd) {}
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
@@ -97,12 +97,12 @@ public:
         return 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     explicit PosixFileSystem(const std::string& directory) {
         dir_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir_ < 0) dirError_ = errno;
@@ -228,7 +228,7 @@ public:
         return ELOOP;
     }
 
-private:
+  private:
     static constexpr int kAttempts = 16;
     static constexpr int kMaxLinks = 40;  // as the system follows at most
 

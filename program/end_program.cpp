@@ -31,9 +31,13 @@ namespace {
 
 }  // namespace
 
-void endProgram(Program& p) { closingScreen(p, ProgramExit::Normal); }
+void endProgram(Program& p) {
+    closingScreen(p, ProgramExit::Normal);
+}
 
-void endOnTerminate(Program& p) { closingScreen(p, ProgramExit::Terminated); }
+void endOnTerminate(Program& p) {
+    closingScreen(p, ProgramExit::Terminated);
+}
 
 void endOnHangup(Program& p) {
     Console& c = p.console;

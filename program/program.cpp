@@ -7,7 +7,8 @@
 namespace marvent {
 
 Program::Program(const Services& services, Action mainMenu)
-    : console(services.display, services.clock, services.printer), records(console, services.files, mainMenu) {
+    : console(services.display, services.clock, services.printer),
+      records(console, services.files, mainMenu) {
     // The print run first: a failure to close a question file ends in a report and does not come back.
     console.closeAllFiles = [this] {
         console.printer().finishRun();
@@ -17,9 +18,13 @@ Program::Program(const Services& services, Action mainMenu)
 }
 
 namespace {
-[[noreturn]] void reportOutOfMemory(Program& p) { fatalError(p.console, ErrorCode::OutOfMemory); }
+[[noreturn]] void reportOutOfMemory(Program& p) {
+    fatalError(p.console, ErrorCode::OutOfMemory);
+}
 // An action that returned instead of continuing somewhere: a fault of the program itself.
-[[noreturn]] void reportReturnedAction(Program& p) { fatalError(p.console, ErrorCode::None); }
+[[noreturn]] void reportReturnedAction(Program& p) {
+    fatalError(p.console, ErrorCode::None);
+}
 }  // namespace
 
 // The trampoline: every action ends by throwing the action that continues it; the stack is unwound to

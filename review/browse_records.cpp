@@ -1,10 +1,9 @@
 #include "review/browse_records.h"
 
-#include "program/record_routines.h"
-
 #include <string>
 
 #include "console/format_number.h"
+#include "program/record_routines.h"
 #include "review/review_questions.h"
 
 namespace marvent {

@@ -1,10 +1,9 @@
 #include "review/edit_question.h"
 
-#include "program/record_routines.h"
-
 #include <string>
 
 #include "console/format_number.h"
+#include "program/record_routines.h"
 #include "quiz/answer_letter.h"
 #include "review/review_questions.h"
 

@@ -41,7 +41,7 @@ void scatterToScratch(Program& p, const ShufflePlan& plan) {
         if (waiting == 0) return;
         int& done = moved[static_cast<std::size_t>(s)];
         p.records.writeScratchRun(recordAt(plan.stretchStart(s) + done),
-                              run(batches, s * kBatchRecords, waiting));
+                                  run(batches, s * kBatchRecords, waiting));
         done += waiting;
         waiting = 0;
     };

@@ -1,13 +1,12 @@
 // The record routines on QUIZ.DAT, run inside whole program sessions: what they read, what bytes they
 // write, where they continue, and when the writes reach the disk.
-#include "program/record_routines.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/fatal_error.h"
 #include "program/end_program.h"
+#include "program/record_routines.h"
 #include "tests/support/menu.h"
 #include "tests/support/session.h"
 
@@ -272,8 +271,9 @@ TEST(ReadRecordGuarded, BelowOneClosesTheFileAndShowsTheMenuSilently) {
         s.then([](Session& s) {
             EXPECT_TRUE(showsMainMenu(s)) << s.dump();
             EXPECT_FALSE(s.program().records.quizFileOpen());
-            EXPECT_EQ(s.files().log, (std::vector<std::string>{"resolve QUIZ.DAT", "open QUIZ.DAT", "size QUIZ.DAT",
-                                                               "read QUIZ.DAT 1", "close QUIZ.DAT"}));
+            EXPECT_EQ(s.files().log,
+                      (std::vector<std::string>{"resolve QUIZ.DAT", "open QUIZ.DAT", "size QUIZ.DAT",
+                                                "read QUIZ.DAT 1", "close QUIZ.DAT"}));
         });
         EXPECT_EQ(s.run(action), Session::kWaiting);
         EXPECT_EQ(s.readFile("QUIZ.DAT"), headerRecord(0));
@@ -301,8 +301,9 @@ void routineAt(Program& p) {
 }
 
 TEST(RecordRoutines, ARecordNumberBelowOneIsTheFatalBadRecordNumber) {
-    for (Action action : {routineAt<readRecord, 0>, routineAt<writeRecord, 0>,
-                          routineAt<writeEndRecordWithoutCheckpoint, -1>, routineAt<writeRecordWithoutCheckpoint, 0>}) {
+    for (Action action :
+         {routineAt<readRecord, 0>, routineAt<writeRecord, 0>, routineAt<writeEndRecordWithoutCheckpoint, -1>,
+          routineAt<writeRecordWithoutCheckpoint, 0>}) {
         Session s;
         s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
         s.key(kEnter);  // "Hit any key to return to system"
@@ -310,8 +311,9 @@ TEST(RecordRoutines, ARecordNumberBelowOneIsTheFatalBadRecordNumber) {
         EXPECT_TRUE(
             s.program().console.lastReport.starts_with("Bad record number in module MARVENT  at address "))
             << s.program().console.lastReport;
-        EXPECT_EQ(s.files().log, (std::vector<std::string>{"resolve QUIZ.DAT", "open QUIZ.DAT", "size QUIZ.DAT",
-                                                           "read QUIZ.DAT 1", "close QUIZ.DAT"}));
+        EXPECT_EQ(s.files().log,
+                  (std::vector<std::string>{"resolve QUIZ.DAT", "open QUIZ.DAT", "size QUIZ.DAT",
+                                            "read QUIZ.DAT 1", "close QUIZ.DAT"}));
         EXPECT_FALSE(s.program().records.quizFileOpen());
     }
 }
@@ -407,9 +409,9 @@ TEST(Durability, WritesAreSyncedBeforeTheNextWaitAndReadsCostNoSync) {
     Session s;
     s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
     s.then([](Session& s) {
-         EXPECT_EQ(s.files().log,
-                   (std::vector<std::string>{"resolve QUIZ.DAT", "open QUIZ.DAT", "size QUIZ.DAT", "read QUIZ.DAT 1",
-                                             "write QUIZ.DAT 2", "write QUIZ.DAT 3", "sync QUIZ.DAT"}));
+         EXPECT_EQ(s.files().log, (std::vector<std::string>{
+                                      "resolve QUIZ.DAT", "open QUIZ.DAT", "size QUIZ.DAT", "read QUIZ.DAT 1",
+                                      "write QUIZ.DAT 2", "write QUIZ.DAT 3", "sync QUIZ.DAT"}));
          s.files().log.clear();
      })
         .key(kEnter)

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "program/record_routines.h"
 #include "program/end_program.h"
+#include "program/record_routines.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {

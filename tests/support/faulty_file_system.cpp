@@ -7,7 +7,7 @@ namespace marvent::test {
 namespace {
 
 class FaultyFile : public File {
-public:
+  public:
     FaultyFile(FaultyFileSystem& owner, std::string name, std::unique_ptr<File> base)
         : owner_(owner), name_(std::move(name)), base_(std::move(base)) {}
 
@@ -49,7 +49,7 @@ public:
         return closed;
     }
 
-private:
+  private:
     FaultyFileSystem& owner_;
     std::string name_;
     std::unique_ptr<File> base_;

@@ -26,7 +26,7 @@ enum class FileOp {
 };
 
 class FaultyFileSystem : public FileSystem {
-public:
+  public:
     explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
 
     // From now on every `op` on file `name` fails with `error` (for Rename `name` is the old name; for
@@ -56,7 +56,7 @@ public:
     // Used by the files it opens.
     int check(FileOp op, const std::string& name, int record, const std::string& entry);
 
-private:
+  private:
     struct Fault {
         FileOp op;
         std::string name;

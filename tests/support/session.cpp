@@ -1,14 +1,13 @@
 #include "tests/support/session.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include <unistd.h>
-
 #include "menu/main_menu.h"
 #include "menu/title_screen.h"
-
 
 namespace marvent::test {
 
@@ -77,7 +76,9 @@ Session::Session() {
     openFiles();
 }
 
-Session::Session(const std::filesystem::path& directory) : dir_(directory), ownsDir_(false) { openFiles(); }
+Session::Session(const std::filesystem::path& directory) : dir_(directory), ownsDir_(false) {
+    openFiles();
+}
 
 Session::Session(FileSystem& files) : ownsDir_(false) {
     files_ = std::make_unique<FaultyFileSystem>(files);
@@ -107,7 +108,9 @@ Session& Session::type(std::string_view text) {
     return *this;
 }
 
-Session& Session::line(std::string_view text) { return type(text).key(kEnter); }
+Session& Session::line(std::string_view text) {
+    return type(text).key(kEnter);
+}
 
 Session& Session::busy(Key k, int checkpoints) {
     script_.push_back({Step::Busy, k, checkpoints, nullptr, {}});
@@ -124,7 +127,9 @@ Session& Session::then(std::function<void(Session&)> check) {
     return *this;
 }
 
-Session& Session::start(bool colour) { return key(Key::character(colour ? 'Y' : 'N')); }
+Session& Session::start(bool colour) {
+    return key(Key::character(colour ? 'Y' : 'N'));
+}
 
 // Busy keys at the front of the script are typed now, or after their countdown of checkpoints.
 void Session::typeBusyKeys() {
@@ -145,7 +150,9 @@ void Session::typeBusyKeys() {
     }
 }
 
-void Session::onBusy() { typeBusyKeys(); }
+void Session::onBusy() {
+    typeBusyKeys();
+}
 
 void Session::onIdle(WaitKind kind) {
     int here = 0;
@@ -170,12 +177,15 @@ void Session::onIdle(WaitKind kind) {
         }
         program_->console.keys().push(s.key);
         // A busy key right behind this one counts its checkpoints from now on.
-        if (!script_.empty() && script_.front().kind == Step::Busy) program_->console.traps().requestAttention();
+        if (!script_.empty() && script_.front().kind == Step::Busy)
+            program_->console.traps().requestAttention();
         return;
     }
 }
 
-int Session::run() { return run(nullptr); }
+int Session::run() {
+    return run(nullptr);
+}
 
 int Session::run(Action first) {
     KeyInput& keys = program_->console.keys();
@@ -189,9 +199,13 @@ int Session::run(Action first) {
     }
 }
 
-std::string Session::row(int r) const { return screen().rowText(r); }
+std::string Session::row(int r) const {
+    return screen().rowText(r);
+}
 
-std::string Session::text(int r, int c, int length) const { return row(r).substr(c - 1, length); }
+std::string Session::text(int r, int c, int length) const {
+    return row(r).substr(c - 1, length);
+}
 
 std::string Session::dump() const {
     std::ostringstream out;

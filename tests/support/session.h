@@ -31,7 +31,7 @@ inline constexpr Key kF10 = Key::extendedKey(scan::kF10);
 
 // Advances by `step` seconds at every reading, wrapping at midnight.
 class FakeClock : public Clock {
-public:
+  public:
     float now = 36000.0f;
     float step = 0.05f;
     int readings = 0;
@@ -39,15 +39,15 @@ public:
 };
 
 class CapturedPrinter : public PrinterSink {
-public:
-    std::string bytes;      // everything the stream sent
-    std::string flushed;    // what had reached the destination at the last flush
-    int runs = 0;           // print runs finished
+  public:
+    std::string bytes;                     // everything the stream sent
+    std::string flushed;                   // what had reached the destination at the last flush
+    int runs = 0;                          // print runs finished
     ErrorCode failWith = ErrorCode::None;  // what every write returns, once set
-    PrinterSink* copyTo = nullptr;  // also gets every call, when set (a real destination)
-    std::string title;                  // of the last run begun
-    std::vector<std::size_t> pageEnds;  // the length of `bytes` at each end of a page
-    std::vector<std::size_t> sheets;    // ... and at each new sheet
+    PrinterSink* copyTo = nullptr;         // also gets every call, when set (a real destination)
+    std::string title;                     // of the last run begun
+    std::vector<std::size_t> pageEnds;     // the length of `bytes` at each end of a page
+    std::vector<std::size_t> sheets;       // ... and at each new sheet
     int settles = 0;
     ErrorCode write(std::string_view b) override;
     ErrorCode lineEnd() override;  // CR LF in `bytes`
@@ -60,7 +60,7 @@ public:
 };
 
 class TestDisplay : public Display {
-public:
+  public:
     int presents = 0;
     int beeps = 0;
     std::function<void(const Screen&)> onPresent;  // sees the screen at every present (during pauses too)
@@ -72,7 +72,7 @@ public:
 };
 
 class Session {
-public:
+  public:
     static constexpr int kWaiting = -1;  // run() stopped because the script ran out
 
     Session();
@@ -86,8 +86,8 @@ public:
 
     // Script steps, in order.
     Session& key(Key k);
-    Session& type(std::string_view text);      // each byte as an ordinary key
-    Session& line(std::string_view text);      // the text, then Enter
+    Session& type(std::string_view text);  // each byte as an ordinary key
+    Session& line(std::string_view text);  // the text, then Enter
     // Typed while busy, after that many more checkpoints (or waits within a pause).
     Session& busy(Key k, int checkpoints = 0);
     // An end requested while busy, as the platform requests one for a signal (endOnTerminate for SIGTERM,
@@ -124,7 +124,7 @@ public:
     std::uintptr_t stackLow = UINTPTR_MAX, stackHigh = 0;
     long waits = 0;
 
-private:
+  private:
     struct Step {
         enum Kind { Type, Busy, Check } kind;
         Key key{};

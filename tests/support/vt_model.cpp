@@ -5,7 +5,10 @@
 namespace marvent::test {
 
 VtModel::VtModel(int rows, int columns, bool backColourErase)
-    : rows_(rows), columns_(columns), bce_(backColourErase), cells_(static_cast<std::size_t>(rows * columns)) {}
+    : rows_(rows),
+      columns_(columns),
+      bce_(backColourErase),
+      cells_(static_cast<std::size_t>(rows * columns)) {}
 
 void VtModel::put(char32_t ch) {
     Cell& c = cells_[(row - 1) * columns_ + column - 1];
@@ -37,28 +40,51 @@ void VtModel::csi(std::string_view params, char final) {
     if (!params.empty()) p.push_back(cur.empty() ? 0 : std::stoi(cur));
     const auto arg = [&](std::size_t i, int def) { return i < p.size() && p[i] != 0 ? p[i] : def; };
     switch (final) {
-        case 'H': row = std::min(arg(0, 1), rows_), column = std::min(arg(1, 1), columns_); break;
-        case 'A': row = std::max(1, row - arg(0, 1)); break;
-        case 'B': row = std::min(rows_, row + arg(0, 1)); break;
-        case 'C': column = std::min(columns_, column + arg(0, 1)); break;
-        case 'D': column = std::max(1, column - arg(0, 1)); break;
-        case 'G': column = std::min(columns_, arg(0, 1)); break;
-        case 'd': row = std::min(rows_, arg(0, 1)); break;
-        case 'K': erase(row, column, row, columns_); break;
+        case 'H':
+            row = std::min(arg(0, 1), rows_), column = std::min(arg(1, 1), columns_);
+            break;
+        case 'A':
+            row = std::max(1, row - arg(0, 1));
+            break;
+        case 'B':
+            row = std::min(rows_, row + arg(0, 1));
+            break;
+        case 'C':
+            column = std::min(columns_, column + arg(0, 1));
+            break;
+        case 'D':
+            column = std::max(1, column - arg(0, 1));
+            break;
+        case 'G':
+            column = std::min(columns_, arg(0, 1));
+            break;
+        case 'd':
+            row = std::min(rows_, arg(0, 1));
+            break;
+        case 'K':
+            erase(row, column, row, columns_);
+            break;
         case 'J':
-            if (arg(0, 0) == 2) erase(1, 1, rows_, columns_);
-            else erase(row, column, rows_, columns_);
+            if (arg(0, 0) == 2)
+                erase(1, 1, rows_, columns_);
+            else
+                erase(row, column, rows_, columns_);
             break;
         case 'm':
             if (p.empty()) p.push_back(0);
             for (int v : p) {
-                if (v == 0) fg_ = 39, bg_ = 49;
-                else if ((v >= 30 && v <= 37) || v == 39 || (v >= 90 && v <= 97)) fg_ = v;
-                else if ((v >= 40 && v <= 47) || v == 49 || (v >= 100 && v <= 107)) bg_ = v;
-                else problems.push_back("SGR " + std::to_string(v));
+                if (v == 0)
+                    fg_ = 39, bg_ = 49;
+                else if ((v >= 30 && v <= 37) || v == 39 || (v >= 90 && v <= 97))
+                    fg_ = v;
+                else if ((v >= 40 && v <= 47) || v == 49 || (v >= 100 && v <= 107))
+                    bg_ = v;
+                else
+                    problems.push_back("SGR " + std::to_string(v));
             }
             break;
-        default: problems.push_back("CSI " + std::string(params) + final);
+        default:
+            problems.push_back("CSI " + std::string(params) + final);
     }
 }
 
@@ -85,7 +111,8 @@ void VtModel::feed(std::string_view bytes) {
             const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
             if (pending_.size() == need) {
                 char32_t cp = lead & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
-                for (std::size_t i = 1; i < need; ++i) cp = (cp << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3F);
+                for (std::size_t i = 1; i < need; ++i)
+                    cp = (cp << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3F);
                 pending_.clear();
                 put(cp);
             }

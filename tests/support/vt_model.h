@@ -10,7 +10,7 @@
 namespace marvent::test {
 
 class VtModel {
-public:
+  public:
     struct Cell {
         char32_t ch = U' ';
         int fg = 39;  // SGR numbers; 39 and 49 are the terminal's own colours
@@ -28,7 +28,7 @@ public:
     // Sequences and control bytes it did not understand, and scrolls (which the renderer never wants).
     std::vector<std::string> problems;
 
-private:
+  private:
     void put(char32_t ch);
     void csi(std::string_view params, char final);
     void erase(int fromRow, int fromColumn, int toRow, int toColumn);
