@@ -1,0 +1,119 @@
+// The versions of a test as drawn: reproducible from the seed, each a permutation of the file's questions
+// with every question equally likely at every place, and the answer of every question following its
+// right choice.
+#include "quiz/versions.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <vector>
+
+#include "quiz/choices.h"
+
+namespace marvent {
+namespace {
+
+std::vector<Question> numberedQuestions(int count) {
+    std::vector<Question> qs(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Question& q = qs[static_cast<std::size_t>(i)];
+        q.setLine(1, "Question " + std::to_string(i + 1));
+        q.setLine(2, "A. first of " + std::to_string(i + 1));
+        q.setLine(3, "B. second");
+        q.setLine(4, "C. third");
+        q.setLine(5, "D. fourth");
+        q.answer = std::string(1, static_cast<char>('A' + i % 4));
+        q.masterNumber = static_cast<std::int16_t>(100 + i);
+    }
+    return qs;
+}
+
+std::vector<Version> draw(const std::vector<Question>& qs, std::uint64_t seed, bool choices, int count) {
+    VersionDrawer drawer(qs, seed, choices);
+    std::vector<Version> out;
+    for (int i = 0; i < count; ++i) out.push_back(drawer.next());
+    return out;
+}
+
+bool sameVersions(const std::vector<Version>& a, const std::vector<Version>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t v = 0; v < a.size(); ++v) {
+        for (std::size_t p = 0; p < a[v].questions.size(); ++p) {
+            const VersionQuestion &x = a[v].questions[p], &y = b[v].questions[p];
+            if (x.fileNumber != y.fileNumber || x.question.lines != y.question.lines ||
+                x.question.answer != y.question.answer || x.choiceLetters != y.choiceLetters)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(Versions, TheSameSeedDrawsTheSameVersionsAndAnotherSeedOthers) {
+    const std::vector<Question> qs = numberedQuestions(12);
+    for (bool choices : {false, true}) {
+        EXPECT_TRUE(sameVersions(draw(qs, 18446744, choices, 5), draw(qs, 18446744, choices, 5)));
+        EXPECT_FALSE(sameVersions(draw(qs, 18446744, choices, 5), draw(qs, 18446745, choices, 5)));
+    }
+    // The first versions of a larger set are those of a smaller one: one generator, one version after
+    // another.
+    const std::vector<Version> three = draw(qs, 5, true, 3), five = draw(qs, 5, true, 5);
+    EXPECT_TRUE(sameVersions(three, std::vector<Version>(five.begin(), five.begin() + 3)));
+    // The mt19937_64 stream itself, so that a seed gives the same versions with any standard library.
+    RandomSource r(5489);
+    EXPECT_EQ(r.below(~std::uint64_t{0}), 14514284786278117030ull);
+}
+
+TEST(Versions, EveryVersionHoldsEveryQuestionOnceWithItsRightChoice) {
+    const std::vector<Question> qs = numberedQuestions(30);
+    for (const Version& v : draw(qs, 77, true, 20)) {
+        std::vector<int> seen(qs.size(), 0);
+        for (const VersionQuestion& at : v.questions) {
+            const Question& file = qs[static_cast<std::size_t>(at.fileNumber - 1)];
+            ++seen[static_cast<std::size_t>(at.fileNumber - 1)];
+            EXPECT_EQ(at.question.masterNumber, file.masterNumber);
+            EXPECT_EQ(at.question.trimmedLine(1), file.trimmedLine(1));
+            const auto was = recogniseChoices(file), now = recogniseChoices(at.question);
+            ASSERT_TRUE(now);
+            EXPECT_EQ(now->answerChoice(at.question.answer)->text(), was->answerChoice(file.answer)->text());
+            ASSERT_EQ(at.choiceLetters.size(), 4u);
+            for (std::size_t c = 0; c < 4; ++c)
+                EXPECT_EQ(now->choices[c].text(), was->choices[at.choiceLetters[c] - 'A'].text());
+        }
+        EXPECT_EQ(seen, std::vector<int>(qs.size(), 1));
+    }
+}
+
+// Over many versions from fixed seeds, the count of each question at each place against the even share:
+// a chi-square of (n - 1)^2 degrees of freedom. Fixed seeds make the test deterministic; the bound is the
+// 0.1 % point, which a fair draw exceeds once in a thousand seeds.
+TEST(Versions, EachQuestionIsEquallyLikelyAtEachPlace) {
+    constexpr int kQuestions = 10, kVersions = 99, kSets = 50;
+    const std::vector<Question> qs = numberedQuestions(kQuestions);
+    std::vector<std::vector<int>> at(kQuestions, std::vector<int>(kQuestions, 0));
+    std::vector<int> answerAt(4, 0);
+    for (std::uint64_t seed = 1; seed <= kSets; ++seed) {
+        for (const Version& v : draw(qs, seed, true, kVersions)) {
+            for (std::size_t p = 0; p < v.questions.size(); ++p) {
+                ++at[static_cast<std::size_t>(v.questions[p].fileNumber - 1)][p];
+                if (v.questions[p].fileNumber == 1)
+                    ++answerAt[static_cast<std::size_t>(v.questions[p].question.answer[0] - 'A')];
+            }
+        }
+    }
+    const double expected = double(kVersions) * kSets / kQuestions;
+    double chiSquare = 0;
+    for (const auto& row : at)
+        for (int n : row) chiSquare += (n - expected) * (n - expected) / expected;
+    RecordProperty("chi_square_positions", std::to_string(chiSquare));
+    std::cout << "chi-square of " << kQuestions << " questions over " << kQuestions << " places, "
+              << kVersions * kSets << " versions: " << chiSquare << " (81 degrees of freedom)\n";
+    EXPECT_LT(chiSquare, 126.1);  // the 0.1 % point of 81 degrees of freedom
+
+    const double answerExpected = double(kVersions) * kSets / 4;
+    double answerChi = 0;
+    for (int n : answerAt) answerChi += (n - answerExpected) * (n - answerExpected) / answerExpected;
+    EXPECT_LT(answerChi, 16.27);  // the 0.1 % point of 3 degrees of freedom
+}
+
+}  // namespace
+}  // namespace marvent
