@@ -7,6 +7,7 @@
 // for as long as it has it open, and a program that finds it locked is refused (EWOULDBLOCK).
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,13 @@ public:
     [[nodiscard]] virtual int remove(const std::string& name) = 0;
     // Makes the directory's entries (creations, renames, removals) durable.
     [[nodiscard]] virtual int syncDirectory() = 0;
+    // The file system of the directory `name`, which is created when missing, with every missing directory
+    // above it (each new one made durable in the directory that holds it). ENOTSUP where directories
+    // cannot be made.
+    [[nodiscard]] virtual int openDirectory(const std::string& name, std::unique_ptr<FileSystem>& directory) {
+        (void)name, (void)directory;
+        return ENOTSUP;
+    }
 };
 
 // The file system of a directory: "." for the program, a temporary directory for a test session. When the

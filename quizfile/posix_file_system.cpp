@@ -100,6 +100,8 @@ public:
         dir_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir_ < 0) dirError_ = errno;
     }
+    // Takes over `fd`, an open directory.
+    explicit PosixFileSystem(int fd) : dir_(fd) {}
     ~PosixFileSystem() override {
         if (dir_ >= 0) ::close(dir_);
     }
@@ -181,6 +183,38 @@ public:
         while (::fsync(dir_) != 0) {
             if (errno != EINTR) return errno;
         }
+        return 0;
+    }
+
+    int openDirectory(const std::string& name, std::unique_ptr<FileSystem>& directory) override {
+        if (dirError_) return dirError_;
+        if (name.empty()) return ENOENT;
+        int at = ::openat(dir_, name[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (at < 0) return errno;
+        for (std::size_t start = 0; start < name.size();) {
+            std::size_t end = name.find('/', start);
+            if (end == std::string::npos) end = name.size();
+            const std::string part = name.substr(start, end - start);
+            start = end + 1;
+            if (part.empty() || part == ".") continue;
+            int e = 0;
+            if (::mkdirat(at, part.c_str(), 0777) == 0) {
+                while (::fsync(at) != 0) {
+                    if (errno != EINTR) {
+                        e = errno;
+                        break;
+                    }
+                }
+            } else if (errno != EEXIST) {
+                e = errno;
+            }
+            const int next = e ? -1 : ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (!e && next < 0) e = errno;
+            ::close(at);
+            if (e) return e;
+            at = next;
+        }
+        directory = std::make_unique<PosixFileSystem>(at);
         return 0;
     }
 
