@@ -1,0 +1,169 @@
+#include "commands/versions_command.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "commands/output_directory.h"
+#include "commands/output_file.h"
+#include "commands/question_file.h"
+#include "formats/input_text.h"
+#include "formats/version_keys.h"
+#include "quiz/page_layout.h"
+#include "quiz/random_source.h"
+#include "quiz/versions.h"
+
+namespace marvent {
+
+namespace {
+
+// The menu's line reader takes subjects of up to 255 characters; the page heading keeps longer ones on
+// 66-line pages only up to there.
+constexpr std::size_t kLongestSubject = 255;
+
+struct VersionsOptions {
+    int count = 0;
+    std::string file = kDefaultQuizFile;
+    std::string seed;
+    bool shuffleChoices = false;
+    std::string subject;
+    std::string outputDir;
+    bool pdf = false;
+};
+
+std::optional<std::uint64_t> parseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, fault] = std::from_chars(text.data(), end, value);
+    if (text.empty() || fault != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+std::uint64_t drawnSeed() {
+    const std::uint64_t entropy = systemEntropy();
+    if (entropy != 0) return entropy;
+    // No entropy source: the clock, to the nanosecond, still differs from run to run.
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::string versionFile(const char* kind, int version, const char* extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s-%02d.%s", kind, version, extension);
+    return name;
+}
+
+int run(CommandContext& context, const VersionsOptions& o) {
+    Diagnostics diagnostics(context.err);
+    std::vector<Unstorable> bad;
+    const std::string subject = toFileText(o.subject, bad);
+    for (const Unstorable& u : bad)
+        diagnostics.error("--subject: character " + std::to_string(u.column) + ": " + unstorableMessage(u));
+    if (bad.empty() && subject.size() > kLongestSubject)
+        diagnostics.error("--subject: " + std::to_string(subject.size()) +
+                          " characters; a subject has at most " + std::to_string(kLongestSubject));
+    if (o.pdf) diagnostics.error("PDF output is not available in this build");
+    if (diagnostics.errors() > 0) return exitCode(ExitStatus::Usage);
+
+    ExitStatus status = ExitStatus::Done;
+    std::optional<OpenQuestionFile> q =
+        openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
+    if (!q) return exitCode(status);
+    const std::vector<Question>& questions = q->quiz.questions;
+    if (questions.empty()) {
+        diagnostics.error(InputLocation{o.file}, "holds no questions");
+        return exitCode(ExitStatus::InputFault);
+    }
+
+    std::uint64_t seed = 0;
+    if (!o.seed.empty()) {
+        seed = *parseSeed(o.seed);
+    } else {
+        seed = drawnSeed();
+        const std::string n = std::to_string(seed);
+        diagnostics.note("seed " + n + ": run again with --seed " + n + " to make the same versions");
+    }
+    VersionDrawer drawer(questions, seed, o.shuffleChoices);
+    for (std::size_t i = 0; i < drawer.plans().size(); ++i) {
+        const std::string why = keptReason(drawer.plans()[i]);
+        if (!why.empty())
+            diagnostics.warning(InputLocation{o.file}, "question " + std::to_string(i + 1) + ": " + why);
+    }
+
+    OutputDirectory dir(context, o.outputDir);
+    if ((status = dir.open(diagnostics)) != ExitStatus::Done) return exitCode(status);
+    // Without KEYS.CSV a set is known to be incomplete: the old one goes before any file of the new set.
+    bool removed = false;
+    if ((status = dir.remove(diagnostics, "KEYS.CSV", removed)) != ExitStatus::Done) return exitCode(status);
+    if (removed && (status = dir.sync(diagnostics)) != ExitStatus::Done) return exitCode(status);
+
+    std::string keys = versionKeysHeading();
+    for (int k = 1; k <= o.count; ++k) {
+        const Version v = drawer.next();
+        const std::vector<Question> printed = v.printed();
+        const std::string number = std::to_string(k);
+        const std::string test = printedText(layoutTest(printed, {subject, "  VERSION " + number}));
+        const std::string key = printedText(layoutKey(printed, {"VERSION " + number}));
+        if ((status = writeOutputFile(context, diagnostics, dir.path(versionFile("TEST", k, "TXT")), test)) !=
+                ExitStatus::Done ||
+            (status = writeOutputFile(context, diagnostics, dir.path(versionFile("KEY", k, "TXT")), key)) !=
+                ExitStatus::Done)
+            return exitCode(status);
+        keys += versionKeyRows(v);
+    }
+    // An earlier, larger set leaves no version behind that KEYS.CSV does not describe.
+    for (int k = o.count + 1; k <= kMostVersions; ++k) {
+        for (const char* kind : {"TEST", "KEY"}) {
+            for (const char* extension : {"TXT", "PDF"}) {
+                if ((status = dir.remove(diagnostics, versionFile(kind, k, extension), removed)) !=
+                    ExitStatus::Done)
+                    return exitCode(status);
+            }
+        }
+    }
+    if ((status = dir.sync(diagnostics)) != ExitStatus::Done ||
+        (status = writeOutputFile(context, diagnostics, dir.path("KEYS.CSV"), keys)) != ExitStatus::Done ||
+        (status = dir.sync(diagnostics)) != ExitStatus::Done)
+        return exitCode(status);
+    return exitCode(ExitStatus::Done);
+}
+
+}  // namespace
+
+CommandSpec versionsCommand() {
+    return {
+        "versions", "make differently ordered versions of the test, each with its own key",
+        [](CLI::App& app) {
+            auto o = std::make_shared<VersionsOptions>();
+            app.add_option("COUNT", o->count, "how many versions to make, 1 to 99")
+                ->required()
+                ->check(CLI::Range(1, kMostVersions));
+            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("F");
+            app.add_option("--seed", o->seed,
+                           "the seed of the draw, 0 to 18446744073709551615: the same file, options and "
+                           "seed make the same versions (default: one is drawn and shown)")
+                ->option_text("N")
+                ->check(CLI::Validator(
+                    [](std::string& text) {
+                        return parseSeed(text) ? std::string()
+                                               : "a whole number from 0 to 18446744073709551615";
+                    },
+                    "", "seed"));
+            app.add_flag("--shuffle-choices", o->shuffleChoices,
+                         "put the choices of each question in a new order too");
+            app.add_option("--subject", o->subject, "the test subject in every page heading")
+                ->option_text("TEXT");
+            app.add_option("--output-dir", o->outputDir,
+                           "where the files go, created when missing (default: the current directory)")
+                ->option_text("DIR");
+            app.add_flag("--pdf", o->pdf, "TEST-kk.PDF and KEY-kk.PDF in place of the .TXT files");
+            app.footer(
+                "Writes TEST-01.TXT and KEY-01.TXT up to TEST-kk.TXT and KEY-kk.TXT, then KEYS.CSV\n"
+                "(version,position,question,master,answer,choices), each file whole. Files of an earlier\n"
+                "set with higher numbers are removed. The question file is only read.");
+            return [o](CommandContext& context) { return run(context, *o); };
+        }};
+}
+
+}  // namespace marvent
