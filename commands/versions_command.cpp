@@ -8,6 +8,7 @@
 
 #include "commands/output_directory.h"
 #include "commands/output_file.h"
+#include "commands/output_writer.h"
 #include "commands/question_file.h"
 #include "formats/input_text.h"
 #include "formats/version_keys.h"
@@ -98,19 +99,22 @@ int run(CommandContext& context, const VersionsOptions& o) {
     if ((status = dir.remove(diagnostics, "KEYS.CSV", removed)) != ExitStatus::Done) return exitCode(status);
     if (removed && (status = dir.sync(diagnostics)) != ExitStatus::Done) return exitCode(status);
 
+    // The versions are drawn and laid out here while the writer puts the last ones on the disk.
     std::string keys = versionKeysHeading();
-    for (int k = 1; k <= o.count; ++k) {
-        const Version v = drawer.next();
-        const std::vector<Question> printed = v.printed();
-        const std::string number = std::to_string(k);
-        const std::string test = printedText(layoutTest(printed, {subject, "  VERSION " + number}));
-        const std::string key = printedText(layoutKey(printed, {"VERSION " + number}));
-        if ((status = writeOutputFile(context, diagnostics, dir.path(versionFile("TEST", k, "TXT")), test)) !=
-                ExitStatus::Done ||
-            (status = writeOutputFile(context, diagnostics, dir.path(versionFile("KEY", k, "TXT")), key)) !=
-                ExitStatus::Done)
-            return exitCode(status);
-        keys += versionKeyRows(v);
+    {
+        OutputWriter writer(context, diagnostics);
+        Version v;
+        for (int k = 1; k <= o.count; ++k) {
+            drawer.next(v);
+            const std::string number = std::to_string(k);
+            std::string test = printedText(layoutTest(v.questions, {subject, "  VERSION " + number}));
+            std::string key = printedText(layoutKey(v.questions, {"VERSION " + number}));
+            keys += versionKeyRows(v);
+            if (!writer.write(dir.path(versionFile("TEST", k, "TXT")), std::move(test)) ||
+                !writer.write(dir.path(versionFile("KEY", k, "TXT")), std::move(key)))
+                break;
+        }
+        if ((status = writer.finish()) != ExitStatus::Done) return exitCode(status);
     }
     // An earlier, larger set leaves no version behind that KEYS.CSV does not describe.
     for (int k = o.count + 1; k <= kMostVersions; ++k) {

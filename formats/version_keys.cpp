@@ -13,10 +13,15 @@ std::string versionKeyRows(const Version& version) {
     std::string out;
     const std::string number = std::to_string(version.number);
     for (std::size_t p = 0; p < version.questions.size(); ++p) {
-        const VersionQuestion& q = version.questions[p];
-        out += csvRow({number, std::to_string(p + 1), std::to_string(q.fileNumber),
-                       std::to_string(q.question.masterNumber), fileTextToUtf8(q.question.answer),
-                       q.choiceLetters});
+        const Question& q = version.questions[p];
+        // csvRow's fields one by one, without a list of them for every row.
+        out.append(number).append(",");
+        out.append(std::to_string(p + 1)).append(",");
+        out.append(std::to_string(version.fileNumbers[p])).append(",");
+        out.append(std::to_string(q.masterNumber)).append(",");
+        out.append(csvField(fileTextToUtf8(q.answer))).append(",");
+        if (!version.choiceLetters.empty()) out.append(csvField(version.choiceLetters[p]));
+        out.append("\r\n");
     }
     return out;
 }

@@ -124,6 +124,7 @@ ChoicePlan planChoices(const Question& q) {
         b.letterAt = letterIndex(q.lines[static_cast<std::size_t>(c.firstLine - 1)]);
         const std::string text = c.text();
         b.fixed = keepsItsPlace(text);
+        if (!b.fixed) plan.movableChoices.push_back(static_cast<int>(plan.blocks.size()));
         plan.blocks.push_back(b);
         if (plan.kept == ChoicesKept::No && namesChoiceLetters(text, count)) {
             plan.kept = ChoicesKept::NameLetters;
@@ -157,40 +158,50 @@ std::string keptReason(const ChoicePlan& plan) {
     return "";
 }
 
-std::vector<int> drawChoiceOrder(const ChoicePlan& plan, RandomSource& random) {
-    std::vector<int> order(plan.blocks.size());
+void drawChoiceOrder(const ChoicePlan& plan, RandomSource& random, std::vector<int>& order) {
+    order.resize(plan.blocks.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    if (!plan.movable()) return order;
-    std::vector<int> movable;
-    for (std::size_t i = 0; i < plan.blocks.size(); ++i)
-        if (!plan.blocks[i].fixed) movable.push_back(static_cast<int>(i));
+    if (!plan.movable()) return;
+    const std::vector<int>& movable = plan.movableChoices;
     const std::vector<std::uint16_t> place = drawOrder(static_cast<int>(movable.size()), random);
     for (std::size_t k = 0; k < movable.size(); ++k)
         order[static_cast<std::size_t>(movable[place[k]])] = movable[k];
+}
+
+std::vector<int> drawChoiceOrder(const ChoicePlan& plan, RandomSource& random) {
+    std::vector<int> order;
+    drawChoiceOrder(plan, random, order);
     return order;
 }
 
-Question reorderChoices(const Question& q, const ChoicePlan& plan, const std::vector<int>& order) {
-    if (plan.blocks.empty() || order.size() != plan.blocks.size()) return q;
-    Question out = q;
-    int to = plan.blocks.front().firstLine;  // the stem stays
-    const auto put = [&](int from) {
-        out.lines[static_cast<std::size_t>(to - 1)] = q.lines[static_cast<std::size_t>(from - 1)];
-        ++to;
+void reorderChoicesInPlace(Question& q, const ChoicePlan& plan, const std::vector<int>& order) {
+    if (plan.blocks.empty() || order.size() != plan.blocks.size()) return;
+    // Every line goes to one place: the lines are moved, never copied.
+    std::array<std::string, kQuestionLines> was;
+    std::swap(was, q.lines);
+    const auto put = [&](int to, int from) {
+        q.lines[static_cast<std::size_t>(to - 1)] = std::move(was[static_cast<std::size_t>(from - 1)]);
     };
+    int to = 1;
+    for (; to < plan.blocks.front().firstLine; ++to) put(to, to);  // the stem
     for (std::size_t i = 0; i < order.size(); ++i) {
         const ChoicePlan::Block& moved = plan.blocks[static_cast<std::size_t>(order[i])];
         const int markLine = to;
-        for (int k = 0; k < moved.lines; ++k) put(moved.firstLine + k);
-        out.lines[static_cast<std::size_t>(markLine - 1)][static_cast<std::size_t>(moved.letterAt)] =
+        for (int k = 0; k < moved.lines; ++k) put(to++, moved.firstLine + k);
+        q.lines[static_cast<std::size_t>(markLine - 1)][static_cast<std::size_t>(moved.letterAt)] =
             static_cast<char>('A' + i);
         const ChoicePlan::Block& here = plan.blocks[i];
-        for (int k = 0; k < here.gap; ++k) put(here.firstLine + here.lines + k);
+        for (int k = 0; k < here.gap; ++k) put(to++, here.firstLine + here.lines + k);
     }
-    // The lines after the last choice stay: `to` has come back to where they begin.
+    for (; to <= kQuestionLines; ++to) put(to, to);  // the lines after the last choice
     const auto answer = std::find(order.begin(), order.end(), q.answer.empty() ? -1 : q.answer[0] - 'A');
     if (plan.movable() && answer != order.end())
-        out.answer = std::string(1, static_cast<char>('A' + (answer - order.begin())));
+        q.answer.assign(1, static_cast<char>('A' + (answer - order.begin())));
+}
+
+Question reorderChoices(const Question& q, const ChoicePlan& plan, const std::vector<int>& order) {
+    Question out = q;
+    reorderChoicesInPlace(out, plan, order);
     return out;
 }
 

@@ -38,7 +38,8 @@ struct ChoicePlan {
         int letterAt = 0;  // the byte of its mark line that holds the letter
         bool fixed = false;
     };
-    std::vector<Block> blocks;  // empty when not recognised
+    std::vector<Block> blocks;        // empty when not recognised
+    std::vector<int> movableChoices;  // the choices (from 0) that do not keep their place
     bool movable() const { return kept == ChoicesKept::No; }
 };
 
@@ -61,11 +62,15 @@ std::string keptReason(const ChoicePlan& plan);
 // choices stay; the others are drawn with Fisher-Yates, each order equally likely. The identity for a
 // question whose choices are kept.
 std::vector<int> drawChoiceOrder(const ChoicePlan& plan, RandomSource& random);
+// The same into `order`, whose storage is used again.
+void drawChoiceOrder(const ChoicePlan& plan, RandomSource& random, std::vector<int>& order);
 
 // `q` with its choices in `order` (as drawChoiceOrder gives it): the stem and the lines after the last
 // choice as they were, each block in its new place with the letter of that place, the blank lines between
 // choices where they were, the answer moved with its choice.
 Question reorderChoices(const Question& q, const ChoicePlan& plan, const std::vector<int>& order);
+// The same, on `q` itself.
+void reorderChoicesInPlace(Question& q, const ChoicePlan& plan, const std::vector<int>& order);
 
 // The file's letters in the new order ("CADB": the new A is the file's C); empty for a question whose
 // choices are not recognised.

@@ -4,13 +4,6 @@
 
 namespace marvent {
 
-std::vector<Question> Version::printed() const {
-    std::vector<Question> out;
-    out.reserve(questions.size());
-    for (const VersionQuestion& v : questions) out.push_back(v.question);
-    return out;
-}
-
 VersionDrawer::VersionDrawer(const std::vector<Question>& questions, std::uint64_t seed, bool shuffleChoices)
     : questions_(questions), random_(seed), shuffleChoices_(shuffleChoices) {
     if (shuffleChoices_) {
@@ -19,25 +12,25 @@ VersionDrawer::VersionDrawer(const std::vector<Question>& questions, std::uint64
     }
 }
 
-Version VersionDrawer::next() {
-    Version v;
+void VersionDrawer::next(Version& v) {
     v.number = ++drawn_;
     const std::vector<std::uint16_t> place = drawOrder(static_cast<int>(questions_.size()), random_);
-    v.questions.resize(questions_.size());
-    for (std::size_t i = 0; i < place.size(); ++i) {
-        VersionQuestion& at = v.questions[place[i]];
-        at.fileNumber = static_cast<int>(i) + 1;
-        at.question = questions_[i];
+    v.fileNumbers.resize(place.size());
+    for (std::size_t i = 0; i < place.size(); ++i) v.fileNumbers[place[i]] = static_cast<int>(i) + 1;
+    // Assigned in place: the lines of the last version's questions take these ones' bytes.
+    v.questions.resize(place.size());
+    for (std::size_t p = 0; p < place.size(); ++p)
+        v.questions[p] = questions_[static_cast<std::size_t>(v.fileNumbers[p] - 1)];
+    v.choiceLetters.clear();
+    if (!shuffleChoices_) return;
+    v.choiceLetters.resize(place.size());
+    std::vector<int> order;
+    for (std::size_t p = 0; p < place.size(); ++p) {
+        const ChoicePlan& plan = plans_[static_cast<std::size_t>(v.fileNumbers[p] - 1)];
+        drawChoiceOrder(plan, random_, order);
+        if (plan.movable()) reorderChoicesInPlace(v.questions[p], plan, order);
+        v.choiceLetters[p] = choiceLetters(plan, order);
     }
-    if (shuffleChoices_) {
-        for (VersionQuestion& at : v.questions) {
-            const ChoicePlan& plan = plans_[static_cast<std::size_t>(at.fileNumber - 1)];
-            const std::vector<int> order = drawChoiceOrder(plan, random_);
-            at.question = reorderChoices(at.question, plan, order);
-            at.choiceLetters = choiceLetters(plan, order);
-        }
-    }
-    return v;
 }
 
 }  // namespace marvent

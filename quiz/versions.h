@@ -17,17 +17,14 @@ namespace marvent {
 
 inline constexpr int kMostVersions = 99;
 
-struct VersionQuestion {
-    int fileNumber = 1;         // its number in the file, from 1
-    Question question;          // as this version prints it: choices in their new order, the answer moved
-    std::string choiceLetters;  // the file's letters in the version's order ("CADB"); empty unless shuffled
-};
-
+// One version: its questions in its order, as it prints them (choices in their new order, the answer
+// moved), and beside each its number in the file and, with shuffled choices, the file's letters in the
+// version's order ("CADB": the version's A is the file's C; empty when its choices were not recognised).
 struct Version {
-    int number = 1;                          // from 1
-    std::vector<VersionQuestion> questions;  // in the version's order
-    // The questions alone, as the page layout takes them.
-    std::vector<Question> printed() const;
+    int number = 1;  // from 1
+    std::vector<Question> questions;
+    std::vector<int> fileNumbers;            // from 1
+    std::vector<std::string> choiceLetters;  // empty unless choices are shuffled
 };
 
 class VersionDrawer {
@@ -36,8 +33,8 @@ class VersionDrawer {
     // choices are planned once (plans()).
     VersionDrawer(const std::vector<Question>& questions, std::uint64_t seed, bool shuffleChoices);
 
-    // The next version: 1, 2, ...
-    Version next();
+    // The next version (1, 2, ...) into `version`, whose storage is used again.
+    void next(Version& version);
 
     // Per question of the file, how its choices move (empty without shuffled choices).
     const std::vector<ChoicePlan>& plans() const { return plans_; }

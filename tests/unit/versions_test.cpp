@@ -31,18 +31,17 @@ std::vector<Question> numberedQuestions(int count) {
 std::vector<Version> draw(const std::vector<Question>& qs, std::uint64_t seed, bool choices, int count) {
     VersionDrawer drawer(qs, seed, choices);
     std::vector<Version> out;
-    for (int i = 0; i < count; ++i) out.push_back(drawer.next());
+    for (int i = 0; i < count; ++i) drawer.next(out.emplace_back());
     return out;
 }
 
 bool sameVersions(const std::vector<Version>& a, const std::vector<Version>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t v = 0; v < a.size(); ++v) {
+        if (a[v].fileNumbers != b[v].fileNumbers || a[v].choiceLetters != b[v].choiceLetters) return false;
         for (std::size_t p = 0; p < a[v].questions.size(); ++p) {
-            const VersionQuestion &x = a[v].questions[p], &y = b[v].questions[p];
-            if (x.fileNumber != y.fileNumber || x.question.lines != y.question.lines ||
-                x.question.answer != y.question.answer || x.choiceLetters != y.choiceLetters)
-                return false;
+            const Question &x = a[v].questions[p], &y = b[v].questions[p];
+            if (x.lines != y.lines || x.answer != y.answer) return false;
         }
     }
     return true;
@@ -67,17 +66,19 @@ TEST(Versions, EveryVersionHoldsEveryQuestionOnceWithItsRightChoice) {
     const std::vector<Question> qs = numberedQuestions(30);
     for (const Version& v : draw(qs, 77, true, 20)) {
         std::vector<int> seen(qs.size(), 0);
-        for (const VersionQuestion& at : v.questions) {
-            const Question& file = qs[static_cast<std::size_t>(at.fileNumber - 1)];
-            ++seen[static_cast<std::size_t>(at.fileNumber - 1)];
-            EXPECT_EQ(at.question.masterNumber, file.masterNumber);
-            EXPECT_EQ(at.question.trimmedLine(1), file.trimmedLine(1));
-            const auto was = recogniseChoices(file), now = recogniseChoices(at.question);
+        for (std::size_t p = 0; p < v.questions.size(); ++p) {
+            const Question& shown = v.questions[p];
+            const Question& file = qs[static_cast<std::size_t>(v.fileNumbers[p] - 1)];
+            ++seen[static_cast<std::size_t>(v.fileNumbers[p] - 1)];
+            EXPECT_EQ(shown.masterNumber, file.masterNumber);
+            EXPECT_EQ(shown.trimmedLine(1), file.trimmedLine(1));
+            const auto was = recogniseChoices(file), now = recogniseChoices(shown);
             ASSERT_TRUE(now);
-            EXPECT_EQ(now->answerChoice(at.question.answer)->text(), was->answerChoice(file.answer)->text());
-            ASSERT_EQ(at.choiceLetters.size(), 4u);
+            EXPECT_EQ(now->answerChoice(shown.answer)->text(), was->answerChoice(file.answer)->text());
+            const std::string& letters = v.choiceLetters[p];
+            ASSERT_EQ(letters.size(), 4u);
             for (std::size_t c = 0; c < 4; ++c)
-                EXPECT_EQ(now->choices[c].text(), was->choices[at.choiceLetters[c] - 'A'].text());
+                EXPECT_EQ(now->choices[c].text(), was->choices[letters[c] - 'A'].text());
         }
         EXPECT_EQ(seen, std::vector<int>(qs.size(), 1));
     }
@@ -94,9 +95,9 @@ TEST(Versions, EachQuestionIsEquallyLikelyAtEachPlace) {
     for (std::uint64_t seed = 1; seed <= kSets; ++seed) {
         for (const Version& v : draw(qs, seed, true, kVersions)) {
             for (std::size_t p = 0; p < v.questions.size(); ++p) {
-                ++at[static_cast<std::size_t>(v.questions[p].fileNumber - 1)][p];
-                if (v.questions[p].fileNumber == 1)
-                    ++answerAt[static_cast<std::size_t>(v.questions[p].question.answer[0] - 'A')];
+                ++at[static_cast<std::size_t>(v.fileNumbers[p] - 1)][p];
+                if (v.fileNumbers[p] == 1)
+                    ++answerAt[static_cast<std::size_t>(v.questions[p].answer[0] - 'A')];
             }
         }
     }
