@@ -14,7 +14,7 @@ OutputDirectory::OutputDirectory(CommandContext& context, std::string name)
 
 ExitStatus OutputDirectory::open(Diagnostics& diagnostics) {
     if (name_.empty()) return ExitStatus::Done;
-    if (const int e = context_.files.openDirectory(name_, directory_)) {
+    if (const int e = context_.files.makeDirectory(name_)) {
         diagnostics.error(fileFailure(name_, e));
         return ExitStatus::FileUnusable;
     }
@@ -35,8 +35,7 @@ ExitStatus OutputDirectory::remove(Diagnostics& diagnostics, const std::string& 
 }
 
 ExitStatus OutputDirectory::sync(Diagnostics& diagnostics) {
-    FileSystem& fs = directory_ ? *directory_ : context_.files;
-    if (const int e = fs.syncDirectory()) {
+    if (const int e = context_.files.syncDirectory(path("KEYS.CSV"))) {
         diagnostics.error(fileFailure(name_.empty() ? "." : name_, e));
         return ExitStatus::FileUnusable;
     }

@@ -3,13 +3,11 @@
 // the files matters.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "commands/command_context.h"
 #include "commands/diagnostics.h"
 #include "commands/exit_status.h"
-#include "quizfile/file_system.h"
 
 namespace marvent {
 
@@ -18,8 +16,8 @@ class OutputDirectory {
     // `name` as given on the command line; empty or "." for the current directory.
     OutputDirectory(CommandContext& context, std::string name);
 
-    // Creates the directory when it is missing (with the directories above it) and opens it. On failure
-    // the reason is told and the status is not Done.
+    // Creates the directory when it is missing, with the directories above it. On failure the reason is
+    // told and the status is not Done.
     ExitStatus open(Diagnostics& diagnostics);
 
     // The path of `file` in it, as the command's file system and messages take it: "DIR/TEST-01.TXT".
@@ -35,7 +33,6 @@ class OutputDirectory {
     CommandContext& context_;
     std::string name_;
     std::string prefix_;
-    std::unique_ptr<FileSystem> directory_;  // none for the current directory
 };
 
 }  // namespace marvent

@@ -69,7 +69,7 @@ Session::~Session() {
 }
 
 Session& Session::key(Key k) {
-    script_.push_back({Step::Type, k, 0, {}});
+    script_.push_back({Step::Type, k, 0, nullptr, {}});
     return *this;
 }
 
@@ -81,12 +81,17 @@ Session& Session::type(std::string_view text) {
 Session& Session::line(std::string_view text) { return type(text).key(kEnter); }
 
 Session& Session::busy(Key k, int checkpoints) {
-    script_.push_back({Step::Busy, k, checkpoints, {}});
+    script_.push_back({Step::Busy, k, checkpoints, nullptr, {}});
+    return *this;
+}
+
+Session& Session::busy(Action request, int checkpoints) {
+    script_.push_back({Step::Busy, {}, checkpoints, request, {}});
     return *this;
 }
 
 Session& Session::then(std::function<void(Session&)> check) {
-    script_.push_back({Step::Check, {}, 0, std::move(check)});
+    script_.push_back({Step::Check, {}, 0, nullptr, std::move(check)});
     return *this;
 }
 
@@ -101,9 +106,13 @@ void Session::typeBusyKeys() {
             program_->console.traps().requestAttention();
             return;
         }
-        Key k = s.key;
+        const Key k = s.key;
+        const Action request = s.request;
         script_.pop_front();
-        program_->console.keys().push(k);
+        if (request)
+            program_->console.traps().requestAction(request);
+        else
+            program_->console.keys().push(k);
     }
 }
 
@@ -169,7 +178,11 @@ std::string Session::dump() const {
 }
 
 std::string Session::readFile(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
+    return readBytes(file(name));
+}
+
+std::string Session::readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
