@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "codepage/cp437.h"
 #include "commands/output_directory.h"
 #include "commands/output_file.h"
 #include "commands/output_writer.h"
@@ -55,17 +56,35 @@ std::string versionFile(const char* kind, int version, const char* extension) {
     return name;
 }
 
+// Pages as a text file, as the print command writes text: each line's characters as their glyphs in
+// UTF-8, every line and every empty line of a page break ended by CR LF.
+std::string textFile(const std::vector<PrintedPage>& pages) {
+    std::string text;
+    for (const PrintedPage& page : pages) {
+        for (const std::string& line : page.lines) {
+            appendCp437AsUtf8(line, text);
+            text += "\r\n";
+        }
+        for (int i = 0; i < page.breakLines; ++i) text += "\r\n";
+    }
+    return text;
+}
+
 int run(CommandContext& context, const VersionsOptions& o) {
     Diagnostics diagnostics(context.err);
     std::vector<Unstorable> bad;
     const std::string subject = toFileText(o.subject, bad);
-    for (const Unstorable& u : bad)
-        diagnostics.error("--subject: character " + std::to_string(u.column) + ": " + unstorableMessage(u));
-    if (bad.empty() && subject.size() > kLongestSubject)
-        diagnostics.error("--subject: " + std::to_string(subject.size()) +
-                          " characters; a subject has at most " + std::to_string(kLongestSubject));
-    if (o.pdf) diagnostics.error("PDF output is not available in this build");
-    if (diagnostics.errors() > 0) return exitCode(ExitStatus::Usage);
+    for (const Unstorable& u : bad) diagnostics.error({"--subject", 1, u.column}, unstorableMessage(u));
+    if (!bad.empty()) return exitCode(ExitStatus::InputFault);
+    if (subject.size() > kLongestSubject) {
+        diagnostics.error("--subject: at most " + std::to_string(kLongestSubject) + " characters, not " +
+                          std::to_string(subject.size()));
+        return exitCode(ExitStatus::Usage);
+    }
+    if (o.pdf) {
+        diagnostics.error("PDF output is not available in this build");
+        return exitCode(ExitStatus::Usage);
+    }
 
     ExitStatus status = ExitStatus::Done;
     std::optional<OpenQuestionFile> q =
@@ -107,8 +126,8 @@ int run(CommandContext& context, const VersionsOptions& o) {
         for (int k = 1; k <= o.count; ++k) {
             drawer.next(v);
             const std::string number = std::to_string(k);
-            std::string test = printedText(layoutTest(v.questions, {subject, "  VERSION " + number}));
-            std::string key = printedText(layoutKey(v.questions, {"VERSION " + number}));
+            std::string test = textFile(layoutTest(v.questions, {subject, "  VERSION " + number}));
+            std::string key = textFile(layoutKey(v.questions, {"VERSION " + number}));
             keys += versionKeyRows(v);
             if (!writer.write(dir.path(versionFile("TEST", k, "TXT")), std::move(test)) ||
                 !writer.write(dir.path(versionFile("KEY", k, "TXT")), std::move(key)))
@@ -137,16 +156,15 @@ int run(CommandContext& context, const VersionsOptions& o) {
 
 CommandSpec versionsCommand() {
     return {
-        "versions", "make differently ordered versions of the test, each with its own key",
-        [](CLI::App& app) {
+        "versions", "differently ordered versions of the test, each with its key", [](CLI::App& app) {
             auto o = std::make_shared<VersionsOptions>();
-            app.add_option("COUNT", o->count, "how many versions to make, 1 to 99")
+            app.get_formatter()->column_width(22);
+            app.add_option("COUNT", o->count, "how many versions, 1 to 99")
                 ->required()
-                ->check(CLI::Range(1, kMostVersions));
-            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("F");
-            app.add_option("--seed", o->seed,
-                           "the seed of the draw, 0 to 18446744073709551615: the same file, options and "
-                           "seed make the same versions (default: one is drawn and shown)")
+                ->check(CLI::Range(1, kMostVersions))
+                ->option_text(" ");
+            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("PATH");
+            app.add_option("--seed", o->seed, "the seed of the draw, 0 to 2^64-1 (default: one is drawn)")
                 ->option_text("N")
                 ->check(CLI::Validator(
                     [](std::string& text) {
@@ -155,17 +173,25 @@ CommandSpec versionsCommand() {
                     },
                     "", "seed"));
             app.add_flag("--shuffle-choices", o->shuffleChoices,
-                         "put the choices of each question in a new order too");
-            app.add_option("--subject", o->subject, "the test subject in every page heading")
+                         "put each question's choices in a new order too");
+            app.add_option("--subject", o->subject,
+                           "the subject in every page heading (up to 255 characters)")
                 ->option_text("TEXT");
             app.add_option("--output-dir", o->outputDir,
-                           "where the files go, created when missing (default: the current directory)")
+                           "where the files go (default: the current directory)")
                 ->option_text("DIR");
             app.add_flag("--pdf", o->pdf, "TEST-kk.PDF and KEY-kk.PDF in place of the .TXT files");
             app.footer(
-                "Writes TEST-01.TXT and KEY-01.TXT up to TEST-kk.TXT and KEY-kk.TXT, then KEYS.CSV\n"
-                "(version,position,question,master,answer,choices), each file whole. Files of an earlier\n"
-                "set with higher numbers are removed. The question file is only read.");
+                "For each version k: TEST-kk.TXT and KEY-kk.TXT (kk two digits) in DIR, created\n"
+                "when missing, laid out as marvent print lays out the test and the key, with\n"
+                "VERSION k in every heading; then KEYS.CSV:\n"
+                "version,position,question,master,answer,choices, one row per question per\n"
+                "version (choices: the file's letters in the version's order, as CADB, with\n"
+                "--shuffle-choices). \"All of the above\" and \"none of the above\" keep their\n"
+                "place; a question whose choices name other letters or are not recognised keeps\n"
+                "its lines and is listed. The same file, options and seed make the same bytes;\n"
+                "without --seed the seed drawn is shown. Files of an earlier set with higher\n"
+                "numbers are removed. The question file is only read.");
             return [o](CommandContext& context) { return run(context, *o); };
         }};
 }

@@ -263,8 +263,8 @@ TEST_F(VersionsCommand, TheSameSeedGivesTheSameBytesAndTheQuestionFileIsOnlyRead
     for (const std::string& name : listing("a")) EXPECT_EQ(get("a/" + name), get("b/c/" + name)) << name;
     EXPECT_EQ(get("QUIZ.DAT"), before);
     EXPECT_EQ(fs::last_write_time(dir / "QUIZ.DAT"), written);  // not even written back as it was
-    // The subject in the file's code page: é is byte 130.
-    EXPECT_NE(get("a/TEST-02.TXT").find("G\x82ographie"), std::string::npos);
+    // Text in UTF-8, as marvent print writes it.
+    EXPECT_NE(get("a/TEST-02.TXT").find("CIRCLE THE CORRECT ANSWER      Géographie\r\n"), std::string::npos);
     // Another seed, other versions.
     std::vector<std::string> c = options;
     c[2] = "18446744073709551614";
@@ -324,12 +324,10 @@ TEST_F(VersionsCommand, FaultsAreToldAndNothingIsWritten) {
         {{"3", "--seed", "-1"}, 2, "a whole number from 0 to 18446744073709551615"},
         {{"3", "--seed", "18446744073709551616"}, 2, "a whole number from 0 to 18446744073709551615"},
         {{"3", "--subject", "Łódź"},
-         2,
-         "marvent: --subject: character 1: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
-         "marvent: --subject: character 4: U+017A 'ź' cannot be stored in QUIZ.DAT"},
-        {{"3", "--subject", std::string(256, 'x')},
-         2,
-         "marvent: --subject: 256 characters; a subject has at most 255"},
+         1,
+         "marvent: --subject:1:1: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
+         "marvent: --subject:1:4: U+017A 'ź' cannot be stored in QUIZ.DAT"},
+        {{"3", "--subject", std::string(256, 'x')}, 2, "marvent: --subject: at most 255 characters, not 256"},
         {{"3", "--pdf"}, 2, "marvent: PDF output is not available in this build"},
         {{"3", "-f", "MISSING.DAT"}, 1, "marvent: MISSING.DAT: no such file"},
         {{"3", "-f", "EMPTY.DAT"}, 1, "marvent: EMPTY.DAT: holds no questions"},
