@@ -1,5 +1,6 @@
 #include "commands/command_registry.h"
 
+#include "commands/print_command.h"
 #include "commands/versions_command.h"
 
 namespace marvent {
@@ -7,6 +8,7 @@ namespace marvent {
 // Each command's file gives its spec; the list fixes the order of --help.
 const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
+        printCommand(),
         versionsCommand(),
     };
     return specs;

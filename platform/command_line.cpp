@@ -9,9 +9,7 @@ namespace marvent {
 namespace {
 
 constexpr const char* kVersion = "1.0.0";
-constexpr const char* kUsage =
-    "usage: marvent [--help | --version]\n"
-    "       marvent COMMAND [options]   (marvent COMMAND --help tells more)\n";
+constexpr const char* kUsage = "usage: marvent [--help | --version] | marvent COMMAND [options | --help]\n";
 
 // Kept in the same words as the manual page (man/marvent.1) and the README.
 std::string helpText() {
@@ -45,8 +43,11 @@ std::string helpText() {
            "\n"
            "Environment:\n"
            "  MARVENT_PRINTER   where printouts go instead of PRINTOUT.TXT: a file or\n"
-           "                    device path, or |command to pipe them into a command\n"
-           "                    (for example '|lp')\n"
+           "                    device path, a path ending in .pdf for a PDF, or\n"
+           "                    |command to pipe them into a command (for example '|lp')\n"
+           "  PAPERSIZE         the paper of a PDF (a4, letter, ...); without it\n"
+           "                    /etc/papersize, A4 when neither names one\n"
+           "  SOURCE_DATE_EPOCH  the dates of a PDF, in seconds since 1970\n"
            "\n"
            "Exit status: 0 after a normal end, 1 after a fatal error report, 2 for a bad\n"
            "command line or no terminal, 130 after a break (Ctrl+C while typing), 128 plus\n"

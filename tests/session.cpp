@@ -46,6 +46,28 @@ int CapturedPrinter::finishRun() {
     return copyTo ? copyTo->finishRun() : 0;
 }
 
+int CapturedPrinter::beginRun(std::string_view t) {
+    title = t;
+    return copyTo ? copyTo->beginRun(t) : 0;
+}
+
+int CapturedPrinter::endPage() {
+    pageEnds.push_back(bytes.size());
+    return copyTo ? copyTo->endPage() : 0;
+}
+
+int CapturedPrinter::newSheet() {
+    sheets.push_back(bytes.size());
+    return copyTo ? copyTo->newSheet() : 0;
+}
+
+int CapturedPrinter::settle() {
+    ++settles;
+    flushed = bytes;
+    if (failWith) return failWith;
+    return copyTo ? copyTo->settle() : 0;
+}
+
 Session::Session() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marvent-session-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

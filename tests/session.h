@@ -44,10 +44,18 @@ public:
     int runs = 0;           // print runs finished
     int failWith = 0;       // an error code that every write returns, once set
     PrinterSink* copyTo = nullptr;  // also gets every call, when set (a real destination)
+    std::string title;              // of the last run begun
+    std::vector<std::size_t> pageEnds;  // the length of `bytes` at each end of a page
+    std::vector<std::size_t> sheets;    // ... and at each new sheet
+    int settles = 0;
     int write(std::string_view b) override;
     int lineEnd() override;  // CR LF in `bytes`
     int flush() override;
     int finishRun() override;
+    int beginRun(std::string_view t) override;
+    int endPage() override;
+    int newSheet() override;
+    int settle() override;
 };
 
 class TestDisplay : public Display {
