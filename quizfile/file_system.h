@@ -22,6 +22,7 @@ struct FileAttributes {
     unsigned mode = 0;  // permission bits (07777)
     unsigned owner = 0;
     unsigned group = 0;
+    std::int64_t modified = 0;  // when its content last changed, seconds since 1970 (setAttributes keeps it)
 };
 
 enum class LockKind { Shared, Exclusive };

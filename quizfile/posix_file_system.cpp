@@ -74,7 +74,7 @@ public:
         struct stat st;
         if (::fstat(fd_, &st) != 0) return errno;
         out = {static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(st.st_uid),
-               static_cast<unsigned>(st.st_gid)};
+               static_cast<unsigned>(st.st_gid), static_cast<std::int64_t>(st.st_mtime)};
         return 0;
     }
 
