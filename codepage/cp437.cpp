@@ -100,7 +100,15 @@ std::string_view cp437Utf8(std::uint8_t code) {
 }
 
 void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
-    for (char c : bytes) out += cp437Utf8(static_cast<std::uint8_t>(c));
+    for (std::size_t i = 0; i < bytes.size();) {
+        // Printable ASCII is its own glyph: a run of it goes in at once.
+        std::size_t end = i;
+        while (end < bytes.size() && bytes[end] >= 32 && bytes[end] < 127) ++end;
+        out.append(bytes.data() + i, end - i);
+        if (end == bytes.size()) break;
+        out += cp437Utf8(static_cast<std::uint8_t>(bytes[end]));
+        i = end + 1;
+    }
 }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
