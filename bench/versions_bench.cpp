@@ -1,7 +1,8 @@
 // marvent versions 99 of a 200-question file as text, against the floor measured in the same run: the same
 // 199 files' bytes written with one buffered write each, synced, renamed into place and the directory
 // synced, as every output file is written. Run on the temporary directory's disk and on a memory file
-// system (/dev/shm), where the syncs cost next to nothing and the command's own work shows.
+// system (/dev/shm), where the syncs cost next to nothing and the command's own work shows. With --pdf, the
+// time per version.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -136,6 +137,39 @@ BENCHMARK(BM_Versions99Of200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// 99 versions as PDFs (a test and a key each) in the temporary directory: the time per version.
+void BM_Versions99Of200Pdf(benchmark::State& state) {
+    std::string pattern = (fs::temp_directory_path() / "marvent-versions-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    const fs::path dir = pattern;
+    std::ofstream(dir / "QUIZ.DAT", std::ios::binary) << quizBytes();
+    auto files = openWorkingDirectory(dir.string());
+    const std::vector<std::string> args = {"marvent",           "versions", "99",           "--seed", "1",
+                                           "--shuffle-choices", "--pdf",    "--output-dir", "out"};
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    double total = 0;
+    for (auto _ : state) {
+        std::istringstream in;
+        std::ostringstream sink, err;
+        CommandContext context{in, sink, err, *files};
+        const auto start = Clock::now();
+        if (runCommand(static_cast<int>(argv.size()), argv.data(), context) != 0) {
+            std::fputs(err.str().c_str(), stderr);
+            std::abort();
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    std::uintmax_t bytes = 0;
+    for (const auto& e : fs::directory_iterator(dir / "out")) bytes += e.file_size();
+    state.counters["per_version_ms"] = total / static_cast<double>(state.iterations()) / 99 * 1000;
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_Versions99Of200Pdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace marvent

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "codepage/cp437.h"
 #include "commands/output_directory.h"
 #include "commands/output_file.h"
 #include "commands/output_writer.h"
+#include "commands/pdf_settings.h"
+#include "commands/print_command.h"
 #include "commands/question_file.h"
 #include "formats/input_text.h"
+#include "formats/pdf_document.h"
 #include "formats/version_keys.h"
 #include "quiz/page_layout.h"
 #include "quiz/random_source.h"
@@ -56,18 +58,46 @@ std::string versionFile(const char* kind, int version, const char* extension) {
     return name;
 }
 
-// Pages as a text file, as the print command writes text: each line's characters as their glyphs in
-// UTF-8, every line and every empty line of a page break ended by CR LF.
-std::string textFile(const std::vector<PrintedPage>& pages) {
-    std::string text;
-    for (const PrintedPage& page : pages) {
-        for (const std::string& line : page.lines) {
-            appendCp437AsUtf8(line, text);
-            text += "\r\n";
+// A version's test and key as the bytes of their files: text as marvent print writes it, or PDFs.
+class VersionFiles {
+  public:
+    VersionFiles(bool pdf, PdfInfo info) : pdf_(pdf), info_(std::move(info)) {}
+    const char* extension() const { return pdf_ ? "PDF" : "TXT"; }
+
+    // False, and the reason, when a PDF cannot be made.
+    bool make(const std::vector<PrintedPage>& pages, bool key, int version, std::string& bytes,
+              std::string& reason) const {
+        if (!pdf_) {
+            bytes = key ? printoutText({}, pages, PrintWhat::Key) : printoutText(pages, {}, PrintWhat::Test);
+            return true;
         }
-        for (int i = 0; i < page.breakLines; ++i) text += "\r\n";
+        PdfInfo info = info_;
+        // The title tells the files apart in a reader's window: "ALGEBRA, KEY, VERSION 7".
+        if (!info.title.empty()) info.title += ", ";
+        info.title += (key ? "KEY, VERSION " : "VERSION ") + std::to_string(version);
+        auto doc = PdfDocument::create(info, reason);
+        if (!doc) return false;
+        doc->addPrintedPages(pages);
+        return doc->finish(bytes, reason);
     }
-    return text;
+
+  private:
+    bool pdf_;
+    PdfInfo info_;
+};
+
+// Removes the files of versions above `count` of an earlier set, text or PDF.
+ExitStatus removeHigherVersions(OutputDirectory& dir, Diagnostics& diagnostics, int count) {
+    for (int k = count + 1; k <= kMostVersions; ++k) {
+        for (const char* kind : {"TEST", "KEY"}) {
+            for (const char* extension : {"TXT", "PDF"}) {
+                bool removed = false;
+                const ExitStatus status = dir.remove(diagnostics, versionFile(kind, k, extension), removed);
+                if (status != ExitStatus::Done) return status;
+            }
+        }
+    }
+    return ExitStatus::Done;
 }
 
 int run(CommandContext& context, const VersionsOptions& o) {
@@ -81,10 +111,8 @@ int run(CommandContext& context, const VersionsOptions& o) {
                           std::to_string(subject.size()));
         return exitCode(ExitStatus::Usage);
     }
-    if (o.pdf) {
-        diagnostics.error("PDF output is not available in this build");
-        return exitCode(ExitStatus::Usage);
-    }
+    PdfInfo info;
+    if (o.pdf && !pdfSettings(context, diagnostics, o.subject, info)) return exitCode(ExitStatus::Usage);
 
     ExitStatus status = ExitStatus::Done;
     std::optional<OpenQuestionFile> q =
@@ -95,6 +123,10 @@ int run(CommandContext& context, const VersionsOptions& o) {
         diagnostics.error(InputLocation{o.file}, "holds no questions");
         return exitCode(ExitStatus::InputFault);
     }
+    // Without SOURCE_DATE_EPOCH the PDFs are dated by the question file, so that they too come out the same.
+    FileAttributes quizFile;
+    if (o.pdf && !info.date && q->file->attributes(quizFile) == 0) info.date = quizFile.modified;
+    const VersionFiles files(o.pdf, info);
 
     std::uint64_t seed = 0;
     if (!o.seed.empty()) {
@@ -118,34 +150,37 @@ int run(CommandContext& context, const VersionsOptions& o) {
     if ((status = dir.remove(diagnostics, "KEYS.CSV", removed)) != ExitStatus::Done) return exitCode(status);
     if (removed && (status = dir.sync(diagnostics)) != ExitStatus::Done) return exitCode(status);
 
-    // The versions are drawn and laid out here while the writer puts the last ones on the disk.
+    // The versions are drawn and laid out here while the writer puts the last ones on the disk; until it
+    // has finished, only it tells of faults.
     std::string keys = versionKeysHeading();
+    std::string failed, reason;
     {
         OutputWriter writer(context, diagnostics);
         Version v;
-        for (int k = 1; k <= o.count; ++k) {
+        for (int k = 1; k <= o.count && failed.empty(); ++k) {
             drawer.next(v);
             const std::string number = std::to_string(k);
-            std::string test = textFile(layoutTest(v.questions, {subject, "  VERSION " + number}));
-            std::string key = textFile(layoutKey(v.questions, {"VERSION " + number}));
-            keys += versionKeyRows(v);
-            if (!writer.write(dir.path(versionFile("TEST", k, "TXT")), std::move(test)) ||
-                !writer.write(dir.path(versionFile("KEY", k, "TXT")), std::move(key)))
+            const std::string testName = dir.path(versionFile("TEST", k, files.extension()));
+            const std::string keyName = dir.path(versionFile("KEY", k, files.extension()));
+            std::string test, key;
+            if (!files.make(layoutTest(v.questions, {subject, "  VERSION " + number}), false, k, test,
+                            reason))
+                failed = testName;
+            else if (!files.make(layoutKey(v.questions, {"VERSION " + number}), true, k, key, reason))
+                failed = keyName;
+            else if (!writer.write(testName, std::move(test)) || !writer.write(keyName, std::move(key)))
                 break;
+            keys += versionKeyRows(v);
         }
         if ((status = writer.finish()) != ExitStatus::Done) return exitCode(status);
     }
-    // An earlier, larger set leaves no version behind that KEYS.CSV does not describe.
-    for (int k = o.count + 1; k <= kMostVersions; ++k) {
-        for (const char* kind : {"TEST", "KEY"}) {
-            for (const char* extension : {"TXT", "PDF"}) {
-                if ((status = dir.remove(diagnostics, versionFile(kind, k, extension), removed)) !=
-                    ExitStatus::Done)
-                    return exitCode(status);
-            }
-        }
+    if (!failed.empty()) {
+        diagnostics.error(failed + ": " + reason);
+        return exitCode(ExitStatus::FileUnusable);
     }
-    if ((status = dir.sync(diagnostics)) != ExitStatus::Done ||
+    // An earlier, larger set leaves no version behind that KEYS.CSV does not describe.
+    if ((status = removeHigherVersions(dir, diagnostics, o.count)) != ExitStatus::Done ||
+        (status = dir.sync(diagnostics)) != ExitStatus::Done ||
         (status = writeOutputFile(context, diagnostics, dir.path("KEYS.CSV"), keys)) != ExitStatus::Done ||
         (status = dir.sync(diagnostics)) != ExitStatus::Done)
         return exitCode(status);

@@ -1,7 +1,9 @@
 // marvent versions as a user runs it: the files of every version read back and checked against one
 // another and against the question file, the same seed giving the same bytes, the question file left as
 // it was, leftovers of an earlier set removed, and every fault refused before anything is written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "formats/csv.h"
 #include "quiz/choices.h"
 #include "quiz/quiz_codec.h"
+#include "tests/support/pdf_tools.h"
 
 namespace marvent {
 namespace {
@@ -86,13 +89,16 @@ class VersionsCommand : public ::testing::Test {
         return names;
     }
 
-    Result run(std::vector<std::string> args) {
+    Result run(std::vector<std::string> args, std::map<std::string, std::string> environment = {}) {
         args.insert(args.begin(), {"marvent", "versions"});
         std::vector<const char*> argv;
         for (const std::string& a : args) argv.push_back(a.c_str());
         std::istringstream in;
         std::ostringstream out, err;
-        CommandContext context{in, out, err, *files};
+        CommandContext context{in, out, err, *files, [&](const std::string& name) {
+                                   const auto it = environment.find(name);
+                                   return it == environment.end() ? std::string() : it->second;
+                               }};
         Result r;
         r.status = runCommand(static_cast<int>(argv.size()), argv.data(), context);
         r.out = out.str();
@@ -328,7 +334,6 @@ TEST_F(VersionsCommand, FaultsAreToldAndNothingIsWritten) {
          "marvent: --subject:1:1: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
          "marvent: --subject:1:4: U+017A 'ź' cannot be stored in QUIZ.DAT"},
         {{"3", "--subject", std::string(256, 'x')}, 2, "marvent: --subject: at most 255 characters, not 256"},
-        {{"3", "--pdf"}, 2, "marvent: PDF output is not available in this build"},
         {{"3", "-f", "MISSING.DAT"}, 1, "marvent: MISSING.DAT: no such file"},
         {{"3", "-f", "EMPTY.DAT"}, 1, "marvent: EMPTY.DAT: holds no questions"},
         {{"3", "--output-dir", "QUIZ.DAT"}, 3, "marvent: QUIZ.DAT: Not a directory"},
@@ -341,6 +346,58 @@ TEST_F(VersionsCommand, FaultsAreToldAndNothingIsWritten) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(listing(), (std::vector<std::string>{"EMPTY.DAT", "QUIZ.DAT"})) << r.err;
     }
+}
+
+// PDFs: one per test and key, the same pages as the text, VERSION k in their titles and headings, dated
+// by SOURCE_DATE_EPOCH or else by the question file, so that the same seed gives the same bytes.
+TEST_F(VersionsCommand, PdfVersionsAreTheTextsPagesAndComeOutTheSame) {
+    writeQuiz(sevenQuestions());
+    const timespec september2001[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "QUIZ.DAT").c_str(), september2001, 0), 0);
+    const std::vector<std::string> options = {"2",     "--seed",    "11",     "--shuffle-choices",
+                                              "--pdf", "--subject", "ALGEBRA"};
+    std::vector<std::string> a = options, b = options, text = options;
+    a.insert(a.end(), {"--output-dir", "a"});
+    b.insert(b.end(), {"--output-dir", "b"});
+    text.erase(text.begin() + 4);
+    text.insert(text.end(), {"--output-dir", "text"});
+    ASSERT_EQ(run(a).status, 0);
+    ASSERT_EQ(run(b).status, 0);
+    ASSERT_EQ(run(text).status, 0);
+    EXPECT_EQ(listing("a"), (std::vector<std::string>{"KEY-01.PDF", "KEY-02.PDF", "KEYS.CSV", "TEST-01.PDF",
+                                                      "TEST-02.PDF"}));
+    for (const std::string& name : listing("a")) EXPECT_EQ(get("a/" + name), get("b/" + name)) << name;
+    EXPECT_EQ(get("a/KEYS.CSV"), get("text/KEYS.CSV"));
+    const std::string test = (dir / "a/TEST-02.PDF").string(), key = (dir / "a/KEY-02.PDF").string();
+    EXPECT_EQ(test::pdfPageCount(test), 2);  // seven questions: six on page 1, one on page 2
+    EXPECT_EQ(test::pdfPageCount(key), 1);
+    const std::string info = test::pdfInfo(test);
+    EXPECT_NE(info.find("ALGEBRA, VERSION 2"), std::string::npos) << info;
+    EXPECT_NE(info.find("2001"), std::string::npos) << info;  // the question file's date
+    EXPECT_NE(test::pdfInfo(key).find("ALGEBRA, KEY, VERSION 2"), std::string::npos);
+    // The lines of the text version, page by page.
+    const std::string page2 = test::pdfPageText(test, 2);
+    EXPECT_NE(page2.find("VERSION 2"), std::string::npos);
+    EXPECT_NE(page2.find(" # 7"), std::string::npos);
+    const auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::vector<std::string> out;
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    };
+    EXPECT_EQ(words(test::pdfPageText(key, 1)), words(get("text/KEY-02.TXT")));
+
+    // SOURCE_DATE_EPOCH comes first; a paper libpaper does not know is refused before anything is written.
+    std::vector<std::string> c = options;
+    c.insert(c.end(), {"--output-dir", "c"});
+    ASSERT_EQ(run(c, {{"SOURCE_DATE_EPOCH", "1300000000"}}).status, 0);
+    EXPECT_NE(test::pdfInfo((dir / "c/TEST-01.PDF").string()).find("2011"), std::string::npos);
+    std::vector<std::string> d = options;
+    d.insert(d.end(), {"--output-dir", "d"});
+    const Result bad = run(d, {{"PAPERSIZE", "napkin"}});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("unknown paper size 'napkin'"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(dir / "d"));
 }
 
 TEST_F(VersionsCommand, ALockedQuestionFileIsRefusedAtOnce) {
