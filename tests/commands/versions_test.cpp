@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -127,13 +126,15 @@ std::vector<std::string> linesOf(const std::string& text) {
 std::map<int, Question> printedQuestions(const std::string& test) {
     const std::vector<std::string> lines = linesOf(test);
     std::map<int, Question> out;
-    const std::regex numberLine(R"( # (\d+) )");
-    std::smatch m;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!std::regex_match(lines[i], m, numberLine)) continue;
+        // " # 12 ": the number line of question 12.
+        const std::string& l = lines[i];
+        if (l.size() < 5 || l.compare(0, 3, " # ") != 0 || l.back() != ' ' ||
+            l.find_first_not_of("0123456789", 3) != l.size() - 1)
+            continue;
         Question q;
         for (int k = 1; k <= kQuestionLines && i + k < lines.size(); ++k) q.lines[k - 1] = lines[i + k];
-        out[std::stoi(m[1])] = q;
+        out[std::stoi(l.substr(3))] = q;
     }
     return out;
 }
@@ -283,12 +284,15 @@ TEST_F(VersionsCommand, WithoutASeedOneIsDrawnAndToldSoThatTheSetCanBeMadeAgain)
     writeQuiz(sevenQuestions());
     const Result first = run({"2", "--output-dir", "first"});
     ASSERT_EQ(first.status, 0) << first.err;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(
-        first.err, m,
-        std::regex(R"(marvent: seed (\d+): run again with --seed (\d+) to make the same versions\n)")));
-    EXPECT_EQ(m[1], m[2]);
-    ASSERT_EQ(run({"2", "--output-dir", "again", "--seed", m[1]}).status, 0);
+    const std::string prefix = "marvent: seed ";
+    ASSERT_EQ(first.err.substr(0, prefix.size()), prefix) << first.err;
+    const std::string seed =
+        first.err.substr(prefix.size(), first.err.find(':', prefix.size()) - prefix.size());
+    ASSERT_FALSE(seed.empty());
+    ASSERT_EQ(seed.find_first_not_of("0123456789"), std::string::npos) << seed;
+    EXPECT_EQ(first.err,
+              "marvent: seed " + seed + ": run again with --seed " + seed + " to make the same versions\n");
+    ASSERT_EQ(run({"2", "--output-dir", "again", "--seed", seed}).status, 0);
     for (const std::string& name : listing("first"))
         EXPECT_EQ(get("first/" + name), get("again/" + name)) << name;
     const Result other = run({"2", "--output-dir", "other"});
