@@ -84,9 +84,11 @@ TEST(Versions, EveryVersionHoldsEveryQuestionOnceWithItsRightChoice) {
     }
 }
 
-// Over many versions from fixed seeds, the count of each question at each place against the even share:
-// a chi-square of (n - 1)^2 degrees of freedom. Fixed seeds make the test deterministic; the bound is the
-// 0.1 % point, which a fair draw exceeds once in a thousand seeds.
+// Over many versions from fixed seeds, the count of each question at each place against the even share.
+// Every version puts each question at one place and one question at each place, so Pearson's sum over the
+// n x n table is (n / (n - 1)) times a chi-square of (n - 1)^2 degrees of freedom: scaled back, it is
+// held against the 0.1 % point, which a fair draw passes by chance once in a thousand seeds. Fixed seeds
+// make the test deterministic.
 TEST(Versions, EachQuestionIsEquallyLikelyAtEachPlace) {
     constexpr int kQuestions = 10, kVersions = 99, kSets = 50;
     const std::vector<Question> qs = numberedQuestions(kQuestions);
@@ -102,12 +104,13 @@ TEST(Versions, EachQuestionIsEquallyLikelyAtEachPlace) {
         }
     }
     const double expected = double(kVersions) * kSets / kQuestions;
-    double chiSquare = 0;
+    double pearson = 0;
     for (const auto& row : at)
-        for (int n : row) chiSquare += (n - expected) * (n - expected) / expected;
+        for (int n : row) pearson += (n - expected) * (n - expected) / expected;
+    const double chiSquare = pearson * (kQuestions - 1) / kQuestions;
     RecordProperty("chi_square_positions", std::to_string(chiSquare));
-    std::cout << "chi-square of " << kQuestions << " questions over " << kQuestions << " places, "
-              << kVersions * kSets << " versions: " << chiSquare << " (81 degrees of freedom)\n";
+    std::cout << "positions of " << kQuestions << " questions in " << kVersions * kSets
+              << " versions: chi-square " << chiSquare << " on 81 degrees of freedom\n";
     EXPECT_LT(chiSquare, 126.1);  // the 0.1 % point of 81 degrees of freedom
 
     const double answerExpected = double(kVersions) * kSets / 4;
