@@ -1,5 +1,6 @@
 #include "commands/command_registry.h"
 
+#include "commands/check.h"
 #include "commands/print_command.h"
 #include "commands/versions_command.h"
 
@@ -9,6 +10,7 @@ namespace marvent {
 const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
         printCommand(),
+        checkCommand(),
         versionsCommand(),
     };
     return specs;
