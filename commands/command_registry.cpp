@@ -2,6 +2,7 @@
 
 #include "commands/check.h"
 #include "commands/print_command.h"
+#include "commands/versions_command.h"
 
 namespace marvent {
 
@@ -10,6 +11,7 @@ const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
         printCommand(),
         checkCommand(),
+        versionsCommand(),
     };
     return specs;
 }

@@ -4,6 +4,7 @@
 #include "commands/diagnostics.h"
 #include "commands/exit_status.h"
 #include "commands/output_file.h"
+#include "commands/pdf_settings.h"
 #include "commands/question_file.h"
 #include "formats/input_text.h"
 #include "formats/pdf_document.h"
@@ -21,27 +22,6 @@ struct PrintOptions {
     PrintWhat what = PrintWhat::Both;
     std::string output;
 };
-
-// The PDF's settings from the environment: the paper, and the dates of SOURCE_DATE_EPOCH.
-bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::string& title, PdfInfo& info) {
-    bool ok = true;
-    const SystemPaper paper = systemPaperSize(context.environment("PAPERSIZE"));
-    if (paper.paper)
-        info.paper = *paper.paper;
-    else {
-        diagnostics.error("unknown paper size '" + paper.name + "' (PAPERSIZE or the system's paper file)");
-        ok = false;
-    }
-    const std::string epoch = context.environment("SOURCE_DATE_EPOCH");
-    bool valid = true;
-    info.date = sourceDateEpoch(epoch, valid);
-    if (!valid) {
-        diagnostics.error("SOURCE_DATE_EPOCH is not a number of seconds since 1970: '" + epoch + "'");
-        ok = false;
-    }
-    info.title = title;
-    return ok;
-}
 
 int runPrint(CommandContext& context, const PrintOptions& o) {
     Diagnostics diagnostics(context.err);

@@ -74,7 +74,7 @@ class PosixFile : public File {
         struct stat st;
         if (::fstat(fd_, &st) != 0) return errno;
         out = {static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(st.st_uid),
-               static_cast<unsigned>(st.st_gid)};
+               static_cast<unsigned>(st.st_gid), static_cast<std::int64_t>(st.st_mtime)};
         return 0;
     }
 
@@ -226,6 +226,38 @@ class PosixFileSystem : public FileSystem {
             path = to.front() == '/' ? to : directoryOf(path) + to;
         }
         return ELOOP;
+    }
+
+    int makeDirectory(const std::string& name) override {
+        if (dirError_) return dirError_;
+        if (name.empty()) return ENOENT;
+        int at = ::openat(dir_, name[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (at < 0) return errno;
+        int e = 0;
+        for (std::size_t start = 0; start < name.size() && e == 0;) {
+            std::size_t end = name.find('/', start);
+            if (end == std::string::npos) end = name.size();
+            const std::string part = name.substr(start, end - start);
+            start = end + 1;
+            if (part.empty() || part == ".") continue;
+            if (::mkdirat(at, part.c_str(), 0777) == 0) {
+                while (::fsync(at) != 0) {
+                    if (errno != EINTR) {
+                        e = errno;
+                        break;
+                    }
+                }
+            } else if (errno != EEXIST) {
+                e = errno;
+            }
+            if (e) break;
+            const int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (next < 0) e = errno;
+            ::close(at);
+            at = next;
+        }
+        if (at >= 0) ::close(at);
+        return e;
     }
 
   private:

@@ -8,6 +8,7 @@
 // for as long as it has it open, and a program that finds it locked is refused (EWOULDBLOCK).
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@ struct FileAttributes {
     unsigned mode = 0;  // permission bits (07777)
     unsigned owner = 0;
     unsigned group = 0;
+    std::int64_t modified = 0;  // when its content last changed, seconds since 1970 (setAttributes keeps it)
 };
 
 enum class LockKind { Shared, Exclusive };
@@ -70,6 +72,12 @@ class FileSystem {
     // to be created there), else the end of its chain of links, each link's target taken from the
     // directory that holds the link. A link to nothing, or a chain that comes round, fails with ELOOP.
     [[nodiscard]] virtual int resolve(const std::string& name, std::string& realPath) = 0;
+    // Creates the directory `name` and every missing directory above it, each new one made durable in the
+    // directory that holds it; 0 when it is there already. ENOTSUP where directories cannot be made.
+    [[nodiscard]] virtual int makeDirectory(const std::string& name) {
+        (void)name;
+        return ENOTSUP;
+    }
 };
 
 // The file system of a directory: "." for the program, a temporary directory for a test session. When the
