@@ -78,8 +78,6 @@ class Records {
     // Closes every open file and shows the main menu.
     [[noreturn]] void closeAndReturnToMenu();
 
-    Console& console() { return console_; }
-
   private:
     [[noreturn]] void fail(FileFailure failure, const SourceLocation& where = SourceLocation::current());
     [[noreturn]] void fail(int errnoValue, FileStep step,

@@ -21,8 +21,6 @@ class ScratchFile {
     // leftover, a hard or symbolic link; never what a link leads to), so the sort never writes through it.
     [[nodiscard]] FileFailure create();
     bool isOpen() const { return file_.isOpen(); }
-    // Created and not yet removed.
-    bool onDisk() const { return onDisk_; }
     RecordFile& file() { return file_; }
     // Lets the file go unsynced (its content is of no use) and removes it: 0, or the errno of the removal.
     // One attempt: a removal that failed is told once.

@@ -68,8 +68,11 @@ std::string blanks(int n) {
 std::string recordAt(const std::string& file, int n) {
     std::string r(kRecordSize, '\0');
     const std::size_t from = static_cast<std::size_t>(n - 1) * kRecordSize;
-    if (from < file.size()) r.replace(0, std::min<std::size_t>(kRecordSize, file.size() - from), file, from);
-    return r.substr(0, kRecordSize);
+    if (from < file.size()) {
+        const std::size_t held = std::min<std::size_t>(kRecordSize, file.size() - from);
+        r.replace(0, held, file, from, held);
+    }
+    return r;
 }
 
 int recordsIn(const std::string& file) {
