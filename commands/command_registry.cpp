@@ -1,10 +1,16 @@
 #include "commands/command_registry.h"
 
+#include "commands/export_command.h"
+#include "commands/import_command.h"
+
 namespace marvent {
 
 // Each command's file gives its spec; the list fixes the order of --help.
 const std::vector<CommandSpec>& commandSpecs() {
-    static const std::vector<CommandSpec> specs = {};
+    static const std::vector<CommandSpec> specs = {
+        importCommand(),
+        exportCommand(),
+    };
     return specs;
 }
 

@@ -1,0 +1,44 @@
+#include "formats/choice_form.h"
+
+#include "codepage/file_text.h"
+#include "quiz/choices.h"
+
+namespace marvent {
+
+std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<ExportFault>& faults) {
+    const auto r = recogniseChoices(q);
+    if (!r) {
+        faults.push_back({number,
+                          "its choices are not recognised: each choice begins a line with its letter, "
+                          "as \"A. \", \"B) \" or \"(C) \", from A on"});
+        return std::nullopt;
+    }
+    const Choice* right = r->answerChoice(q.answer);
+    if (!right) {
+        const std::string last(1, r->choices.back().letter);
+        const std::string answer = q.answer == " " ? "blank" : "\"" + fileTextToUtf8(q.answer) + "\"";
+        faults.push_back({number, "its answer " + answer + " names none of its choices A to " + last});
+        return std::nullopt;
+    }
+    ChoiceForm form;
+    form.answer = right->letter - 'A';
+    bool zero = false;
+    for (const std::string& s : r->stem) {
+        zero |= s.find('\0') != std::string::npos;
+        form.stem.push_back(fileTextToUtf8(s));
+    }
+    for (const Choice& c : r->choices) {
+        const std::string text = c.text();
+        zero |= text.find('\0') != std::string::npos;
+        form.choices.push_back(fileTextToUtf8(text));
+    }
+    if (zero) {
+        faults.push_back({number,
+                          "its text holds a zero byte, which only the lossless layouts of csv and json "
+                          "carry"});
+        return std::nullopt;
+    }
+    return form;
+}
+
+}  // namespace marvent

@@ -1,0 +1,63 @@
+#include "formats/imported_question.h"
+
+#include <algorithm>
+
+#include "quiz/question_layout.h"
+
+namespace marvent {
+
+bool ImportedQuestion::bad() const {
+    return std::any_of(notes.begin(), notes.end(),
+                       [](const ImportNote& n) { return n.kind == NoteKind::Error; });
+}
+
+std::string ImportedQuestion::label() const {
+    std::string out = "question " + std::to_string(number);
+    if (!title.empty()) out += " (" + title + ")";
+    return out;
+}
+
+bool ImportedInput::unreadable() const {
+    return std::any_of(notes.begin(), notes.end(),
+                       [](const ImportNote& n) { return n.kind == NoteKind::Error; });
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::optional<Question> questionRecord(ImportedQuestion& q) {
+    if (q.bad()) return std::nullopt;
+    if (q.lossless) {
+        if (q.record.lines[0].starts_with('0'))
+            q.warning(q.place,
+                      "line 1 begins with \"0\": the question stays hidden from the printed test, which ends "
+                      "there");
+        return q.record;
+    }
+    std::vector<std::string> stem;
+    for (const std::string& s : q.stem) stem.emplace_back(withoutTrailingBlanks(s));
+    while (!stem.empty() && stem.back().empty()) stem.pop_back();
+    const auto first =
+        std::find_if(stem.begin(), stem.end(), [](const std::string& s) { return !s.empty(); });
+    stem.erase(stem.begin(), first);
+    if (!stem.empty() && stem[0].starts_with('0')) {
+        stem[0].insert(0, " ");
+        q.warning(q.place,
+                  "line 1 begins with \"0\", which QUIZ.DAT reads as the end of the list: stored with a "
+                  "blank before it");
+    }
+    const std::vector<std::string> lines = layoutQuestion(stem, q.choices);
+    if (lines.size() > static_cast<std::size_t>(kQuestionLines)) {
+        q.error(q.place,
+                q.label() + " needs " + std::to_string(lines.size()) + " lines; a question holds at most 8");
+        return std::nullopt;
+    }
+    Question r;
+    for (std::size_t k = 0; k < lines.size(); ++k) r.setLine(static_cast<int>(k) + 1, lines[k]);
+    r.answer = std::string(1, static_cast<char>('A' + q.answer));
+    return r;
+}
+
+}  // namespace marvent
