@@ -101,9 +101,15 @@ class Reader {
         q_->place = src_.place(offset);
         blankSeen_ = skipping_ = false;
     }
+    // The stem is one paragraph: its lines are joined by one blank.
     void stemLine(std::string_view line, std::size_t offset) {
         StorableText t(src_, offset, offset + line.size(), q_->notes);
-        q_->stem.push_back(t.line(withoutTrailingBlanks(line)));
+        if (q_->stem.empty()) {
+            q_->stem.push_back(t.line(withoutTrailingBlanks(line)));
+            return;
+        }
+        const std::size_t first = line.find_first_not_of(" \t");
+        q_->stem[0] += ' ' + t.line(withoutTrailingBlanks(line.substr(first)));
     }
     void choice(std::string_view line, std::size_t offset, std::size_t mark) {
         blankSeen_ = false;

@@ -1,5 +1,6 @@
-// Aiken as questions: the stem (one line, or several before choice A), the choices "A. text", "A) text" or
-// "A)text" in the order A, B, C, ..., then "ANSWER: X"; blank lines between questions.
+// Aiken as questions: the stem (one line, or several before choice A, joined by one blank), the choices
+// "A. text", "A) text" or "A)text" in the order A, B, C, ..., then "ANSWER: X"; blank lines between
+// questions.
 #pragma once
 
 #include <string_view>

@@ -86,6 +86,7 @@ PlainText linesOf(const std::string& text, TextFormat format) {
         if (nl == npos) break;
         rest.remove_prefix(nl + 1);
     }
+    while (!out.lines.empty() && out.lines.back().empty()) out.lines.pop_back();
     return out;
 }
 
