@@ -12,10 +12,15 @@ bool isBlank(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// Where the text of choice `letter` begins in `line`: "A. text", "A." alone, "A) text" or "A)text".
-std::optional<std::size_t> aikenMark(std::string_view line, char letter) {
+// Where the text of choice `letter` begins in `line`: "A. text", "A." alone, "A) text" or "A)text" (not
+// when `strict`: the first line of a question is its stem unless a blank or its end follows the mark).
+std::optional<std::size_t> aikenMark(std::string_view line, char letter, bool strict = false) {
     if (line.size() < 2 || line[0] != letter) return std::nullopt;
-    if (line[1] == ')') return line.size() > 2 && line[2] == ' ' ? 3 : 2;
+    if (line[1] == ')') {
+        if (line.size() > 2 && line[2] == ' ') return 3;
+        if (strict && line.size() > 2) return std::nullopt;
+        return 2;
+    }
     if (line[1] == '.' && (line.size() == 2 || line[2] == ' ')) return line.size() == 2 ? 2 : 3;
     return std::nullopt;
 }
@@ -50,7 +55,7 @@ class Reader {
             if (!q_) {
                 if (isBlank(line)) continue;
                 start(offset);
-                if (auto mark = aikenMark(line, 'A')) {
+                if (auto mark = aikenMark(line, 'A', true)) {
                     choice(line, offset, *mark);
                 } else {
                     stemLine(line, offset);

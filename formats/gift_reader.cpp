@@ -59,7 +59,7 @@ std::string unescape(std::string_view s) {
             const char n = s[++i];
             if (n == 'n') {
                 out += '\n';
-            } else if (std::string_view("~=#{}:\\").find(n) != npos) {
+            } else if (std::string_view("~=#{}:\\%").find(n) != npos) {
                 out += n;
             } else {
                 out += '\\';

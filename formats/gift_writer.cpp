@@ -38,7 +38,9 @@ std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults) {
         out += "::Q" + std::to_string(number) + ":: ";
         if (!form->stem.empty() && looksLikeFormat(form->stem[0])) out += "[plain]";
         for (std::size_t k = 0; k < form->stem.size(); ++k) {
-            if (k > 0) out += needsEscapedBreak(form->stem[k]) ? "\\n" : "\n";
+            // Behind an empty first line a line end would be read as the blank after the title.
+            const bool escaped = needsEscapedBreak(form->stem[k]) || (k == 1 && form->stem[0].empty());
+            if (k > 0) out += escaped ? "\\n" : "\n";
             appendEscaped(form->stem[k], out);
         }
         if (!form->stem.empty()) out += ' ';
@@ -46,6 +48,7 @@ std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults) {
         for (std::size_t c = 0; c < form->choices.size(); ++c) {
             if (c > 0) out += ' ';
             out += static_cast<int>(c) == form->answer ? '=' : '~';
+            if (form->choices[c].starts_with('%')) out += '\\';  // not a weight
             appendEscaped(form->choices[c], out);
         }
         out += "}\n";

@@ -101,6 +101,8 @@ class TextBuilder {
         return std::move(out_);
     }
     void image() { ++out_.images; }
+    // Whether nothing has been written yet.
+    bool empty() const { return out_.lines.empty() && line_.empty(); }
 
   private:
     void flushSpace() {
@@ -189,7 +191,7 @@ PlainText htmlToText(std::string_view html, bool lineEndsBreak) {
                 ++j;
             }
             if (j < html.size() && lineEndsBreak && html[j] == '\n' && j == i) {
-                b.lineBreak();
+                if (!b.empty()) b.lineBreak();  // not the line ends before the text
                 ++j;
             } else if (soft) {
                 b.softSpace();

@@ -39,9 +39,6 @@ std::optional<Question> questionRecord(ImportedQuestion& q) {
     std::vector<std::string> stem;
     for (const std::string& s : q.stem) stem.emplace_back(withoutTrailingBlanks(s));
     while (!stem.empty() && stem.back().empty()) stem.pop_back();
-    const auto first =
-        std::find_if(stem.begin(), stem.end(), [](const std::string& s) { return !s.empty(); });
-    stem.erase(stem.begin(), first);
     if (!stem.empty() && stem[0].starts_with('0')) {
         stem[0].insert(0, " ");
         q.warning(q.place,

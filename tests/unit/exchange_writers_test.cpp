@@ -2,10 +2,13 @@
 // page's pictures, and the questions left out for want of choices.
 #include <gtest/gtest.h>
 
+#include "formats/aiken_reader.h"
 #include "formats/aiken_writer.h"
 #include "formats/csv_quiz_writer.h"
+#include "formats/gift_reader.h"
 #include "formats/gift_writer.h"
 #include "formats/json_quiz_writer.h"
+#include "formats/moodle_xml_reader.h"
 #include "formats/moodle_xml_writer.h"
 #include "tests/commands/quiz_values.h"
 
@@ -172,6 +175,43 @@ TEST(ExchangeWriters, JsonCarriesEveryFieldAndTheChoicesWhereRecognised) {
   ]
 }
 )");
+}
+
+// Texts that look like the formats' own syntax are read back as they were written: GIFT and Moodle XML
+// give back the very records (laid out as an import lays them out), Aiken (which joins the stem into one
+// line) the same text again.
+TEST(ExchangeWriters, LookalikesAreReadBackAsWritten) {
+    Quiz quiz;
+    quiz.questions = {
+        questionOf({"A)x marks the spot", "A. %50% off", "B. ->", "C. T"}, 'A'),
+        questionOf(
+            {"", "  // slashes", "[html] <b>&amp;</b>", "ANSWER: B", "A. ANSWER: A", "B. $CATEGORY: x"}, 'B'),
+        questionOf({"{T}", "", "T", "A. {=a ~b}", "B. \\n ]]> #", "C. %100%"}, 'C'),
+    };
+    const auto records = [](ImportedInput in) {
+        std::vector<Question> out;
+        for (ImportedQuestion& q : in.questions) {
+            auto r = questionRecord(q);
+            EXPECT_TRUE(r) << q.label() << ": " << (q.notes.empty() ? "" : q.notes[0].message);
+            if (r) out.push_back(*r);
+        }
+        return out;
+    };
+    const auto sameRecords = [&](const std::vector<Question>& got) {
+        ASSERT_EQ(got.size(), quiz.questions.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].lines, quiz.questions[i].lines) << i;
+            EXPECT_EQ(got[i].answer, quiz.questions[i].answer) << i;
+        }
+    };
+    std::vector<ExportFault> faults;
+    sameRecords(records(readGift(writeGift(quiz, faults))));
+    sameRecords(records(readMoodleXml(writeMoodleXml(quiz, faults))));
+    const std::string aiken = writeAiken(quiz, faults);
+    Quiz again;
+    again.questions = records(readAiken(aiken));
+    EXPECT_EQ(writeAiken(again, faults), aiken);
+    EXPECT_TRUE(faults.empty());
 }
 
 }  // namespace
