@@ -60,7 +60,7 @@ void collect(ExchangeFormat format, const std::string& name, std::string_view by
                 notes.push_back(std::move(n));
             }
             if (record)
-                out.taken.push_back({*record, q.lossless, q.masterGiven});
+                out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
             else if (skipBad)
                 ++out.skipped;
         }
@@ -81,20 +81,20 @@ void collect(ExchangeFormat format, const std::string& name, std::string_view by
 // The questions taken put behind those of `quiz` (in place of them with `replace`) as the menu's append
 // stores them; the lossless ones keep the fields they carry, and with `replace` the header values that an
 // input carries are restored.
-void addQuestions(Quiz& quiz, const Collected& c, bool replace) {
+void addQuestions(Quiz& quiz, Collected& c, bool replace) {
     if (replace) quiz.questions.clear();
     const std::size_t first = quiz.questions.size();
     std::vector<Question> added;
     added.reserve(c.taken.size());
-    for (const Taken& t : c.taken) added.push_back(t.record);
+    for (Taken& t : c.taken) added.push_back(std::move(t.record));
     appendToQuiz(quiz, added);
     for (std::size_t i = 0; i < c.taken.size(); ++i) {
         const Taken& t = c.taken[i];
         if (!t.lossless) continue;
         Question& q = quiz.questions[first + i];
-        q.reference = t.record.reference;
-        q.studentAnswer = t.record.studentAnswer;
-        if (t.masterGiven) q.masterNumber = t.record.masterNumber;
+        q.reference = added[i].reference;
+        q.studentAnswer = added[i].studentAnswer;
+        if (t.masterGiven) q.masterNumber = added[i].masterNumber;
     }
     if (!c.taken.empty())
         quiz.endRecordRest = encodeQuestionRecord(quiz.questions.back()).substr(kEndRecordRestFirst);
@@ -126,7 +126,7 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     for (const std::string& name : o.inputs) {
         auto bytes = readInputFile(context, diagnostics, name, status);
         if (!bytes && (worst == ExitStatus::Done || status == ExitStatus::FileUnusable)) worst = status;
-        contents.push_back(bytes.value_or(""));
+        contents.push_back(bytes ? std::move(*bytes) : std::string());
     }
     if (worst != ExitStatus::Done) return exitCode(worst);
 

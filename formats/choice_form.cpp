@@ -6,7 +6,7 @@
 namespace marvent {
 
 std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<ExportFault>& faults) {
-    const auto r = recogniseChoices(q);
+    auto r = recogniseChoices(q);
     if (!r) {
         faults.push_back({number,
                           "its choices are not recognised: each choice begins a line with its letter, "
@@ -22,20 +22,15 @@ std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<
     }
     ChoiceForm form;
     form.answer = right->letter - 'A';
+    form.stem = std::move(r->stem);
+    form.choices.reserve(r->choices.size());
+    for (const Choice& c : r->choices) form.choices.push_back(c.text());
     bool zero = false;
-    for (const std::string& s : r->stem) {
-        zero |= s.find('\0') != std::string::npos;
-        form.stem.push_back(fileTextToUtf8(s));
-    }
-    for (const Choice& c : r->choices) {
-        const std::string text = c.text();
-        zero |= text.find('\0') != std::string::npos;
-        form.choices.push_back(fileTextToUtf8(text));
-    }
+    for (const std::string& s : form.stem) zero |= s.find('\0') != std::string::npos;
+    for (const std::string& c : form.choices) zero |= c.find('\0') != std::string::npos;
     if (zero) {
-        faults.push_back({number,
-                          "its text holds a zero byte, which only the lossless layouts of csv and json "
-                          "carry"});
+        faults.push_back({number, "its text holds a zero byte, which only the lossless layouts of csv and json "
+                                  "carry"});
         return std::nullopt;
     }
     return form;

@@ -1,6 +1,7 @@
 // A question of the file as the formats that want its choices write it (GIFT, Aiken, Moodle XML, CSV's
-// choices layout, JSON's "stem" and "choices"): the stem lines and the choice texts in UTF-8, and the right
-// choice. A question that has none is a fault of the export, named by its number.
+// choices layout): the stem lines and the choice texts in the file's bytes (a writer turns them into UTF-8
+// as it writes them, formats/text_out.h), and the right choice. A question that has none is a fault of the
+// export, named by its number.
 #pragma once
 
 #include <optional>

@@ -172,6 +172,7 @@ class Reader {
 
     void readLossless(std::size_t r, ImportedQuestion& q) {
         q.lossless = true;
+        q.record.emplace();
         for (int k = 1; k <= 8; ++k) {
             const CsvField* f = field(r, static_cast<Column>(Line1 + k - 1));
             const std::string what = "line " + std::to_string(k);
@@ -180,12 +181,12 @@ class Reader {
                 q.error(placeOf(*f), what + " holds " + std::to_string(text.size()) +
                                          " characters; a line holds at most 79");
             } else {
-                q.record.setLine(k, text);
+                q.record->setLine(k, text);
             }
         }
-        fixedField(r, Answer, 1, q.record.answer, q);
-        fixedField(r, Reference, 3, q.record.reference, q);
-        fixedField(r, StudentAnswer, 1, q.record.studentAnswer, q);
+        fixedField(r, Answer, 1, q.record->answer, q);
+        fixedField(r, Reference, 3, q.record->reference, q);
+        fixedField(r, StudentAnswer, 1, q.record->studentAnswer, q);
         if (const CsvField* f = field(r, Master); f && !trim(f->text).empty()) {
             const std::string_view t = trim(f->text);
             int v = 0;
@@ -193,7 +194,7 @@ class Reader {
             if (ec != std::errc() || end != t.data() + t.size() || v < -32768 || v > 32767) {
                 q.error(placeOf(*f), "the master number is a whole number from -32768 to 32767");
             } else {
-                q.record.masterNumber = static_cast<std::int16_t>(v);
+                q.record->masterNumber = static_cast<std::int16_t>(v);
                 q.masterGiven = true;
             }
         }

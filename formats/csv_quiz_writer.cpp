@@ -1,15 +1,17 @@
 #include "formats/csv_quiz_writer.h"
 
-#include "codepage/file_text.h"
 #include "formats/csv.h"
 #include "formats/imported_question.h"
+#include "formats/text_out.h"
 
 namespace marvent {
 
 namespace {
 
 std::string text(std::string_view fileText) {
-    return fileTextToUtf8(withoutTrailingBlanks(fileText));
+    std::string out;
+    appendUtf8(withoutTrailingBlanks(fileText), out);
+    return out;
 }
 
 }  // namespace
@@ -35,11 +37,11 @@ std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<
             std::string stem;
             for (std::size_t k = 0; k < form->stem.size(); ++k) {
                 if (k > 0) stem += '\n';
-                stem += form->stem[k];
+                appendUtf8(form->stem[k], stem);
             }
             fields.push_back(std::move(stem));
             for (std::size_t c = 0; c < 5; ++c)
-                fields.push_back(c < form->choices.size() ? form->choices[c] : "");
+                fields.push_back(c < form->choices.size() ? text(form->choices[c]) : "");
             fields.emplace_back(1, static_cast<char>('A' + form->answer));
         } else {
             fields.push_back(std::to_string(q.masterNumber));

@@ -28,15 +28,22 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
+// The first `c` at or after `from` that no backslash escapes.
+std::size_t findUnescaped(std::string_view s, char c, std::size_t from = 0) {
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    for (std::size_t i = from; i < n; ++i) {
+        const char x = p[i];
+        if (x == c) return i;
+        if (x == '\\') ++i;
+    }
+    return npos;
+}
+
 // The first `what` at or after `from` that no backslash escapes.
 std::size_t findUnescaped(std::string_view s, std::string_view what, std::size_t from = 0) {
-    for (std::size_t i = from; i < s.size(); ++i) {
-        if (s[i] == '\\') {
-            ++i;
-            continue;
-        }
+    for (std::size_t i = findUnescaped(s, what[0], from); i != npos; i = findUnescaped(s, what[0], i + 1))
         if (s.substr(i, what.size()) == what) return i;
-    }
     return npos;
 }
 
@@ -99,6 +106,51 @@ std::string paragraph(const PlainText& t) {
         if (!out.empty()) out += ' ';
         out += l;
     }
+    return out;
+}
+
+// Plain text as one paragraph, escapes resolved: its lines, each trimmed, joined by one blank (what
+// paragraph(linesOf(unescape(s))) gives, in one pass).
+std::string plainParagraph(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t run = 0;  // white space behind the last character: kept within a line
+    bool broken = false;  // a line break among it
+    auto put = [&](char c) {
+        if (broken && !out.empty()) {
+            out.resize(out.size() - run);
+            out += ' ';
+        }
+        run = 0;
+        broken = false;
+        out += c;
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            broken |= c == '\n';
+            if (!out.empty()) {
+                out += c;
+                ++run;
+            }
+            continue;
+        }
+        if (c == '\\' && i + 1 < s.size()) {
+            const char n = s[i + 1];
+            if (n == 'n') {
+                ++i;
+                broken = true;
+                continue;
+            }
+            if (std::string_view("~=#{}:\\%").find(n) != npos) {
+                ++i;
+                put(n);
+                continue;
+            }
+        }
+        put(c);  // an unknown escape stays as written
+    }
+    out.resize(out.size() - run);
     return out;
 }
 
@@ -168,13 +220,13 @@ class QuestionParser {
                 break;
             }
         }
-        const std::size_t open = findUnescaped(t_, "{", pos);
+        const std::size_t open = findUnescaped(t_, '{', pos);
         if (open == npos)
             return q_.error(q_.place,
                             "no answers in braces: a description is not a multiple-choice question");
-        const std::size_t close = findUnescaped(t_, "}", open + 1);
+        const std::size_t close = findUnescaped(t_, '}', open + 1);
         if (close == npos) return q_.error(at(open), "the '{' of the answers is not closed");
-        if (const std::size_t again = findUnescaped(t_, "{", close + 1); again != npos)
+        if (const std::size_t again = findUnescaped(t_, '{', close + 1); again != npos)
             q_.error(at(again), "a second set of answers: a question has one");
         stem(pos, open, close);
         answers(open + 1, close);
@@ -201,7 +253,7 @@ class QuestionParser {
             return q_.error(at(begin - 1), "empty braces: an essay question is not multiple choice");
         if (a[first] == '#')
             return q_.error(at(begin + first), "a numerical question is not multiple choice");
-        std::string word(trim(a.substr(first, findUnescaped(a, "#", first) - first)));
+        std::string word(trim(a.substr(first, findUnescaped(a, '#', first) - first)));
         for (char& c : word)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (word == "T" || word == "TRUE" || word == "F" || word == "FALSE") {
@@ -233,10 +285,11 @@ class QuestionParser {
                 }
             }
             const std::size_t bodyStart = bodyEnd - body.size();
-            body = body.substr(0, findUnescaped(body, "#"));
+            body = body.substr(0, findUnescaped(body, '#'));
             if (mark == '=' && findUnescaped(body, "->") != npos) matching = true;
             StorableText storable(src_, b_.source(begin + bodyStart), b_.source(begin + bodyEnd), q_.notes);
-            const std::string text = storable.line(paragraph(linesOf(unescape(body), format_)));
+            std::string text = storable.line(
+                format_ == TextFormat::Plain ? plainParagraph(body) : paragraph(linesOf(unescape(body), format_)));
             const bool isRight = std::fabs(weight - 100) < 1e-9;
             if (isRight) {
                 ++right;
@@ -246,7 +299,7 @@ class QuestionParser {
                                               std::to_string(static_cast<int>(weight)) +
                                               "% is dropped: the answer becomes a wrong choice");
             }
-            q_.choices.push_back(text);
+            q_.choices.push_back(std::move(text));
             m = next;
         }
         if (!anyWrongMark) {

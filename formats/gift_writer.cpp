@@ -2,16 +2,22 @@
 
 #include <string_view>
 
+#include "formats/text_out.h"
+
 namespace marvent {
 
 namespace {
 
-void appendEscaped(std::string_view text, std::string& out) {
-    for (char c : text) {
-        if (std::string_view("~=#{}:\\").find(c) != std::string_view::npos) out += '\\';
+// ~ = # { } : and the backslash, each behind a backslash.
+struct GiftEscapes {
+    static bool special(char c) {
+        return c == '~' || c == '=' || c == '#' || c == '{' || c == '}' || c == ':' || c == '\\';
+    }
+    static void write(char c, std::string& out) {
+        out += '\\';
         out += c;
     }
-}
+};
 
 // Whether a physical line that begins with `line` would be read as something else than stem text: an
 // empty line ends the question, "//" begins a comment.
@@ -30,18 +36,23 @@ bool looksLikeFormat(std::string_view text) {
 
 std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults) {
     std::string out;
+    out.reserve(quiz.questions.size() * 300);
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         const auto form = choiceForm(quiz.questions[i], number, faults);
         if (!form) continue;
         if (!out.empty()) out += '\n';
-        out += "::Q" + std::to_string(number) + ":: ";
+        out += "::Q";
+        out += std::to_string(number);
+        out += ":: ";
         if (!form->stem.empty() && looksLikeFormat(form->stem[0])) out += "[plain]";
         for (std::size_t k = 0; k < form->stem.size(); ++k) {
-            // Behind an empty first line a line end would be read as the blank after the title.
-            const bool escaped = needsEscapedBreak(form->stem[k]) || (k == 1 && form->stem[0].empty());
-            if (k > 0) out += escaped ? "\\n" : "\n";
-            appendEscaped(form->stem[k], out);
+            if (k > 0) {
+                // Behind an empty first line a line end would be read as the blank after the title.
+                const bool escaped = needsEscapedBreak(form->stem[k]) || (k == 1 && form->stem[0].empty());
+                out += escaped ? "\\n" : "\n";
+            }
+            appendUtf8<GiftEscapes>(form->stem[k], out);
         }
         if (!form->stem.empty()) out += ' ';
         out += '{';
@@ -49,7 +60,7 @@ std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults) {
             if (c > 0) out += ' ';
             out += static_cast<int>(c) == form->answer ? '=' : '~';
             if (form->choices[c].starts_with('%')) out += '\\';  // not a weight
-            appendEscaped(form->choices[c], out);
+            appendUtf8<GiftEscapes>(form->choices[c], out);
         }
         out += "}\n";
     }

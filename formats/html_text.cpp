@@ -126,6 +126,12 @@ bool breaksLine(std::string_view name, bool closing) {
 }  // namespace
 
 PlainText htmlToText(std::string_view html, bool lineEndsBreak) {
+    if (html.find_first_of("<&\t\n\r\f") == std::string_view::npos) {  // text alone, as answers mostly are
+        PlainText plain;
+        const auto end = html.find_last_not_of(' ');
+        if (end != std::string_view::npos) plain.lines.emplace_back(html.substr(0, end + 1));
+        return plain;
+    }
     TextBuilder b;
     std::size_t i = 0;
     while (i < html.size()) {

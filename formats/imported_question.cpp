@@ -30,11 +30,12 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
 std::optional<Question> questionRecord(ImportedQuestion& q) {
     if (q.bad()) return std::nullopt;
     if (q.lossless) {
-        if (q.record.lines[0].starts_with('0'))
+        if (!q.record) q.record.emplace();
+        if (q.record->lines[0].starts_with('0'))
             q.warning(q.place,
                       "line 1 begins with \"0\": the question stays hidden from the printed test, which ends "
                       "there");
-        return q.record;
+        return std::move(q.record);
     }
     std::vector<std::string> stem;
     for (const std::string& s : q.stem) stem.emplace_back(withoutTrailingBlanks(s));

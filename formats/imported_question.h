@@ -28,7 +28,7 @@ struct ImportedQuestion {
 
     // The lossless form: every field of `record` as carried; the master number only when `masterGiven`.
     bool lossless = false;
-    Question record;
+    std::optional<Question> record;  // made by the reader of a lossless input
     bool masterGiven = false;
 
     std::vector<ImportNote> notes;  // an error among them makes the question bad
@@ -66,7 +66,7 @@ struct ImportedInput {
 // "A. text" and so on), the lossless form as carried. A question that needs more than eight lines is an
 // error; a line 1 that begins with "0", which the file would read as the end of the list, gets one
 // leading blank (multiple-choice form) or is kept (lossless form), with a warning. Nothing when `q` is or
-// becomes bad; its notes tell why.
+// becomes bad; its notes tell why. The lossless record is moved out of `q`.
 std::optional<Question> questionRecord(ImportedQuestion& q);
 
 // `text` without the blanks at its end.

@@ -18,7 +18,15 @@ class Reader {
 
     ImportedInput read() {
         JsonFault fault;
-        const auto root = parseJson(src_.text(), fault);
+        // The questions are read as the parser finishes each, and kept only if the list proves to be ours.
+        std::vector<ImportedQuestion> questions;
+        const auto root = parseJson(src_.text(), fault, "questions", [&](JsonValue&& item) {
+            ImportedQuestion q;
+            q.number = static_cast<int>(questions.size()) + 1;
+            q.place = place(item.offset);
+            question(item, q);
+            questions.push_back(std::move(q));
+        });
         if (!root) {
             inputError(fault.offset, fault.message);
             return std::move(in_);
@@ -43,20 +51,13 @@ class Reader {
         }
         unread(*root, {"format", "version", "headerText", "grade", "questions"}, in_.notes);
         header(*root);
-        const JsonValue* questions = root->member("questions");
-        if (!questions || questions->kind != Kind::Array) {
-            inputError(questions ? questions->offset : root->offset, "\"questions\" is a list [...]");
+        const JsonValue* list = root->member("questions");
+        if (!list || list->kind != Kind::Array) {
+            inputError(list ? list->offset : root->offset, "\"questions\" is a list [...]");
             return std::move(in_);
         }
         if (in_.unreadable()) return std::move(in_);
-        int number = 0;
-        for (const JsonValue& item : questions->items) {
-            ImportedQuestion q;
-            q.number = ++number;
-            q.place = place(item.offset);
-            question(item, q);
-            in_.questions.push_back(std::move(q));
-        }
+        in_.questions = std::move(questions);
         return std::move(in_);
     }
 
@@ -161,6 +162,7 @@ class Reader {
 
     void lossless(const JsonValue& item, const JsonValue& lines, ImportedQuestion& q) {
         q.lossless = true;
+        q.record.emplace();
         if (lines.kind != Kind::Array) return q.error(place(lines.offset), "\"lines\" is a list of strings");
         if (lines.items.size() > static_cast<std::size_t>(kQuestionLines))
             q.error(place(lines.offset),
@@ -172,13 +174,13 @@ class Reader {
                 q.error(place(v.offset), name + " is a string");
                 continue;
             }
-            if (auto l = line(v, name, kLineWidth, q.notes)) q.record.lines[k] = *l;
+            if (auto l = line(v, name, kLineWidth, q.notes)) q.record->lines[k] = *l;
         }
-        if (auto a = text(item, "answer", 1, q.notes)) q.record.answer = *a;
-        if (auto r = text(item, "reference", 3, q.notes)) q.record.reference = *r;
-        if (auto s = text(item, "studentAnswer", 1, q.notes)) q.record.studentAnswer = *s;
+        if (auto a = text(item, "answer", 1, q.notes)) q.record->answer = *a;
+        if (auto r = text(item, "reference", 3, q.notes)) q.record->reference = *r;
+        if (auto s = text(item, "studentAnswer", 1, q.notes)) q.record->studentAnswer = *s;
         if (auto m = number(item, "master", q.notes)) {
-            q.record.masterNumber = *m;
+            q.record->masterNumber = *m;
             q.masterGiven = true;
         }
     }

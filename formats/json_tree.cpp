@@ -1,5 +1,6 @@
 #include "formats/json_tree.h"
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace marvent {
@@ -16,21 +17,35 @@ namespace {
 // which the parser reports them. Only valid JSON is walked through in full.
 std::vector<std::size_t> tokenOffsets(std::string_view t) {
     std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < t.size();) {
-        const char c = t[i];
+    out.reserve(t.size() / 16);
+    const char* p = t.data();
+    const std::size_t n = t.size();
+    for (std::size_t i = 0; i < n;) {
+        const char c = p[i];
         if (c == '"') {
-            out.push_back(i);
-            for (++i; i < t.size() && t[i] != '"'; ++i)
-                if (t[i] == '\\') ++i;
-            ++i;
+            out.push_back(i++);
+            // The closing quote: the first one behind an even number of backslashes.
+            for (;;) {
+                const void* q = std::memchr(p + i, '"', n - i);
+                if (!q) {
+                    i = n;
+                    break;
+                }
+                const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - p);
+                std::size_t backslashes = 0;
+                while (at - backslashes > i && p[at - backslashes - 1] == '\\') ++backslashes;
+                i = at + 1;
+                if (backslashes % 2 == 0) break;
+            }
         } else if (c == '{' || c == '[') {
             out.push_back(i++);
-        } else if (c == ',' || c == ':' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' ||
-                   c == '\r') {
+        } else if (c == ',' || c == ':' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             ++i;
         } else {
             out.push_back(i);
-            while (i < t.size() && std::string_view(",:]} \t\n\r").find(t[i]) == std::string_view::npos) ++i;
+            while (i < n && p[i] != ',' && p[i] != ':' && p[i] != ']' && p[i] != '}' && p[i] != ' ' && p[i] != '\t' &&
+                   p[i] != '\n' && p[i] != '\r')
+                ++i;
         }
     }
     return out;
@@ -38,8 +53,9 @@ std::vector<std::size_t> tokenOffsets(std::string_view t) {
 
 class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   public:
-    TreeBuilder(std::vector<std::size_t> offsets, JsonFault& fault)
-        : offsets_(std::move(offsets)), fault_(fault) {}
+    TreeBuilder(std::vector<std::size_t> offsets, JsonFault& fault, std::string_view streamed,
+                const std::function<void(JsonValue&&)>& onItem)
+        : offsets_(std::move(offsets)), fault_(fault), streamed_(streamed), onItem_(onItem) {}
 
     std::optional<JsonValue> root;
 
@@ -87,15 +103,22 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     }
     bool end_object() override {
         stack_.pop_back();
+        handOver();
         return true;
     }
     bool start_array(std::size_t) override {
+        const bool streamed = onItem_ && stack_.size() == 1 && stack_[0]->isObject() && !stack_[0]->keys.empty() &&
+                              stack_[0]->keys.back() == streamed_;
         if (!add(JsonValue::Kind::Array)) return false;
         stack_.push_back(current_);
+        if (streamed) streaming_ = current_;
         return true;
     }
     bool end_array() override {
+        const JsonValue* closed = stack_.back();
         stack_.pop_back();
+        if (closed == streaming_) streaming_ = nullptr;
+        else handOver();
         return true;
     }
     bool parse_error(std::size_t position, const std::string&,
@@ -111,6 +134,13 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   private:
     std::size_t next() { return index_ < offsets_.size() ? offsets_[index_++] : 0; }
 
+    // An item of the streamed array that is whole goes to onItem.
+    void handOver() {
+        if (!streaming_ || stack_.empty() || stack_.back() != streaming_ || streaming_->items.empty()) return;
+        onItem_(std::move(streaming_->items.back()));
+        streaming_->items.pop_back();
+    }
+
     template <typename Fill = void (*)(JsonValue&)>
     bool add(
         JsonValue::Kind kind, Fill fill = [](JsonValue&) {}) {
@@ -125,6 +155,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
             JsonValue& parent = *stack_.back();
             parent.items.push_back(std::move(v));
             current_ = &parent.items.back();
+            if (kind != JsonValue::Kind::Object && kind != JsonValue::Kind::Array) handOver();
         }
         return true;
     }
@@ -134,12 +165,16 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     JsonFault& fault_;
     std::vector<JsonValue*> stack_;
     JsonValue* current_ = nullptr;
+    std::string_view streamed_;
+    const std::function<void(JsonValue&&)>& onItem_;
+    JsonValue* streaming_ = nullptr;
 };
 
 }  // namespace
 
-std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault) {
-    TreeBuilder builder(tokenOffsets(text), fault);
+std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed,
+                                   const std::function<void(JsonValue&&)>& onItem) {
+    TreeBuilder builder(tokenOffsets(text), fault, streamed, onItem);
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
     return std::move(builder.root);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct JsonFault {
 };
 
 // The value of `text`; nothing, with the fault, when it is not JSON (or an object names a member twice).
-std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault);
+// When the top value is an object, each item of its array member `streamed` is handed to `onItem` as soon
+// as it is whole, and that array is left empty: a long list is read without holding all of it.
+std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed = {},
+                                   const std::function<void(JsonValue&&)>& onItem = {});
 
 }  // namespace marvent

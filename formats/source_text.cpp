@@ -60,10 +60,14 @@ void StorableText::findBounds() {
 std::string StorableText::line(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
+    const char* p = utf8.data();
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[pos]);
-        if (b >= 32 && b < 127) {
-            out += utf8[pos++];
+        std::size_t run = pos;
+        while (run < utf8.size() && static_cast<unsigned char>(p[run]) >= 32 && static_cast<unsigned char>(p[run]) < 127)
+            ++run;
+        if (run > pos) {
+            out.append(p + pos, run - pos);
+            pos = run;
             continue;
         }
         const Utf8Char c = decodeUtf8(utf8, pos);
