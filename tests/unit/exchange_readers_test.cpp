@@ -129,7 +129,7 @@ TEST(JsonQuizReader, MembersNotReadAreWarned) {
     ASSERT_TRUE(in.header);
     EXPECT_FALSE(in.header->headerText);
     EXPECT_EQ(in.header->gradeCount, 1);
-    EXPECT_EQ(in.questions[0].record.trimmedLine(1), "Q");
+    EXPECT_EQ(in.questions[0].record->trimmedLine(1), "Q");
 }
 
 }  // namespace

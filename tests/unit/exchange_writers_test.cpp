@@ -2,6 +2,8 @@
 // page's pictures, and the questions left out for want of choices.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "formats/aiken_reader.h"
 #include "formats/aiken_writer.h"
 #include "formats/csv_quiz_writer.h"
@@ -175,6 +177,26 @@ TEST(ExchangeWriters, JsonCarriesEveryFieldAndTheChoicesWhereRecognised) {
   ]
 }
 )");
+}
+
+// The JSON is written directly, in the very layout that nlohmann-json's dump gives the same value.
+TEST(ExchangeWriters, JsonIsWhatNlohmannJsonDumps) {
+    Quiz every;
+    every.header.headerText = std::string("\0\"\\\x01 ", 5);
+    for (int b = 0; b < 256; b += 32) {
+        Question q;
+        for (int k = 1; k <= 4; ++k) {
+            std::string line;
+            for (int i = 0; i < 8; ++i) line += static_cast<char>(b + (k - 1) * 8 + i);
+            q.setLine(k, line);
+        }
+        every.questions.push_back(q);
+    }
+    every.questions.push_back(questionOf({"\"Quoted\" \\ stem", "", "line", "A. \x01", "B. \x7f"}));
+    for (const Quiz& quiz : {every, Quiz{}}) {
+        const std::string text = writeJsonQuiz(quiz);
+        EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(2) + "\n", text);
+    }
 }
 
 // Texts that look like the formats' own syntax are read back as they were written: GIFT and Moodle XML
