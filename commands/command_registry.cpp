@@ -1,7 +1,9 @@
 #include "commands/command_registry.h"
 
+#include "commands/check.h"
 #include "commands/export_command.h"
 #include "commands/import_command.h"
+#include "commands/print_command.h"
 
 namespace marvent {
 
@@ -10,6 +12,8 @@ const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
         importCommand(),
         exportCommand(),
+        printCommand(),
+        checkCommand(),
     };
     return specs;
 }

@@ -17,6 +17,7 @@
 #include "platform/input_thread.h"
 #include "platform/printer_destination.h"
 #include "platform/signals.h"
+#include "platform/small_terminal_keys.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
@@ -80,8 +81,14 @@ int runOnTerminal() {
     InputThread input(terminal.inputFd(), signals.fd(), KeyDecoder(std::move(facts.keys)),
                       InputThread::Handlers{
                           [&](const KeyEvent& e) {
-                              if (e.kind == KeyEvent::Refused) display.beep();
-                              else program.console.keys().push(e.key);
+                              if (display.showsNotice()) {
+                                  if (e.kind == KeyEvent::Press)
+                                      deliverWhileNoticeShown(e.key, program.console.keys(), endProgram);
+                              } else if (e.kind == KeyEvent::Refused) {
+                                  display.beep();
+                              } else {
+                                  program.console.keys().push(e.key);
+                              }
                           },
                           onSignal,
                           [&, hungUp = false]() mutable {
