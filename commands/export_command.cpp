@@ -66,29 +66,29 @@ CommandSpec exportCommand() {
     return {
         "export", "write the questions in GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
             auto o = std::make_shared<ExportOptions>();
-            app.description(
-                "Writes the questions of the question file in an exchange format, on standard output or\n"
-                "into OUT. gift, aiken, moodle-xml and csv --layout choices need each question's choices:\n"
-                "lines that begin \"A. \", \"B. \", ... after the question text, the answer naming one of\n"
-                "them; a question without them is an error (nothing is written) unless --skip-bad.\n"
-                "csv (lossless layout) and json carry every field and give it back on import.");
+            app.get_formatter()->column_width(22);
             app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
                 ->required()
-                ->check(CLI::IsMember(exchangeFormatNames()));
-            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
-            app.add_option("-o,--output", o->output,
-                           "write into OUT (a whole new file, renamed into place) instead of standard output")
-                ->type_name("OUT");
-            app.add_flag("--skip-bad", o->skipBad,
-                         "leave out the questions whose choices are not recognised, listing each");
-            o->csvOnly[0] = app.add_option("--layout", o->layout,
-                                           "csv: lossless (number,master,reference,answer,student_answer,"
-                                           "line1..line8; the default) or choices (number,question,A..E,"
-                                           "answer)")
-                                ->check(CLI::IsMember({"lossless", "choices"}));
+                ->check(CLI::IsMember(exchangeFormatNames()))
+                ->option_text(" ");
+            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("PATH");
+            app.add_option("-o,--output", o->output, "write into OUT instead of standard output")
+                ->option_text("OUT");
+            app.add_flag("--skip-bad", o->skipBad, "leave out the questions without choices, listing each");
+            o->csvOnly[0] = app.add_option("--layout", o->layout, "csv: lossless (the default) or choices")
+                                ->check(CLI::IsMember({"lossless", "choices"}))
+                                ->option_text("LAYOUT");
             o->csvOnly[1] = app.add_flag("--bom", o->bom, "csv: begin with a UTF-8 byte-order mark");
-            o->csvOnly[2] = app.add_option("--separator", o->separator, "csv: ',' (the default) or ';'")
-                                ->check(CLI::IsMember({",", ";"}));
+            o->csvOnly[2] = app.add_option("--separator", o->separator, "csv: , (the default) or ;")
+                                ->check(CLI::IsMember({",", ";"}))
+                                ->option_text("SEP");
+            app.footer(
+                "gift, aiken, moodle-xml and csv --layout choices need each question's choices: lines\n"
+                "that begin \"A. \", \"B. \", ... behind the question's text, its answer naming one of\n"
+                "them; a question without them is an error (nothing is written) unless --skip-bad.\n"
+                "The lossless csv layout (number,master,reference,answer,student_answer,line1..line8)\n"
+                "and json carry every field; the choices layout is number,question,A,B,C,D,E,answer.\n"
+                "OUT is written whole beside its place and renamed into it.");
             return [o](CommandContext& context) { return runExport(*o, context); };
         }};
 }

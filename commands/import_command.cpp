@@ -166,7 +166,7 @@ int runImport(const ImportOptions& o, CommandContext& context) {
                        : " as questions " + std::to_string(kept + 1) + " to " + std::to_string(total);
     }
     if (o.replace && before > 0) summary += " in place of the " + questions(before) + " of " + o.file;
-    if (c.skipped > 0) summary += " (" + std::to_string(c.skipped) + " skipped)";
+    if (c.skipped > 0) summary.append(" (").append(std::to_string(c.skipped)).append(" skipped)");
 
     if (o.dryRun) {
         context.out << "would import " << summary << "\n";
@@ -186,21 +186,26 @@ CommandSpec importCommand() {
     return {
         "import", "add questions from GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
             auto o = std::make_shared<ImportOptions>();
-            app.description(
-                "Appends the questions of each INPUT (- for standard input; UTF-8 with or without a\n"
-                "byte-order mark, LF or CR LF line ends) to the question file, or with --replace puts them\n"
-                "in place of its questions, writing the whole file anew in one step. Any error and\n"
-                "nothing is written: every error is listed as INPUT:LINE:COL: message.");
+            app.get_formatter()->column_width(22);
             app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
                 ->required()
-                ->check(CLI::IsMember(exchangeFormatNames()));
-            app.add_option("INPUT", o->inputs, "the files to read, - for standard input")->required();
-            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
-            app.add_flag("--dry-run", o->dryRun, "write nothing; tell what would be imported");
+                ->check(CLI::IsMember(exchangeFormatNames()))
+                ->option_text(" ");
+            app.add_option("INPUT", o->inputs, "the files to read, - for standard input")
+                ->required()
+                ->option_text(" ");
+            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("PATH");
+            app.add_flag("--dry-run", o->dryRun, "write nothing; say what would be imported");
             app.add_flag("--skip-bad", o->skipBad, "import the good questions, listing each one skipped");
-            app.add_flag("--replace", o->replace,
-                         "put the questions in place of all those of the file (json also restores the "
-                         "header text and the grade record)");
+            app.add_flag("--replace", o->replace, "put the questions in place of all those of the file");
+            app.footer(
+                "Each INPUT is UTF-8 (with or without a byte-order mark, LF or CR LF line ends). Its\n"
+                "questions are appended to the question file, or take the place of all its questions\n"
+                "with --replace, and the whole file is written anew in one step. Any error and nothing\n"
+                "is written: every error is listed as INPUT:LINE:COL: message. GIFT, Aiken, Moodle XML\n"
+                "and CSV's choices layout are stored as the menu's append stores them; the lossless CSV\n"
+                "layout and JSON restore every field they carry, json --replace the header text and the\n"
+                "grade record too.");
             return [o](CommandContext& context) { return runImport(*o, context); };
         }};
 }

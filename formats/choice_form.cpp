@@ -16,7 +16,8 @@ std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<
     const Choice* right = r->answerChoice(q.answer);
     if (!right) {
         const std::string last(1, r->choices.back().letter);
-        const std::string answer = q.answer == " " ? "blank" : "\"" + fileTextToUtf8(q.answer) + "\"";
+        std::string answer = "blank";
+        if (q.answer != " ") answer.assign("\"").append(fileTextToUtf8(q.answer)).append("\"");
         faults.push_back({number, "its answer " + answer + " names none of its choices A to " + last});
         return std::nullopt;
     }
@@ -29,8 +30,9 @@ std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<
     for (const std::string& s : form.stem) zero |= s.find('\0') != std::string::npos;
     for (const std::string& c : form.choices) zero |= c.find('\0') != std::string::npos;
     if (zero) {
-        faults.push_back({number, "its text holds a zero byte, which only the lossless layouts of csv and json "
-                                  "carry"});
+        faults.push_back({number,
+                          "its text holds a zero byte, which only the lossless layouts of csv and json "
+                          "carry"});
         return std::nullopt;
     }
     return form;

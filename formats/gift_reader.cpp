@@ -288,8 +288,9 @@ class QuestionParser {
             body = body.substr(0, findUnescaped(body, '#'));
             if (mark == '=' && findUnescaped(body, "->") != npos) matching = true;
             StorableText storable(src_, b_.source(begin + bodyStart), b_.source(begin + bodyEnd), q_.notes);
-            std::string text = storable.line(
-                format_ == TextFormat::Plain ? plainParagraph(body) : paragraph(linesOf(unescape(body), format_)));
+            std::string text =
+                storable.line(format_ == TextFormat::Plain ? plainParagraph(body)
+                                                           : paragraph(linesOf(unescape(body), format_)));
             const bool isRight = std::fabs(weight - 100) < 1e-9;
             if (isRight) {
                 ++right;

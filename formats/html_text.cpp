@@ -162,7 +162,7 @@ PlainText htmlToText(std::string_view html, bool lineEndsBreak) {
             } else if (name == "img" && !closing) {
                 b.image();
             } else if ((name == "script" || name == "style") && !closing) {
-                const std::string close = "</" + name;
+                const std::string close = std::string("</") + name;
                 std::size_t k = i;
                 for (; k < html.size(); ++k) {
                     if (html[k] != '<') continue;

@@ -13,7 +13,7 @@ bool ImportedQuestion::bad() const {
 
 std::string ImportedQuestion::label() const {
     std::string out = "question " + std::to_string(number);
-    if (!title.empty()) out += " (" + title + ")";
+    if (!title.empty()) out.append(" (").append(title).append(")");
     return out;
 }
 
@@ -41,7 +41,7 @@ std::optional<Question> questionRecord(ImportedQuestion& q) {
     for (const std::string& s : q.stem) stem.emplace_back(withoutTrailingBlanks(s));
     while (!stem.empty() && stem.back().empty()) stem.pop_back();
     if (!stem.empty() && stem[0].starts_with('0')) {
-        stem[0].insert(0, " ");
+        stem[0] = std::string(1, ' ').append(stem[0]);
         q.warning(q.place,
                   "line 1 begins with \"0\", which QUIZ.DAT reads as the end of the list: stored with a "
                   "blank before it");

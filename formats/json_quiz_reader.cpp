@@ -92,7 +92,7 @@ class Reader {
                                     std::vector<ImportNote>& notes) {
         const JsonValue* v = object.member(key);
         if (!v) return std::nullopt;
-        const std::string name = "\"" + std::string(key) + "\"";
+        const std::string name = std::string("\"").append(key).append("\"");
         if (v->kind != Kind::String) {
             notes.push_back({NoteKind::Error, place(v->offset), name + " is a string"});
             return std::nullopt;
@@ -126,8 +126,9 @@ class Reader {
         const JsonValue* v = object.member(key);
         if (!v) return std::nullopt;
         if (v->kind != Kind::Integer || !v->integerFits || v->integer < -32768 || v->integer > 32767) {
-            notes.push_back({NoteKind::Error, place(v->offset),
-                             "\"" + std::string(key) + "\" is a whole number from -32768 to 32767"});
+            notes.push_back(
+                {NoteKind::Error, place(v->offset),
+                 std::string("\"").append(key).append("\" is a whole number from -32768 to 32767")});
             return std::nullopt;
         }
         return static_cast<std::int16_t>(v->integer);

@@ -102,8 +102,10 @@ std::string writeJsonQuiz(const Quiz& quiz) {
     j.number(quiz.header.gradeValue);
     j.close('}');
     j.key("questions");
-    if (quiz.questions.empty()) j.emptyArray();
-    else j.open('[');
+    if (quiz.questions.empty())
+        j.emptyArray();
+    else
+        j.open('[');
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const Question& q = quiz.questions[i];
         j.item();

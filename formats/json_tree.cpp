@@ -39,12 +39,13 @@ std::vector<std::size_t> tokenOffsets(std::string_view t) {
             }
         } else if (c == '{' || c == '[') {
             out.push_back(i++);
-        } else if (c == ',' || c == ':' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+        } else if (c == ',' || c == ':' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' ||
+                   c == '\r') {
             ++i;
         } else {
             out.push_back(i);
-            while (i < n && p[i] != ',' && p[i] != ':' && p[i] != ']' && p[i] != '}' && p[i] != ' ' && p[i] != '\t' &&
-                   p[i] != '\n' && p[i] != '\r')
+            while (i < n && p[i] != ',' && p[i] != ':' && p[i] != ']' && p[i] != '}' && p[i] != ' ' &&
+                   p[i] != '\t' && p[i] != '\n' && p[i] != '\r')
                 ++i;
         }
     }
@@ -107,8 +108,8 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
         return true;
     }
     bool start_array(std::size_t) override {
-        const bool streamed = onItem_ && stack_.size() == 1 && stack_[0]->isObject() && !stack_[0]->keys.empty() &&
-                              stack_[0]->keys.back() == streamed_;
+        const bool streamed = onItem_ && stack_.size() == 1 && stack_[0]->isObject() &&
+                              !stack_[0]->keys.empty() && stack_[0]->keys.back() == streamed_;
         if (!add(JsonValue::Kind::Array)) return false;
         stack_.push_back(current_);
         if (streamed) streaming_ = current_;
@@ -117,8 +118,10 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     bool end_array() override {
         const JsonValue* closed = stack_.back();
         stack_.pop_back();
-        if (closed == streaming_) streaming_ = nullptr;
-        else handOver();
+        if (closed == streaming_)
+            streaming_ = nullptr;
+        else
+            handOver();
         return true;
     }
     bool parse_error(std::size_t position, const std::string&,

@@ -29,7 +29,9 @@ void addHtml(pugi::xml_node parent, const std::string& html) {
 
 struct StringWriter : pugi::xml_writer {
     std::string out;
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+    void write(const void* data, std::size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
 };
 
 }  // namespace
@@ -47,7 +49,8 @@ std::string writeMoodleXml(const Quiz& quiz, std::vector<ExportFault>& faults) {
         if (!form) continue;
         pugi::xml_node q = root.append_child("question");
         q.append_attribute("type") = "multichoice";
-        addText(q.append_child("name"), "text", ("Q" + std::to_string(number)).c_str());
+        const std::string name = std::string("Q").append(std::to_string(number));
+        addText(q.append_child("name"), "text", name.c_str());
         html.clear();
         for (std::size_t k = 0; k < form->stem.size(); ++k) {
             if (k > 0) html += "<br>";

@@ -63,7 +63,8 @@ std::string StorableText::line(std::string_view utf8) {
     const char* p = utf8.data();
     for (std::size_t pos = 0; pos < utf8.size();) {
         std::size_t run = pos;
-        while (run < utf8.size() && static_cast<unsigned char>(p[run]) >= 32 && static_cast<unsigned char>(p[run]) < 127)
+        while (run < utf8.size() && static_cast<unsigned char>(p[run]) >= 32 &&
+               static_cast<unsigned char>(p[run]) < 127)
             ++run;
         if (run > pos) {
             out.append(p + pos, run - pos);
