@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codepage/file_text.h"
 #include "quiz/question_layout.h"
 
 namespace marvent {
@@ -31,6 +32,13 @@ std::optional<Question> questionRecord(ImportedQuestion& q) {
     if (q.bad()) return std::nullopt;
     if (q.lossless) {
         if (!q.record) q.record.emplace();
+        const char a = q.record->answer[0];
+        if (a == ' ') {
+            q.warning(q.place, "the answer is blank; stored as it is");
+        } else if (a < 'A' || a > 'E') {
+            q.warning(q.place, "the answer \"" + fileTextToUtf8(q.record->answer) +
+                                   "\" is none of A to E; stored as it is");
+        }
         if (q.record->lines[0].starts_with('0'))
             q.warning(q.place,
                       "line 1 begins with \"0\": the question stays hidden from the printed test, which ends "

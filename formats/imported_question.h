@@ -65,7 +65,8 @@ struct ImportedInput {
 // The record of `q`: the multiple-choice form laid out (each stem line word-wrapped at 79 columns, then
 // "A. text" and so on), the lossless form as carried. A question that needs more than eight lines is an
 // error; a line 1 that begins with "0", which the file would read as the end of the list, gets one
-// leading blank (multiple-choice form) or is kept (lossless form), with a warning. Nothing when `q` is or
+// leading blank (multiple-choice form) or is kept (lossless form), with a warning, as is a lossless
+// answer other than A to E. Nothing when `q` is or
 // becomes bad; its notes tell why. The lossless record is moved out of `q`.
 std::optional<Question> questionRecord(ImportedQuestion& q);
 
