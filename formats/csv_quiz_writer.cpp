@@ -8,17 +8,39 @@ namespace marvent {
 
 namespace {
 
-std::string text(std::string_view fileText) {
-    std::string out;
-    appendUtf8(withoutTrailingBlanks(fileText), out);
-    return out;
-}
+// One row written field by field into `out`: each field's text (UTF-8) quoted by csvField where it needs it.
+class RowWriter {
+  public:
+    RowWriter(std::string& out, char separator) : out_(out), separator_(separator) {}
+    void utf8(std::string_view text) {
+        if (!first_) out_ += separator_;
+        first_ = false;
+        out_ += csvField(text, separator_);
+    }
+    // File text without its trailing blanks.
+    void text(std::string_view fileText) {
+        scratch_.clear();
+        appendUtf8(withoutTrailingBlanks(fileText), scratch_);
+        utf8(scratch_);
+    }
+    void end() {
+        out_ += "\r\n";
+        first_ = true;
+    }
+
+  private:
+    std::string scratch_;
+    std::string& out_;
+    char separator_;
+    bool first_ = true;
+};
 
 }  // namespace
 
 std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<ExportFault>& faults) {
     const char sep = layout.separator;
     std::string out = layout.byteOrderMark ? "\xEF\xBB\xBF" : "";
+    out.reserve(quiz.questions.size() * 300);
     if (layout.choices) {
         out += csvRow({"number", "question", "A", "B", "C", "D", "E", "answer"}, sep);
     } else {
@@ -26,31 +48,32 @@ std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<
                        "line4", "line5", "line6", "line7", "line8"},
                       sep);
     }
-    std::vector<std::string> fields;
+    RowWriter row(out, sep);
+    std::string stem;
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const Question& q = quiz.questions[i];
         const int number = static_cast<int>(i) + 1;
-        fields.assign(1, std::to_string(number));
         if (layout.choices) {
             const auto form = choiceForm(q, number, faults);
             if (!form) continue;
-            std::string stem;
+            row.utf8(std::to_string(number));
+            stem.clear();
             for (std::size_t k = 0; k < form->stem.size(); ++k) {
                 if (k > 0) stem += '\n';
                 appendUtf8(form->stem[k], stem);
             }
-            fields.push_back(std::move(stem));
-            for (std::size_t c = 0; c < 5; ++c)
-                fields.push_back(c < form->choices.size() ? text(form->choices[c]) : "");
-            fields.emplace_back(1, static_cast<char>('A' + form->answer));
+            row.utf8(stem);
+            for (std::size_t c = 0; c < 5; ++c) row.text(c < form->choices.size() ? form->choices[c] : "");
+            row.utf8(std::string(1, static_cast<char>('A' + form->answer)));
         } else {
-            fields.push_back(std::to_string(q.masterNumber));
-            fields.push_back(text(q.reference));
-            fields.push_back(text(q.answer));
-            fields.push_back(text(q.studentAnswer));
-            for (const std::string& line : q.lines) fields.push_back(text(line));
+            row.utf8(std::to_string(number));
+            row.utf8(std::to_string(q.masterNumber));
+            row.text(q.reference);
+            row.text(q.answer);
+            row.text(q.studentAnswer);
+            for (const std::string& line : q.lines) row.text(line);
         }
-        out += csvRow(fields, sep);
+        row.end();
     }
     return out;
 }

@@ -330,8 +330,14 @@ ImportedInput readGift(std::string_view bytes) {
     ImportedInput in;
     int number = 0;
     for (const Block& b : splitBlocks(src.text())) {
-        const std::size_t pos = skipSpace(b.text, 0);
-        if (std::string_view(b.text).substr(pos).starts_with("$CATEGORY:")) continue;
+        std::size_t pos = skipSpace(b.text, 0);
+        // A category is a line of its own; a question right below it is still a question.
+        if (std::string_view(b.text).substr(pos).starts_with("$CATEGORY:")) {
+            const std::size_t nl = b.text.find('\n', pos);
+            if (nl == npos) continue;
+            pos = skipSpace(b.text, nl + 1);
+            if (pos >= b.text.size()) continue;
+        }
         ImportedQuestion q;
         q.number = ++number;
         q.place = src.place(b.source(pos));

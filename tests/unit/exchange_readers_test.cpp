@@ -63,8 +63,10 @@ TEST(GiftReader, QuestionForms) {
 TEST(GiftReader, QuestionsTheirPlacesAndTitles) {
     const ImportedInput in = readGift(
         "\xEF\xBB\xBF// comment\r\n$CATEGORY: a/b\r\n\r\n  ::First\\: one:: Q {=a ~b}\r\n// x\r\n\r\n\t\r\nÉ "
-        "{=a ~b}");
-    ASSERT_EQ(in.questions.size(), 2u);
+        "{=a ~b}\n\n$CATEGORY: c\n  Right below {=a ~b}\n");
+    ASSERT_EQ(in.questions.size(), 3u);
+    EXPECT_EQ(in.questions[2].place.line, 11);
+    EXPECT_EQ(in.questions[2].place.column, 3);
     EXPECT_EQ(in.questions[0].place.line, 4);
     EXPECT_EQ(in.questions[0].place.column, 3);
     EXPECT_EQ(in.questions[0].label(), "question 1 (First: one)");
