@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "formats/html_text.h"
 
@@ -28,14 +29,18 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-// The first `c` at or after `from` that no backslash escapes.
+// The first `c` at or after `from` that no backslash escapes (behind an even number of backslashes,
+// counted from `from`).
 std::size_t findUnescaped(std::string_view s, char c, std::size_t from = 0) {
     const char* p = s.data();
-    const std::size_t n = s.size();
-    for (std::size_t i = from; i < n; ++i) {
-        const char x = p[i];
-        if (x == c) return i;
-        if (x == '\\') ++i;
+    for (std::size_t i = from; i < s.size();) {
+        const void* hit = std::memchr(p + i, c, s.size() - i);
+        if (!hit) return npos;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - p);
+        std::size_t backslashes = 0;
+        while (at - backslashes > from && p[at - backslashes - 1] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) return at;
+        i = at + 1;
     }
     return npos;
 }
@@ -59,6 +64,7 @@ std::size_t findMarker(std::string_view s, std::size_t from) {
 }
 
 std::string unescape(std::string_view s) {
+    if (s.find('\\') == npos) return std::string(s);
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -253,7 +259,8 @@ class QuestionParser {
             return q_.error(at(begin - 1), "empty braces: an essay question is not multiple choice");
         if (a[first] == '#')
             return q_.error(at(begin + first), "a numerical question is not multiple choice");
-        std::string word(trim(a.substr(first, findUnescaped(a, '#', first) - first)));
+        const std::string_view head = trim(a.substr(first, findUnescaped(a, '#', first) - first));
+        std::string word(head.size() <= 5 ? head : std::string_view());
         for (char& c : word)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (word == "T" || word == "TRUE" || word == "F" || word == "FALSE") {
