@@ -195,7 +195,9 @@ class Reader {
                 std::string_view rest = stem->text;
                 for (;;) {
                     const std::size_t nl = rest.find('\n');
-                    q.stem.push_back(t.line(withoutTrailingBlanks(rest.substr(0, nl))));
+                    std::string_view line = rest.substr(0, nl);
+                    if (nl != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);  // CR LF
+                    q.stem.push_back(t.line(withoutTrailingBlanks(line)));
                     if (nl == std::string_view::npos) break;
                     rest.remove_prefix(nl + 1);
                 }

@@ -122,12 +122,16 @@ TEST(JsonQuizReader, MembersNotReadAreWarned) {
     const ImportedInput in = readJsonQuiz(
         "{\"format\":\"marvent-quiz\",\"version\":1,\"extra\":[1,{\"x\":2}],\"grade\":{\"count\":1,\"who\":"
         "\"\"},"
-        "\"questions\":[{\"lines\":[\"Q\"],\"comment\":\"mine\"}]}");
+        "\"questions\":[{\"lines\":[\"Q\"],\"comment\":\"mine\"},{\"stem\":\"a\\r\\nb\",\"choices\":[\"y\","
+        "\"n\"],"
+        "\"answer\":\"B\"}]}");
     EXPECT_EQ(notesOf(in.notes),
               "1:38: warning: the member \"extra\" is not read\n"
               "1:77: warning: the member \"who\" is not read\n");
-    ASSERT_EQ(in.questions.size(), 1u);
+    ASSERT_EQ(in.questions.size(), 2u);
     EXPECT_EQ(notesOf(in.questions[0].notes), "1:115: warning: the member \"comment\" is not read\n");
+    EXPECT_EQ(in.questions[1].stem, (Lines{"a", "b"}));  // a CR LF in the stem is one line break
+    EXPECT_EQ(in.questions[1].answer, 1);
     ASSERT_TRUE(in.header);
     EXPECT_FALSE(in.header->headerText);
     EXPECT_EQ(in.header->gradeCount, 1);
