@@ -142,7 +142,7 @@ int runImport(const ImportOptions& o, CommandContext& context) {
         diagnostics.error(
             where, "would hold " + questions(total) + "; it holds at most " + std::to_string(kMostQuestions));
     if (diagnostics.errors() > 0) {
-        diagnostics.note("nothing imported; QUIZ.DAT is unchanged");
+        diagnostics.note("nothing imported; " + o.file + " is unchanged");
         return exitCode(ExitStatus::InputFault);
     }
     if (total > static_cast<std::size_t>(kPrintedTestQuestions) && !c.taken.empty())
@@ -151,13 +151,12 @@ int runImport(const ImportOptions& o, CommandContext& context) {
                                        std::to_string(kPrintedTestQuestions));
 
     const bool hadGrade = quiz.header.hasGradeRecord();
-    const std::string student = fileTextToUtf8(quiz.header.studentName);
+    std::string student = fileTextToUtf8(withoutTrailingBlanks(quiz.header.studentName));
+    if (!student.empty()) student.insert(0, " of ");
     const bool writes = !c.taken.empty() || (o.replace && before > 0);
     if (writes) addQuestions(quiz, c, o.replace);
     if (writes && hadGrade && !quiz.header.hasGradeRecord())
-        diagnostics.warning(where, "the grade record of " +
-                                       std::string(student.substr(0, student.find_last_not_of(' ') + 1)) +
-                                       " is cleared, as an append clears it");
+        diagnostics.warning(where, "the grade record" + student + " is cleared, as an append clears it");
 
     std::string summary = questions(c.taken.size());
     if (!c.taken.empty()) {
