@@ -7,6 +7,7 @@
 // for as long as it has it open, and a program that finds it locked is refused (EWOULDBLOCK).
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,14 @@ public:
     // a shared lock for reading only, which many readers hold at once, or an exclusive one for reading and
     // writing, which keeps readers and the console program out. EWOULDBLOCK when the other kind is held.
     [[nodiscard]] virtual int openExisting(const std::string& name, LockKind lock, std::unique_ptr<File>& file) = 0;
+    // Opens `name` as openExisting does (with `createMissing`, a missing file is created empty, as open
+    // does), but waits for the lock instead of refusing: for files that every holder keeps locked only for
+    // a moment, such as a results file that many sittings append to.
+    [[nodiscard]] virtual int openWaiting(const std::string& name, LockKind lock, bool createMissing,
+                                          std::unique_ptr<File>& file) {
+        (void)name, (void)lock, (void)createMissing, (void)file;
+        return ENOTSUP;
+    }
     // Creates a new empty file readable and writable only by its owner, replacing a leftover of that name,
     // and locks it as openLocked does, so that it is locked already when it is renamed into place.
     [[nodiscard]] virtual int createNew(const std::string& name, std::unique_ptr<File>& file) = 0;
