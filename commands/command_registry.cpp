@@ -1,10 +1,14 @@
 #include "commands/command_registry.h"
 
+#include "commands/take_command.h"
+
 namespace marvent {
 
 // Each command's file gives its spec; the list fixes the order of --help.
 const std::vector<CommandSpec>& commandSpecs() {
-    static const std::vector<CommandSpec> specs = {};
+    static const std::vector<CommandSpec> specs = {
+        takeCommand(),
+    };
     return specs;
 }
 
