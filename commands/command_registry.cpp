@@ -1,5 +1,6 @@
 #include "commands/command_registry.h"
 
+#include "commands/grade_command.h"
 #include "commands/take_command.h"
 
 namespace marvent {
@@ -8,6 +9,7 @@ namespace marvent {
 const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
         takeCommand(),
+        gradeCommand(),
     };
     return specs;
 }

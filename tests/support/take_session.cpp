@@ -141,7 +141,15 @@ int CommandDir::run(const std::vector<std::string>& args, ConsoleHost* host, con
     for (const std::string& a : args) argv.push_back(a.c_str());
     std::istringstream in(input);
     std::ostringstream o, e;
-    CommandContext context{in, o, e, *files_, [](const std::string&) { return std::string(); }, host};
+    CommandContext context{in,
+                           o,
+                           e,
+                           *files_,
+                           [this](const std::string& name) {
+                               const auto v = environment.find(name);
+                               return v == environment.end() ? std::string() : v->second;
+                           },
+                           host};
     const int status = runCommand(static_cast<int>(argv.size()), argv.data(), context);
     out = o.str();
     err = e.str();

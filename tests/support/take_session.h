@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -90,6 +91,7 @@ class CommandDir {
     FaultyFileSystem& files() { return *files_; }
 
     std::string out, err;
+    std::map<std::string, std::string> environment;  // what the commands find set
 
   private:
     std::filesystem::path dir_;

@@ -1,0 +1,161 @@
+#include "commands/grade_command.h"
+
+#include <ctime>
+#include <iterator>
+#include <memory>
+
+#include "commands/output_file.h"
+#include "commands/question_file.h"
+#include "formats/grade_report.h"
+#include "formats/grade_tables.h"
+#include "formats/response_sheet.h"
+#include "formats/version_keys.h"
+
+namespace marvent {
+
+namespace {
+
+struct GradeOptions {
+    std::vector<std::string> inputs;
+    std::string file = kDefaultQuizFile;
+    std::string keys;
+    std::string items;
+    std::string report;
+};
+
+// A whole input: standard input for "-", else the file under a shared lock (waited for: a hand-in that
+// appends to it holds the lock for milliseconds).
+ExitStatus readInput(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
+                     std::string& bytes) {
+    if (path == "-") {
+        bytes.assign(std::istreambuf_iterator<char>(context.in), {});
+        return ExitStatus::Done;
+    }
+    std::unique_ptr<File> file;
+    std::uint64_t size = 0;
+    int e = context.files.openWaiting(path, LockKind::Shared, false, file);
+    if (e == 0) e = file->size(size);
+    if (e == 0) {
+        bytes.resize(size);
+        std::size_t got = 0;
+        e = file->readAt(0, std::span<char>(bytes.data(), bytes.size()), got);  // one read
+        bytes.resize(got);
+    }
+    if (e != 0) {
+        diagnostics.error(fileFailure(path, e));
+        return fileFailureStatus(e);
+    }
+    return ExitStatus::Done;
+}
+
+// The report's date: SOURCE_DATE_EPOCH when set (a report made again is the same file), else now.
+std::time_t reportTime(CommandContext& context) {
+    const std::string epoch = context.environment("SOURCE_DATE_EPOCH");
+    if (!epoch.empty() && epoch.find_first_not_of("0123456789") == std::string::npos && epoch.size() < 12)
+        return static_cast<std::time_t>(std::stoll(epoch));
+    return std::time(nullptr);
+}
+
+void tell(Diagnostics& d, const std::string& input, const std::vector<CsvFault>& faults) {
+    for (const CsvFault& f : faults) d.error(InputLocation{input, f.line, f.column}, f.message);
+}
+
+// The summary on standard error: the class, and the flagged questions.
+void summarise(Diagnostics& d, const ItemAnalysis& a) {
+    const TestStats& t = a.test;
+    d.note("grade: " + std::to_string(t.students) + (t.students == 1 ? " student" : " students") +
+           ", mean score " + fixed(t.mean, 2) + " of " + std::to_string(t.questions) + " (" +
+           fixed(t.questions ? 100.0 * t.mean / t.questions : 0.0, 1) + " %), KR-20 " +
+           (t.kr20 ? fixed(*t.kr20, 2)
+                   : "none (" + std::string(t.questions < 2 ? "one question" : "equal scores") + ")"));
+    constexpr int kShown = 10;
+    int flagged = 0;
+    for (const ItemStats& i : a.items) {
+        if (i.flags.empty()) continue;
+        if (++flagged <= kShown)
+            d.note("grade: question " + std::to_string(i.question) + " (master " + std::to_string(i.master) +
+                   "): " + flagText(i));
+    }
+    if (flagged > kShown)
+        d.note("grade: " + std::to_string(flagged - kShown) +
+               " more flagged questions; --items FILE lists them all");
+}
+
+int runGrade(CommandContext& context, const GradeOptions& o) {
+    Diagnostics d(context.err);
+    ExitStatus status = ExitStatus::Done;
+    auto q = openQuestionFile(context, d, o.file, LockKind::Shared, WhenMissing::Refuse, status);
+    if (!q) return exitCode(status);
+    q->file.reset();
+    const Quiz& quiz = q->quiz;
+    if (quiz.questions.empty()) {
+        d.error(o.file + ": no questions to grade against");
+        return exitCode(ExitStatus::InputFault);
+    }
+
+    VersionKeys keys;
+    ResponseRules rules;
+    rules.positions = static_cast<int>(quiz.questions.size());
+    if (!o.keys.empty()) {
+        std::string bytes;
+        if ((status = readInput(context, d, o.keys, bytes)) != ExitStatus::Done) return exitCode(status);
+        std::vector<CsvFault> faults;
+        keys = readVersionKeys(bytes, quiz, faults);
+        tell(d, o.keys, faults);
+        for (const auto& [version, key] : keys) rules.versions.insert(version);
+        rules.keysGiven = true;
+    }
+
+    Responses responses;
+    std::vector<std::string> contents(o.inputs.size());  // kept whole: the names are read from them
+    bool stdinRead = false;
+    for (std::size_t i = 0; i < o.inputs.size(); ++i) {
+        if (o.inputs[i] == "-" && std::exchange(stdinRead, true)) {
+            d.error("standard input ('-') given twice");
+            continue;
+        }
+        if ((status = readInput(context, d, o.inputs[i], contents[i])) != ExitStatus::Done)
+            return exitCode(status);
+        std::vector<CsvFault> faults;
+        readResponses(contents[i], rules, responses, faults);
+        tell(d, o.inputs[i], faults);
+    }
+    if (d.errors() > 0) return exitCode(ExitStatus::InputFault);
+    if (responses.rows.empty()) {
+        d.error("no answers to grade: the inputs hold no rows below their headers");
+        return exitCode(ExitStatus::InputFault);
+    }
+
+    const Grades grades = gradeResponses(quiz, keys, responses);
+    const ItemAnalysis analysis = analyseItems(quiz, grades);
+    if (!o.report.empty()) {
+        const std::string pdf = gradeReportPdf(analysis, grades, reportTime(context));
+        if ((status = writeOutputFile(context, d, o.report, pdf)) != ExitStatus::Done)
+            return exitCode(status);
+    }
+    if (!o.items.empty() &&
+        (status = writeOutputFile(context, d, o.items, itemsCsv(analysis))) != ExitStatus::Done)
+        return exitCode(status);
+    context.out << scoresCsv(responses, grades);
+    summarise(d, analysis);
+    return exitCode(ExitStatus::Done);
+}
+
+}  // namespace
+
+CommandSpec gradeCommand() {
+    return {"grade", "grades a class's answers and analyses how each question worked", [](CLI::App& app) {
+                auto o = std::make_shared<GradeOptions>();
+                app.add_option("RESPONSES.CSV", o->inputs,
+                               "the answers: RESULTS.CSV of take, or a sheet ('-': stdin)")
+                    ->required();
+                app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+                app.add_option("--keys", o->keys,
+                               "KEYS.CSV of the versions command, for versions other than 0");
+                app.add_option("--items", o->items, "write the item analysis to this CSV file");
+                app.add_option("-o,--output", o->report, "write a report of a few pages to this PDF file");
+                return [o](CommandContext& context) { return runGrade(context, *o); };
+            }};
+}
+
+}  // namespace marvent
