@@ -169,6 +169,7 @@ class Report {
              11);
         bars(kMargin + 25, y + 15, right() - kMargin - 25, 260, values, labels, -1, count > 21 ? 2 : 1);
         textCentred((kMargin + right()) / 2, y + 305, "right answers", 8);
+        text(kMargin, y + 10, "students", 7);
     }
 
     void scatter() {
@@ -200,6 +201,7 @@ class Report {
                 colour(0.2, 0.35, 0.7);
             else
                 colour(0.8, 0.15, 0.1);
+            cairo_new_path(cr_);  // no line from where the last label ended
             cairo_arc(cr_, x, y, 2.2, 0, 2 * M_PI);
             cairo_fill(cr_);
             text(x + 3, y - 3, std::to_string(i.master), 6);
