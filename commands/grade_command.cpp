@@ -106,27 +106,28 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
         rules.keysGiven = true;
     }
 
-    Responses responses;
-    std::vector<std::string> contents(o.inputs.size());  // kept whole: the names are read from them
+    Roster roster;
+    Grader grader(quiz, keys);
+    const AnswerSink sink = [&](int version, const std::uint8_t* answers) { grader.add(version, answers); };
     bool stdinRead = false;
-    for (std::size_t i = 0; i < o.inputs.size(); ++i) {
-        if (o.inputs[i] == "-" && std::exchange(stdinRead, true)) {
+    for (const std::string& input : o.inputs) {
+        if (input == "-" && std::exchange(stdinRead, true)) {
             d.error("standard input ('-') given twice");
             continue;
         }
-        if ((status = readInput(context, d, o.inputs[i], contents[i])) != ExitStatus::Done)
-            return exitCode(status);
+        std::string content;
+        if ((status = readInput(context, d, input, content)) != ExitStatus::Done) return exitCode(status);
         std::vector<CsvFault> faults;
-        readResponses(contents[i], rules, responses, faults);
-        tell(d, o.inputs[i], faults);
+        readResponses(content, rules, roster, sink, faults);
+        tell(d, input, faults);
     }
     if (d.errors() > 0) return exitCode(ExitStatus::InputFault);
-    if (responses.rows.empty()) {
+    if (roster.rows.empty()) {
         d.error("no answers to grade: the inputs hold no rows below their headers");
         return exitCode(ExitStatus::InputFault);
     }
 
-    const Grades grades = gradeResponses(quiz, keys, responses);
+    const Grades grades = grader.finish();
     const ItemAnalysis analysis = analyseItems(quiz, grades);
     if (!o.report.empty()) {
         const std::string pdf = gradeReportPdf(analysis, grades, reportTime(context));
@@ -136,7 +137,7 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
     if (!o.items.empty() &&
         (status = writeOutputFile(context, d, o.items, itemsCsv(analysis))) != ExitStatus::Done)
         return exitCode(status);
-    context.out << scoresCsv(responses, grades);
+    writeScoresCsv(context.out, roster, grades);
     summarise(d, analysis);
     return exitCode(ExitStatus::Done);
 }

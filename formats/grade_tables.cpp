@@ -2,10 +2,19 @@
 
 #include <charconv>
 #include <cstdio>
+#include <ostream>
 
 #include "formats/csv.h"
 
 namespace marvent {
+
+namespace {
+void appendNumber(std::string& out, int n) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, n).ptr;
+    out.append(text, end);
+}
+}  // namespace
 
 std::string fixed(double value, int decimals) {
     char text[64];
@@ -16,10 +25,19 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string percent(int right, int questions) {
-    if (questions <= 0) return "0.0";
+    std::string out;
+    appendPercent(out, right, questions);
+    return out;
+}
+
+void appendPercent(std::string& out, int right, int questions) {
     // In tenths of a per cent, a half rounded up: whole numbers only, for ten thousand rows.
-    const long long tenths = (2000LL * right + questions) / (2LL * questions);
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    const long long tenths = questions > 0 ? (2000LL * right + questions) / (2LL * questions) : 0;
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, tenths / 10).ptr;
+    out.append(text, end);
+    out += '.';
+    out += static_cast<char>('0' + tenths % 10);
 }
 
 std::string flagText(const ItemStats& item) {
@@ -29,29 +47,40 @@ std::string flagText(const ItemStats& item) {
 }
 
 namespace {
-void appendNumber(std::string& out, int n) {
-    char text[16];
-    const auto end = std::to_chars(text, text + sizeof text, n).ptr;
-    out.append(text, end);
+// `text` as a CSV field: as it is, unless it needs quotes.
+void appendField(std::string& out, std::string_view text) {
+    bool plain = text.empty() || (text.front() != ' ' && text.back() != ' ');
+    for (std::size_t i = 0; plain && i < text.size(); ++i)
+        plain = text[i] != ',' && text[i] != '"' && text[i] != '\r' && text[i] != '\n';
+    if (plain)
+        out.append(text);
+    else
+        out += csvField(text);
 }
 }  // namespace
 
-std::string scoresCsv(const Responses& responses, const Grades& grades) {
-    std::string out = csvRow({"student", "version", "right", "questions", "percent"});
-    out.reserve(out.size() + responses.rows.size() * 40);
-    for (std::size_t s = 0; s < responses.rows.size(); ++s) {
-        out += csvField(responses.name(s));
-        out += ',';
-        appendNumber(out, responses.rows[s].version);
-        out += ',';
-        appendNumber(out, grades.right[s]);
-        out += ',';
-        appendNumber(out, grades.questions);
-        out += ',';
-        out += percent(grades.right[s], grades.questions);
-        out += "\r\n";
+void writeScoresCsv(std::ostream& out, const Roster& roster, const Grades& grades) {
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string piece = csvRow({"student", "version", "right", "questions", "percent"});
+    piece.reserve(kPiece + 1024);
+    std::string questions = ",";
+    appendNumber(questions, grades.questions);
+    questions += ',';
+    for (std::size_t s = 0; s < roster.rows.size(); ++s) {
+        appendField(piece, roster.name(s));
+        piece += ',';
+        appendNumber(piece, roster.rows[s].version);
+        piece += ',';
+        appendNumber(piece, grades.right[s]);
+        piece += questions;
+        appendPercent(piece, grades.right[s], grades.questions);
+        piece += "\r\n";
+        if (piece.size() >= kPiece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            piece.clear();
+        }
     }
-    return out;
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
 }
 
 std::string itemsCsv(const ItemAnalysis& a) {

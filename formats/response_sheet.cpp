@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "codepage/utf8.h"
 #include "formats/input_text.h"
@@ -51,15 +54,18 @@ constexpr std::array<std::uint8_t, 256> kLetterTable = [] {
 
 class SheetReader {
   public:
-    SheetReader(std::string_view content, const ResponseRules& rules, Responses& out,
+    SheetReader(std::string_view content, const ResponseRules& rules, Roster& out, const AnswerSink& sink,
                 std::vector<CsvFault>& faults)
         : text_(withoutByteOrderMark(content)),
           rules_(rules),
           out_(out),
+          sink_(sink),
           faults_(faults),
-          row_(rules.positions) {
-        out_.positions = rules.positions;
+          row_(static_cast<std::size_t>(rules.positions) + 8) {
+        // Room for the rows the text can hold (each has a separator or line end per answer at least).
+        out_.rows.reserve(out_.rows.size() + text_.size() / (rules.positions + 1) + 1);
         separator_ = detectSeparator(text_);
+        for (const char c : {separator_, '\n', '\r', '"'}) stops_[static_cast<unsigned char>(c)] = true;
     }
 
     void read() {
@@ -113,6 +119,16 @@ class SheetReader {
             if (c.role == Role::Answer) positions.insert(position);
             columns_.push_back(c);
         }
+        for (const Column& c : columns_)
+            slots_.push_back(c.role == Role::Answer && c.position <= rules_.positions ? c.position - 1 : -1);
+        const std::size_t n = columns_.size();
+        runEnds_.assign(n, 0);
+        inOrder_ = std::make_unique<bool[]>(n + 1);
+        for (std::size_t c = n; c-- > 0;) {
+            runEnds_[c] = slots_[c] < 0 ? c : (c + 1 < n ? runEnds_[c + 1] : c + 1);
+            inOrder_[c] = slots_[c] >= 0 &&
+                          (c + 1 == runEnds_[c] || (slots_[c + 1] == slots_[c] + 1 && inOrder_[c + 1]));
+        }
         if (!student) fault(line_, 0, "no column 'student' in the header");
         if (positions.empty()) fault(line_, 0, "no answer columns (1, 2, ...) in the header");
         line_ += static_cast<int>(std::count(text_.begin() + at_, text_.begin() + end, '\n'));
@@ -124,43 +140,39 @@ class SheetReader {
     // ---- the common row: no quote in it ----
 
     bool fastRow() {
-        std::fill(row_.begin(), row_.end(), kBlank);
-        Responses::Row r;
+        beginRow();
+        Roster::Row r;
         bool named = false, good = true;
+        // Locals, not members: a store of an answer byte could otherwise stand for any of them.
+        const char sep = separator_;
+        const Column* const columns = columns_.data();
+        const std::size_t count = columns_.size();
+        std::uint8_t* const answers = row_.data();
         const char* const begin = text_.data();
         const char* const end = begin + text_.size();
         const char* p = begin + at_;
         for (std::size_t c = 0;; ++c) {
-            const Column column = c < columns_.size() ? columns_[c] : Column{};
+            // The answers of one letter or none, the most common fields, at once.
+            p = answerRun(p, end, slots_.data(), runEnds_.data(), inOrder_.get(), c, count, answers, sep);
+            const Column column = c < count ? columns[c] : Column{};
             const char* field = p;
-            // The answer of one letter, the most common field, at once.
-            const std::uint8_t letter = p < end ? kLetterTable[static_cast<unsigned char>(*p)] : 0;
-            if (column.role == Role::Answer && letter && p + 1 < end &&
-                (p[1] == separator_ || p[1] == '\n' || p[1] == '\r') && column.position <= rules_.positions) {
-                if (p[1] == '\r' && !(p + 2 < end && p[2] == '\n')) return false;
-                row_[column.position - 1] = letter;
-                ++p;
-            } else {
-                bool quote = false;
-                p = fieldEnd(p, end, quote);
-                if (quote) return false;
-                if (c >= columns_.size()) {
-                    fieldFault(field,
-                               "more fields than the header has (" + std::to_string(columns_.size()) + ")");
-                    good = false;
-                } else {
-                    good &=
-                        take(column, std::string_view(field, p - field), Place{line_, 0, field}, r, named);
-                }
+            bool quote = false;
+            p = fieldEnd(p, end, quote);
+            if (quote) return false;
+            if (c >= count) {
+                fieldFault(field, "more fields than the header has (" + std::to_string(count) + ")");
+                good = false;
+            } else if (column.role != Role::Ignored) {
+                good &= take(column, std::string_view(field, p - field), Place{line_, 0, field}, r, named);
             }
-            if (p < end && *p == separator_) {
+            if (p < end && *p == sep) {
                 ++p;
                 continue;
             }
             // The end of the row.
-            if (c + 1 < columns_.size()) {
+            if (c + 1 < count) {
                 rowFault(line_, "the row has " + std::to_string(c + 1) + " fields, the header " +
-                                    std::to_string(columns_.size()));
+                                    std::to_string(count));
                 good = false;
             }
             break;
@@ -170,14 +182,71 @@ class SheetReader {
         at_ = p - begin;
         ++line_;
         lineStart_ = at_;
-        if (good) keep(r, named);
+        endRow(r, good && named);
         return true;
+    }
+
+    // The row's answers, all blank to begin with.
+    void beginRow() { std::fill(row_.begin(), row_.end(), kBlank); }
+    // The row kept, and its answers given on; or neither.
+    void endRow(const Roster::Row& r, bool keep) {
+        if (!keep) return;
+        out_.rows.push_back(r);
+        sink_(r.version, row_.data());
+    }
+
+    // From column `c` on, the fields that are one letter or empty answers, stored; `c` is left at the first
+    // field that is another (or the last before the line end), `p` at its start. `slots` gives the answer's
+    // place of each column, `runEnds` the column after the answers that follow one another from it, and
+    // `inOrder` whether their places follow one another too (the columns 1, 2, 3, ... of a sheet).
+    [[gnu::noinline]] static const char* answerRun(const char* p, const char* end, const int* slots,
+                                                   const std::size_t* runEnds, const bool* inOrder,
+                                                   std::size_t& c, std::size_t count, std::uint8_t* answers,
+                                                   char sep) {
+        std::size_t k = c;
+        if (k >= count) return p;
+        const std::size_t last = runEnds[k];
+        // A field is two bytes at most: where the text is long enough no bound is checked.
+        const bool roomy = static_cast<std::size_t>(end - p) > 2 * (last - k) + 8;
+        const bool byFour = roomy && inOrder[k] && std::endian::native == std::endian::little;
+        std::uint64_t seps = 0;
+        for (int i = 0; i < 4; ++i) seps |= std::uint64_t{static_cast<unsigned char>(sep)} << (16 * i + 8);
+        while (k < last && (roomy || p + 1 < end)) {
+            // Four answers of a letter each at a time, in eight bytes: "A,B,C,D,".
+            if (byFour && k + 4 <= last) {
+                std::uint64_t w;
+                std::memcpy(&w, p, 8);
+                const std::uint8_t a = kLetterTable[w & 0xFF], b = kLetterTable[(w >> 16) & 0xFF],
+                                   c3 = kLetterTable[(w >> 32) & 0xFF], d = kLetterTable[(w >> 48) & 0xFF];
+                if ((w & 0xFF00FF00FF00FF00ull) == seps && a && b && c3 && d) {
+                    std::uint8_t* out = answers + slots[k];
+                    out[0] = a, out[1] = b, out[2] = c3, out[3] = d;
+                    p += 8, k += 4;
+                    continue;
+                }
+            }
+            // One: a blank, the last answers of a run, or a field that is no answer of one letter.
+            const std::uint8_t letter = kLetterTable[static_cast<unsigned char>(p[0])];
+            if (letter && p[1] == sep) {
+                answers[slots[k]] = letter;
+                p += 2;
+            } else if (p[0] == sep) {
+                ++p;
+            } else {
+                break;
+            }
+            ++k;
+        }
+        c = k;
+        return p;
     }
 
     // The end of an unquoted field from `p`: the separator or the line end (LF, or CR LF). `quote` is set
     // when a quote stands in it, for readCsv to take the row.
     const char* fieldEnd(const char* p, const char* end, bool& quote) const {
         for (; p < end; ++p) {
+            if (!stops_[static_cast<unsigned char>(*p)]) [[likely]]
+                continue;
             const char ch = *p;
             if (ch == separator_ || ch == '\n') return p;
             if (ch == '"') {
@@ -198,8 +267,8 @@ class SheetReader {
         bool good = faults.empty();
         for (const CsvFault& f : faults) fault(f.line + line_ - 1, f.column, f.message);
         if (!rows.empty()) {
-            std::fill(row_.begin(), row_.end(), kBlank);
-            Responses::Row r;
+            beginRow();
+            Roster::Row r;
             bool named = false;
             const CsvRow& row = rows[0];
             for (std::size_t c = 0; c < row.fields.size(); ++c) {
@@ -218,7 +287,7 @@ class SheetReader {
                                     std::to_string(columns_.size()));
                 good = false;
             }
-            if (good) keep(r, named);
+            endRow(r, good && named);
         }
         line_ += static_cast<int>(std::count(text_.begin() + at_, text_.begin() + end, '\n'));
         at_ = end;
@@ -254,7 +323,7 @@ class SheetReader {
         const char* field;
     };
 
-    bool take(const Column& column, std::string_view raw, const Place& at, Responses::Row& r, bool& named) {
+    bool take(const Column& column, std::string_view raw, const Place& at, Roster::Row& r, bool& named) {
         const std::string_view text = trimBlanks(raw);
         const auto fault = [&](std::string message) {
             return this->fault(at.line, at.field ? columnOf(at.field) : at.column, std::move(message));
@@ -265,6 +334,10 @@ class SheetReader {
             case Role::Student: {
                 if (text.empty()) return fault("no student name");
                 for (std::size_t i = 0; i < text.size();) {
+                    if (static_cast<unsigned char>(text[i]) < 0x80) {
+                        ++i;
+                        continue;
+                    }
                     const Utf8Char ch = decodeUtf8(text, i);
                     if (!ch.valid) return fault("the student's name is not valid UTF-8");
                     i += ch.length;
@@ -301,12 +374,6 @@ class SheetReader {
         return true;
     }
 
-    void keep(Responses::Row r, bool named) {
-        if (!named) return;  // faulted already
-        out_.rows.push_back(r);
-        out_.answers.insert(out_.answers.end(), row_.begin(), row_.end());
-    }
-
     // ---- places and faults ----
 
     // The column (in characters, from 1) of the byte `p` on the current line.
@@ -337,11 +404,16 @@ class SheetReader {
 
     std::string_view text_;
     const ResponseRules& rules_;
-    Responses& out_;
+    Roster& out_;
+    const AnswerSink& sink_;
     std::vector<CsvFault>& faults_;
+    std::vector<std::uint8_t> row_;  // the answers of the row being read, by position
     char separator_ = ',';
+    std::array<bool, 256> stops_{};  // the bytes at which an unquoted field may end: separator, CR, LF, quote
     std::vector<Column> columns_;
-    std::vector<std::uint8_t> row_;
+    std::vector<int> slots_;            // per column: the answer's place in the row, or -1
+    std::vector<std::size_t> runEnds_;  // per column: the first column from it that is no answer
+    std::unique_ptr<bool[]> inOrder_;   // per column: the places of the answers from it follow one another
     std::size_t at_ = 0;
     std::size_t lineStart_ = 0;
     int line_ = 1;
@@ -349,9 +421,9 @@ class SheetReader {
 
 }  // namespace
 
-void readResponses(std::string_view content, const ResponseRules& rules, Responses& out,
-                   std::vector<CsvFault>& faults) {
-    SheetReader(content, rules, out, faults).read();
+void readResponses(std::string_view content, const ResponseRules& rules, Roster& roster,
+                   const AnswerSink& sink, std::vector<CsvFault>& faults) {
+    SheetReader(content, rules, roster, sink, faults).read();
 }
 
 }  // namespace marvent

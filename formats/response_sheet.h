@@ -4,6 +4,8 @@
 // Every fault is found with its line and column; a row with one is not kept.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,10 +22,13 @@ struct ResponseRules {
     bool keysGiven = false;     // for the message of an unknown version
 };
 
-// Appends the rows of `content` to `out` (whose `positions` is set from the rules); the faults to `faults`.
-// The common rows (no quotes) are read in one pass over the bytes; a row with a quote goes through
-// readCsv, so that both read the same grammar.
-void readResponses(std::string_view content, const ResponseRules& rules, Responses& out,
-                   std::vector<CsvFault>& faults);
+// What takes each good row's answers: the row's version and `positions` letter codes by position.
+using AnswerSink = std::function<void(int version, const std::uint8_t* answers)>;
+
+// Appends the students of `content` to `roster` and gives each one's answers to `sink`, in the order of the
+// rows; the faults to `faults` (a row with one goes to neither). The common rows (no quotes) are read in
+// one pass over the bytes; a row with a quote goes through readCsv, so that both read the same grammar.
+void readResponses(std::string_view content, const ResponseRules& rules, Roster& roster,
+                   const AnswerSink& sink, std::vector<CsvFault>& faults);
 
 }  // namespace marvent

@@ -1,11 +1,14 @@
-// A class's answers graded against the test: each answer found by its position in the student's version,
-// turned into the question of the file it stands for and into the file's own letters, and marked right
-// or wrong by the version's key.
+// A class's answers graded against the test as they are read, one student at a time: each answer found by
+// its position in the student's version, turned into the question of the file it stands for and into the
+// file's own letters, and marked right or wrong by the version's key. What is kept is what the item
+// analysis needs: each student's score and right answers (a bit each), and per question the sums over the
+// class. Nothing of the size of the class's answers is kept.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,15 +17,11 @@
 
 namespace marvent {
 
-// An answer in the tables: 0 for none, 1 to 5 for the letters A to E.
+// An answer as a letter code: 0 for none, 1 to 5 for the letters A to E.
 inline constexpr int kLetters = 5;
 inline constexpr std::uint8_t kBlank = 0;
-inline constexpr std::uint8_t kRightMark = 0x80;  // in Grades::marks: the answer is right
 // 1 to 5 for "A" to "E" (either case), 0 for anything else.
 std::uint8_t letterCode(char c);
-inline char letterOf(std::uint8_t code) {
-    return code == kBlank ? ' ' : static_cast<char>('A' + code - 1);
-}
 
 // One position of a version, as its key gives it.
 struct KeyEntry {
@@ -34,16 +33,14 @@ struct KeyEntry {
 // The versions other than 0 (the file's own order), each its positions in order.
 using VersionKeys = std::map<int, std::vector<KeyEntry>>;
 
-// The answers of a class as read, one row per student in the order of the rows.
-struct Responses {
+// The students of a class as read, in the order of the rows.
+struct Roster {
     struct Row {
         std::size_t nameAt = 0, nameLength = 0;  // in `names`
         int version = 0;
     };
-    int positions = 0;  // answers per row: the test's questions
     std::string names;  // the students' names (UTF-8), one after another
     std::vector<Row> rows;
-    std::vector<std::uint8_t> answers;  // rows x positions letter codes, in the version's letters
 
     std::string_view name(std::size_t row) const {
         return std::string_view(names).substr(rows[row].nameAt, rows[row].nameLength);
@@ -53,12 +50,43 @@ struct Responses {
 struct Grades {
     int students = 0;
     int questions = 0;
-    std::vector<int> right;           // per student
-    std::vector<std::uint8_t> marks;  // students x questions in the file's order: the letter code in the
-                                      // file's letters, with kRightMark when right
+    std::vector<int> right;  // per student: the score
+    // Per question in the file's order, the students per letter code in the file's letters: blank, then A
+    // to E.
+    std::vector<std::array<int, kLetters + 1>> byCode;
+    // Per student, `words` words: bit q set when question q (from 0) is right.
+    int words = 0;
+    std::vector<std::uint64_t> rightBits;
+
+    // Per question, the right answers among `students` (their rows).
+    std::vector<long long> rightAmong(const std::vector<int>& students) const;
+    // Per question, the right answers of every student, and the sum of the scores of those right; quick
+    // when `byScore` gives the students with equal scores side by side.
+    void rightsAndScores(const std::vector<int>& byScore, std::vector<long long>& right,
+                         std::vector<long long>& scoreWhenRight) const;
+
+  private:
+    // Adds the rights of `students[from, to)` to `right`, and to `weighted` times `weight`.
+    void addRights(const std::vector<int>& students, std::size_t from, std::size_t to,
+                   std::vector<long long>& right, std::vector<long long>* weighted, long long weight) const;
 };
 
-// Every version of `responses` must be 0 or one of `keys`, each key as long as the file has questions.
-Grades gradeResponses(const Quiz& quiz, const VersionKeys& keys, const Responses& responses);
+class Grader {
+  public:
+    // Every version given to add() must be 0 or one of `keys`, each key as long as the file has questions.
+    Grader(const Quiz& quiz, const VersionKeys& keys);
+    ~Grader();
+    Grader(const Grader&) = delete;
+    Grader& operator=(const Grader&) = delete;
+
+    // One student's answers: as many letter codes as the file has questions, by position in `version`.
+    void add(int version, const std::uint8_t* answers);
+    // The grades of every student added, in the order they were added.
+    Grades finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace marvent

@@ -15,13 +15,15 @@ int groupSize(int students) {
     return std::max(1, static_cast<int>(std::lround(0.27 * students)));
 }
 
-// The students of the upper (or lower) group: the highest (lowest) scores, ties in the order of the rows.
-std::vector<int> group(const std::vector<int>& scores, int size, bool upper) {
+// The students from the highest score to the lowest (or the other way), ties in the order of the rows: the
+// first of them are the upper (lower) group. A counting sort by score (scores run from 0 to `most`).
+std::vector<int> byScore(const std::vector<int>& scores, int most, bool highestFirst) {
+    std::vector<int> start(most + 2, 0);
+    for (int score : scores) ++start[(highestFirst ? most - score : score) + 1];
+    for (int i = 1; i <= most + 1; ++i) start[i] += start[i - 1];
     std::vector<int> order(scores.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return upper ? scores[a] > scores[b] : scores[a] < scores[b]; });
-    order.resize(size);
+    for (int s = 0; s < static_cast<int>(scores.size()); ++s)
+        order[start[highestFirst ? most - scores[s] : scores[s]]++] = s;
     return order;
 }
 
@@ -59,29 +61,19 @@ ItemAnalysis analyseItems(const Quiz& quiz, const Grades& g) {
     a.test.questions = k;
     a.test.groupSize = groupSize(n);
 
-    // One pass over the answers: rights, the scores of those right, and the choices.
-    std::vector<int> right(k, 0);
-    std::vector<long long> scoreWhenRight(k, 0);
-    std::vector<std::array<int, kLetters + 1>> counts(k);
-    for (int s = 0; s < n; ++s) {
-        const std::uint8_t* m = g.marks.data() + static_cast<std::size_t>(s) * k;
-        const int score = g.right[s];
-        for (int q = 0; q < k; ++q) {
-            const int isRight = m[q] >> 7;
-            right[q] += isRight;
-            scoreWhenRight[q] += isRight * score;
-            const int letter = m[q] & 0x7F;
-            counts[q][letter == kBlank ? kLetters : letter - 1]++;
-        }
-    }
-    // The groups.
-    std::vector<int> upperRight(k, 0), lowerRight(k, 0);
-    for (const bool upper : {true, false}) {
-        std::vector<int>& tally = upper ? upperRight : lowerRight;
-        for (int s : group(g.right, a.test.groupSize, upper)) {
-            const std::uint8_t* m = g.marks.data() + static_cast<std::size_t>(s) * k;
-            for (int q = 0; q < k; ++q) tally[q] += m[q] >> 7;
-        }
+    // The groups: the first students of the scores from the highest, and from the lowest.
+    std::vector<int> highestFirst = byScore(g.right, k, true), lowestFirst = byScore(g.right, k, false);
+    highestFirst.resize(a.test.groupSize);
+    lowestFirst.resize(a.test.groupSize);
+    const std::vector<long long> upperRight = g.rightAmong(highestFirst),
+                                 lowerRight = g.rightAmong(lowestFirst);
+    // Every student, in order of score: the rights, and the rights weighted by the score.
+    std::vector<long long> right, scoreWhenRight;
+    g.rightsAndScores(byScore(g.right, k, true), right, scoreWhenRight);
+    std::vector<std::array<int, kLetters + 1>> counts(k);  // A to E, then blank
+    for (int q = 0; q < k; ++q) {
+        for (int l = 0; l < kLetters; ++l) counts[q][l] = g.byCode[q][l + 1];
+        counts[q][kLetters] = g.byCode[q][kBlank];
     }
     // The scores.
     const long long total = std::accumulate(g.right.begin(), g.right.end(), 0LL);

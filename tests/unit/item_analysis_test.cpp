@@ -39,22 +39,23 @@ namespace {
 // KR-20 = 5/4 (1 - sum p q / variance), sum p q = 3 (2/9) + 1/4 + 5/36 = 19/18:
 //   5/4 (1 - (19/18) / (11/9)) = 5/4 * 3/22 = 15/88 = 0.1705
 // Choices (A B C D E blank): Q1 4 2 0 0 0 0, Q2 0 4 2 0 0 0, Q3 1 1 4 0 0 0, Q4 2 1 0 3 0 0, Q5 1 2 1 0 0 2.
-const char* const kClass[] = {"BBCDA", "ABCDB", "ABCAC", "ACCB ", "BBAD ", "ACBAB"};
+const char* const kClass[] = {"BBCDA", "ABCDB", "ABCAC", "ACCB-", "BBAD-", "ACBAB"};
 
-Responses responsesOf(const std::vector<std::string>& rows, const std::vector<int>& versions = {}) {
-    Responses r;
-    r.positions = static_cast<int>(rows.front().size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        r.rows.push_back({r.names.size(), 2, versions.empty() ? 0 : versions[i]});
-        r.names += "S" + std::to_string(i + 1);
-        for (char c : rows[i]) r.answers.push_back(letterCode(c));
+// The class graded: each row a student's letters by position ("-" or " " for none).
+Grades gradeOf(const Quiz& quiz, const std::vector<std::string>& rows, const VersionKeys& keys = {},
+               int version = 0) {
+    Grader grader(quiz, keys);
+    for (const std::string& row : rows) {
+        std::vector<std::uint8_t> codes;
+        for (char c : row) codes.push_back(letterCode(c));
+        grader.add(version, codes.data());
     }
-    return r;
+    return grader.finish();
 }
 
 TEST(ItemAnalysis, TheHandWorkedClass) {
     const Quiz quiz = decodeQuiz(test::quizWith("ABCDA"));
-    const Grades g = gradeResponses(quiz, {}, responsesOf({std::begin(kClass), std::end(kClass)}));
+    const Grades g = gradeOf(quiz, {std::begin(kClass), std::end(kClass)});
     EXPECT_EQ(g.right, (std::vector<int>{4, 4, 3, 2, 2, 1}));
     const ItemAnalysis a = analyseItems(quiz, g);
     EXPECT_EQ(a.test.groupSize, 2);
@@ -116,10 +117,11 @@ TEST(ItemAnalysis, AVersionGivesTheSameFiguresAsTheFilesOrder) {
         }
         rows.push_back(row);
     }
-    const Grades inFileOrder = gradeResponses(quiz, {}, responsesOf({std::begin(kClass), std::end(kClass)}));
-    const Grades inVersion = gradeResponses(quiz, keys, responsesOf(rows, std::vector<int>(6, 1)));
+    const Grades inFileOrder = gradeOf(quiz, {std::begin(kClass), std::end(kClass)});
+    const Grades inVersion = gradeOf(quiz, rows, keys, 1);
     EXPECT_EQ(inVersion.right, inFileOrder.right);
-    EXPECT_EQ(inVersion.marks, inFileOrder.marks);
+    EXPECT_EQ(inVersion.byCode, inFileOrder.byCode);
+    EXPECT_EQ(inVersion.rightBits, inFileOrder.rightBits);
 }
 
 TEST(ItemAnalysis, GroupsAndFiguresAtTheEdges) {
@@ -144,7 +146,7 @@ TEST(ItemAnalysis, GroupsAndFiguresAtTheEdges) {
         {std::vector<std::string>(10, "BD"), 3, false, {"nobody chose C, D", "facility below 0.2"}},
     };
     for (const Case& c : cases) {
-        const ItemAnalysis a = analyseItems(quiz, gradeResponses(quiz, {}, responsesOf(c.rows)));
+        const ItemAnalysis a = analyseItems(quiz, gradeOf(quiz, c.rows));
         EXPECT_EQ(a.test.groupSize, c.group) << c.rows.size();
         EXPECT_EQ(a.test.kr20.has_value(), c.kr20) << c.rows.size();
         EXPECT_FALSE(a.items[0].pointBiserial) << "everybody or nobody right";
