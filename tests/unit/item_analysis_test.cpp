@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <random>
 
+#include "formats/response_sheet.h"
 #include "quiz/quiz_codec.h"
 #include "tests/support/take_session.h"
 
@@ -152,6 +156,107 @@ TEST(ItemAnalysis, GroupsAndFiguresAtTheEdges) {
         EXPECT_FALSE(a.items[0].pointBiserial) << "everybody or nobody right";
         EXPECT_EQ(a.items[0].flags, c.flags1) << c.rows.size();
     }
+}
+
+}  // namespace
+}  // namespace marvent
+
+namespace marvent {
+namespace {
+
+// The figures by their definitions, student by student, for a class too large for the hand: against the
+// byte counters, the bits and the sheet reader's four-at-a-time path.
+struct Reference {
+    std::vector<int> scores;
+    std::vector<std::vector<int>> right;     // [student][question]
+    std::vector<std::vector<char>> letters;  // [student][question]: the file's letter, ' ' for none
+};
+
+TEST(ItemAnalysis, ALargeClassAgreesWithTheDefinitions) {
+    constexpr int kQuestions = 70, kStudents = 600;  // over 64 questions (two words), over 255 students
+    std::mt19937 random(7);
+    std::string key;
+    for (int q = 0; q < kQuestions; ++q) key += static_cast<char>('A' + random() % 5);
+    const Quiz quiz = decodeQuiz(test::quizWith(key));
+    // Version 1: the questions turned around, each question's letters rotated by one.
+    VersionKeys keys;
+    for (int p = 0; p < kQuestions; ++p) {
+        const int q = kQuestions - 1 - p;
+        const std::string order = "BCDEA";  // the version's A is the file's B
+        keys[1].push_back({q + 1, static_cast<char>('A' + order.find(key[q])), order});
+    }
+    Reference ref;
+    std::string sheet = "student,version";
+    for (int p = 1; p <= kQuestions; ++p) sheet += "," + std::to_string(p);
+    sheet += "\r\n";
+    for (int s = 0; s < kStudents; ++s) {
+        const int version = static_cast<int>(random() % 2);
+        std::vector<int> right(kQuestions);
+        std::vector<char> letters(kQuestions);
+        std::string row = "S" + std::to_string(s) + "," + std::to_string(version);
+        for (int p = 0; p < kQuestions; ++p) {
+            const int roll = static_cast<int>(random() % 100);
+            const char given =
+                roll < 8 ? ' ' : static_cast<char>('A' + random() % 5);  // in the version's letters
+            const int q = version == 0 ? p : kQuestions - 1 - p;
+            const char file = given == ' ' || version == 0 ? given : "BCDEA"[given - 'A'];
+            letters[q] = file;
+            right[q] = given != ' ' && (version == 0 ? given == key[q] : given == keys[1][p].answer);
+            row += ",";
+            if (given != ' ') row += roll % 3 ? given : static_cast<char>(given - 'A' + 'a');
+        }
+        sheet += row + "\r\n";
+        ref.scores.push_back(std::accumulate(right.begin(), right.end(), 0));
+        ref.right.push_back(right);
+        ref.letters.push_back(letters);
+    }
+
+    Roster roster;
+    ResponseRules rules;
+    rules.positions = kQuestions;
+    rules.versions = {0, 1};
+    Grader grader(quiz, keys);
+    std::vector<CsvFault> faults;
+    readResponses(
+        sheet, rules, roster, [&](int v, const std::uint8_t* a) { grader.add(v, a); }, faults);
+    ASSERT_TRUE(faults.empty()) << faults[0].message;
+    const Grades g = grader.finish();
+    EXPECT_EQ(g.right, ref.scores);
+    const ItemAnalysis a = analyseItems(quiz, g);
+
+    const int n = kStudents, group = static_cast<int>(std::lround(0.27 * n));
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> upper = order, lower = order;
+    std::stable_sort(upper.begin(), upper.end(), [&](int x, int y) { return ref.scores[x] > ref.scores[y]; });
+    std::stable_sort(lower.begin(), lower.end(), [&](int x, int y) { return ref.scores[x] < ref.scores[y]; });
+    double mean = 0, variance = 0, pq = 0;
+    for (int x : ref.scores) mean += x;
+    mean /= n;
+    for (int x : ref.scores) variance += (x - mean) * (x - mean);
+    variance /= n;
+    for (int q = 0; q < kQuestions; ++q) {
+        int right = 0, up = 0, low = 0;
+        double sumRight = 0, sumWrong = 0;
+        std::array<int, 6> counts{};
+        for (int s = 0; s < n; ++s) {
+            right += ref.right[s][q];
+            (ref.right[s][q] ? sumRight : sumWrong) += ref.scores[s];
+            counts[ref.letters[s][q] == ' ' ? 5 : ref.letters[s][q] - 'A']++;
+        }
+        for (int i = 0; i < group; ++i) up += ref.right[upper[i]][q], low += ref.right[lower[i]][q];
+        const double p = static_cast<double>(right) / n;
+        pq += p * (1 - p);
+        const ItemStats& item = a.items[q];
+        EXPECT_EQ(item.right, right) << q;
+        EXPECT_NEAR(item.discrimination, static_cast<double>(up - low) / group, 1e-12) << q;
+        EXPECT_NEAR(
+            *item.pointBiserial,
+            (sumRight / right - sumWrong / (n - right)) / std::sqrt(variance) * std::sqrt(p * (1 - p)), 1e-9)
+            << q;
+        EXPECT_EQ(item.counts, counts) << q;
+    }
+    EXPECT_NEAR(*a.test.kr20, kQuestions / (kQuestions - 1.0) * (1 - pq / variance), 1e-9);
 }
 
 }  // namespace
