@@ -23,6 +23,31 @@ struct GradeOptions {
     std::string report;
 };
 
+constexpr const char* kGradeHelp =
+    "Each RESPONSES.CSV (a file, or - for standard input; ',' or ';' between fields) has a header row,\n"
+    "and its columns are found by name: student, version (optional; 0 when absent or blank) and one per\n"
+    "position, 1, 2, ...; other columns are ignored, so the RESULTS.CSV of take and a sheet typed or\n"
+    "scanned elsewhere both serve. Answers are A to E in either case, blank for none. Version 0 is the\n"
+    "question file's own order; every other version takes its positions, right answers and letters from\n"
+    "--keys KEYS.CSV of the versions command, which must match the question file's master numbers. An\n"
+    "unknown version, an answer beyond the test's questions or a letter outside A to E is an error\n"
+    "FILE:LINE:COL; every error is listed and nothing is written.\n"
+    "\n"
+    "Standard output: student,version,right,questions,percent for each student. Standard error: a\n"
+    "summary (students, mean score, KR-20) and the flagged questions. --items FILE: question,master,\n"
+    "facility,discrimination,point_biserial,A,B,C,D,E,blank,flags for each question of the file, the\n"
+    "choices counted in the file's letters. Facility is the share right; discrimination the share right\n"
+    "in the upper group less the share in the lower group, each the 27 % of the students with the\n"
+    "highest and the lowest scores (to the nearest whole student, at least one; ties at a cut by the\n"
+    "order of the rows); the point-biserial correlation is taken with the score, the question included;\n"
+    "it and KR-20 use the population variance. Flags: negative discrimination, a wrong choice nobody\n"
+    "chose, facility above 0.9 or below 0.2. -o REPORT.pdf: the score histogram, facility against\n"
+    "discrimination for every question (by master number), the choices of the flagged questions and the\n"
+    "item table, dated by SOURCE_DATE_EPOCH when it is set.\n"
+    "\n"
+    "Exit status: 0 done; 1 an input or the question file is at fault; 2 usage; 3 a file could not be\n"
+    "used.\n";
+
 // A whole input: standard input for "-", else the file under a shared lock (waited for: a hand-in that
 // appends to it holds the lock for milliseconds).
 ExitStatus readInput(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
@@ -155,6 +180,7 @@ CommandSpec gradeCommand() {
                                "KEYS.CSV of the versions command, for versions other than 0");
                 app.add_option("--items", o->items, "write the item analysis to this CSV file");
                 app.add_option("-o,--output", o->report, "write a report of a few pages to this PDF file");
+                app.footer(kGradeHelp);
                 return [o](CommandContext& context) { return runGrade(context, *o); };
             }};
 }

@@ -24,6 +24,31 @@ struct TakeOptions {
     bool showScore = false;
 };
 
+constexpr const char* kTakeHelp =
+    "A student types a name (up to 25 characters) and answers one question per screen: a letter A to E\n"
+    "(either case) answers it and moves on; Left and Right (or PgUp and PgDn) move between the questions,\n"
+    "Del or the space bar takes an answer back, Home goes to the first question and End to the overview.\n"
+    "After the last question the overview shows every answer, the unanswered ones marked; a question\n"
+    "number and Enter goes back to it, N to the first unanswered one, and Y hands the test in. F10 leaves\n"
+    "at once, at any moment before the hand-in, and nothing is handed in.\n"
+    "\n"
+    "The questions are read at the start under a shared lock; no lock is held while the student works.\n"
+    "The hand-in appends one line to the results file (created with its header \"finished,student,version,\n"
+    "right,questions,1,2,...\"): the time (ISO 8601), the name, version 0, the right answers, the questions\n"
+    "and each answer (blank for none), written whole under the file's exclusive lock and synced, so that\n"
+    "many students may sit the same test from one shared file at once. A results file whose header is\n"
+    "another test's is refused before the sitting begins.\n"
+    "\n"
+    "--record also writes the sitting into the question file's grade record (each question's student\n"
+    "answer, the name, the grade count = the questions, the grade value = the right answers) in one\n"
+    "commit, as the browse shows it; refused when a grade record is there already (unless --replace) or\n"
+    "the questions changed since the sitting began. The results line is written either way.\n"
+    "\n"
+    "Exit status: 0 handed in; 1 nothing handed in (F10), or the question or results file is at fault\n"
+    "(no questions, another test's results file, a grade record present, questions changed before the\n"
+    "record was written); 2 usage, or no terminal; 3 a file could not be used; 130 Ctrl+C at the name;\n"
+    "143 and 129 after SIGTERM and SIGHUP.\n";
+
 int rightAnswers(const Quiz& quiz, const std::string& answers) {
     int right = 0;
     for (std::size_t i = 0; i < answers.size(); ++i)
@@ -121,6 +146,7 @@ CommandSpec takeCommand() {
                     ->needs(record);
                 app.add_flag("--show-score", o->showScore,
                              "show the score (\"12 OF 20 RIGHT\") after the hand-in");
+                app.footer(kTakeHelp);
                 return [o](CommandContext& context) { return runTake(context, *o); };
             }};
 }
