@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds MARVENT if needed and starts it in the current directory (where QUIZ.DAT is kept).
+# Builds MARVENT when needed and starts it in the current directory, where QUIZ.DAT is kept. Arguments go
+# to the program (run.sh --help). The build tree is build/ in the source tree; its logs are in build/log/.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-"$top/scripts/install-deps.sh" --run-only
-if [ ! -f "$top/build/build.ninja" ]; then
-    cmake -S "$top" -B "$top/build" -G Ninja -DBUILD_TESTING=OFF -DMARVENT_BENCH=OFF >/dev/null
+source "$top/scripts/common.sh"
+build="$top/build"
+
+ensurePackages run
+asInvokingUser "$top/run.sh" "$@"
+usableBuildTree "$build"
+mkdir -p "$build/log"
+if [ ! -f "$build/build.ninja" ]; then
+    step configuring "$build/log/configure.log" cmake -S "$top" -B "$build" -G Ninja
 fi
-cmake --build "$top/build" --target marvent >/dev/null
-exec "$top/build/marvent" "$@"
+step building "$build/log/build.log" cmake --build "$build" --target marvent
+exec "$build/marvent" "$@"

@@ -69,10 +69,10 @@ void writeLargestFile(const fs::path& path) {
         WorkingSet w;
         w.line1 = "QUESTION " + std::to_string(n - 1);
         for (int k = 2; k <= 8; ++k) w.line(k) = std::string(60, static_cast<char>('A' + k));
-        w.answer = "C";
+        w.answer = 'C';
         w.reference = "REF";
         w.masterNumber = encodeTwoByte(static_cast<std::int16_t>(n - 1));
-        w.studentAnswer = " ";
+        w.studentAnswer = ' ';
         encodeRecord(w, r);
         std::fwrite(r.data(), 1, r.size(), f);
     }
@@ -128,8 +128,11 @@ class TimedSyncs : public FileSystem {
     }
     int rename(const std::string& from, const std::string& to) override { return base_->rename(from, to); }
     int remove(const std::string& name) override { return base_->remove(name); }
-    int syncDirectory() override {
-        return timed([&] { return base_->syncDirectory(); });
+    int syncDirectory(const std::string& path) override {
+        return timed([&] { return base_->syncDirectory(path); });
+    }
+    int resolve(const std::string& name, std::string& realPath) override {
+        return base_->resolve(name, realPath);
     }
 
     template <class F>

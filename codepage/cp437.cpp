@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace marvent {
@@ -100,7 +101,22 @@ std::string_view cp437Utf8(std::uint8_t code) {
 }
 
 void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
-    for (char c : bytes) out += cp437Utf8(static_cast<std::uint8_t>(c));
+    for (std::size_t i = 0; i < bytes.size();) {
+        // Printable ASCII is its own glyph: a run of it goes in at once.
+        std::size_t end = i;
+        // Eight bytes at a time: none has its top bit set, each plus 0x60 has it (32 and up), each plus 1
+        // has not (126 and below); no sum carries into the next byte.
+        constexpr std::uint64_t kTop = 0x8080808080808080u, kOnes = 0x0101010101010101u;
+        for (std::uint64_t w; end + 8 <= bytes.size(); end += 8) {
+            std::memcpy(&w, bytes.data() + end, 8);
+            if ((w & kTop) != 0 || ((w + 0x60 * kOnes) & kTop) != kTop || ((w + kOnes) & kTop) != 0) break;
+        }
+        while (end < bytes.size() && bytes[end] >= 32 && bytes[end] < 127) ++end;
+        out.append(bytes.data() + i, end - i);
+        if (end == bytes.size()) break;
+        out += cp437Utf8(static_cast<std::uint8_t>(bytes[end]));
+        i = end + 1;
+    }
 }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {

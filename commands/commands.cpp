@@ -18,8 +18,9 @@ bool isCommandName(std::string_view word) {
 std::string commandSummaries() {
     std::string out;
     for (const CommandSpec& spec : commandSpecs()) {
-        std::string name = "  " + spec.name;
-        name.resize(12, ' ');
+        // The column of the program's own entry, "  marvent      with no command: ...".
+        std::string name = "  marvent " + spec.name + "  ";
+        if (name.size() < 15) name.resize(15, ' ');
         out += name + spec.summary + "\n";
     }
     return out;

@@ -13,10 +13,16 @@ namespace marvent {
 class ConsoleHost {
   public:
     virtual ~ConsoleHost() = default;
-    // Runs `screens` on a fresh console and gives their result. A request to end from outside (SIGTERM,
-    // and SIGHUP or the end of input) becomes the forced action `onTerminate` or `onHangup` at the next
-    // checkpoint. The terminal is restored before this returns.
-    virtual int run(const std::function<int(Console&)>& screens, Action onTerminate, Action onHangup) = 0;
+    // How the screens end when asked from outside (SIGTERM; SIGHUP or the end of input), and what F10 does
+    // (while a notice hides the screen, the host runs it itself).
+    struct Ends {
+        Action terminate;
+        Action hangup;
+        Action emergencyExit;
+    };
+    // Runs `screens` on a fresh console and gives their result; an end from outside becomes its action at
+    // the next checkpoint. The terminal is restored before this returns.
+    virtual int run(const std::function<int(Console&)>& screens, const Ends& ends) = 0;
 };
 
 }  // namespace marvent

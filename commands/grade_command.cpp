@@ -1,15 +1,15 @@
 #include "commands/grade_command.h"
 
-#include <ctime>
 #include <iterator>
 #include <memory>
 
 #include "commands/output_file.h"
+#include "commands/pdf_settings.h"
 #include "commands/question_file.h"
+#include "formats/grade_keys.h"
 #include "formats/grade_report.h"
 #include "formats/grade_tables.h"
 #include "formats/response_sheet.h"
-#include "formats/version_keys.h"
 
 namespace marvent {
 
@@ -43,10 +43,11 @@ constexpr const char* kGradeHelp =
     "it and KR-20 use the population variance. Flags: negative discrimination, a wrong choice nobody\n"
     "chose, facility above 0.9 or below 0.2. -o REPORT.pdf: the score histogram, facility against\n"
     "discrimination for every question (by master number), the choices of the flagged questions and the\n"
-    "item table, dated by SOURCE_DATE_EPOCH when it is set.\n"
+    "item table, laid out for the paper of PAPERSIZE or /etc/papersize and dated by SOURCE_DATE_EPOCH\n"
+    "when it is set.\n"
     "\n"
-    "Exit status: 0 done; 1 an input or the question file is at fault; 2 usage; 3 a file could not be\n"
-    "used.\n";
+    "Exit status: 0 done; 1 an input or the question file is at fault; 2 usage, an unknown paper size or a\n"
+    "SOURCE_DATE_EPOCH that is no number of seconds; 3 a file could not be used.\n";
 
 // A whole input: standard input for "-", else the file under a shared lock (waited for: a hand-in that
 // appends to it holds the lock for milliseconds).
@@ -71,14 +72,6 @@ ExitStatus readInput(CommandContext& context, Diagnostics& diagnostics, const st
         return fileFailureStatus(e);
     }
     return ExitStatus::Done;
-}
-
-// The report's date: SOURCE_DATE_EPOCH when set (a report made again is the same file), else now.
-std::time_t reportTime(CommandContext& context) {
-    const std::string epoch = context.environment("SOURCE_DATE_EPOCH");
-    if (!epoch.empty() && epoch.find_first_not_of("0123456789") == std::string::npos && epoch.size() < 12)
-        return static_cast<std::time_t>(std::stoll(epoch));
-    return std::time(nullptr);
 }
 
 void tell(Diagnostics& d, const std::string& input, const std::vector<CsvFault>& faults) {
@@ -108,6 +101,9 @@ void summarise(Diagnostics& d, const ItemAnalysis& a) {
 
 int runGrade(CommandContext& context, const GradeOptions& o) {
     Diagnostics d(context.err);
+    PdfInfo pdfInfo;
+    if (!o.report.empty() && !pdfSettings(context, d, "MARVENT grade report", pdfInfo))
+        return exitCode(ExitStatus::Usage);
     ExitStatus status = ExitStatus::Done;
     auto q = openQuestionFile(context, d, o.file, LockKind::Shared, WhenMissing::Refuse, status);
     if (!q) return exitCode(status);
@@ -155,7 +151,11 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
     const Grades grades = grader.finish();
     const ItemAnalysis analysis = analyseItems(quiz, grades);
     if (!o.report.empty()) {
-        const std::string pdf = gradeReportPdf(analysis, grades, reportTime(context));
+        std::string pdf, reason;
+        if (!gradeReportPdf(analysis, grades, pdfInfo, pdf, reason)) {
+            d.error(o.report + ": " + reason);
+            return exitCode(ExitStatus::FileUnusable);
+        }
         if ((status = writeOutputFile(context, d, o.report, pdf)) != ExitStatus::Done)
             return exitCode(status);
     }
@@ -170,7 +170,7 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
 }  // namespace
 
 CommandSpec gradeCommand() {
-    return {"grade", "grades a class's answers and analyses how each question worked", [](CLI::App& app) {
+    return {"grade", "grade a class's answers and see how each question worked", [](CLI::App& app) {
                 auto o = std::make_shared<GradeOptions>();
                 app.add_option("RESPONSES.CSV", o->inputs,
                                "the answers: RESULTS.CSV of take, or a sheet ('-': stdin)")

@@ -11,7 +11,8 @@
 
 namespace marvent {
 
-// Writes `bytes` as `path`; an existing file keeps its permissions, a new one gets 0666 less the umask.
+// Writes `bytes` as `path` through the whole-file replace (quizfile/whole_file_replace.h), a symbolic link
+// followed to the file it leads to; an existing file keeps its permissions and owner, a new one gets 0644.
 // On failure nothing is left behind, the reason is told, and the status is FileUnusable.
 ExitStatus writeOutputFile(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
                            std::string_view bytes);

@@ -5,6 +5,7 @@
 
 #include "commands/output_file.h"
 #include "quiz/quiz_codec.h"
+#include "quizfile/whole_file_replace.h"
 
 namespace marvent {
 
@@ -23,7 +24,8 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
                                                  ExitStatus& status) {
     OpenQuestionFile q;
     q.path = path;
-    int e = context.files.openExisting(path, lock, q.file);
+    int e = context.files.resolve(path, q.realPath);
+    if (e == 0) e = context.files.openExisting(q.realPath, lock, q.file);
     if (e == ENOENT && missing == WhenMissing::Empty) {
         q.file.reset();
         q.quiz = decodeQuiz("");
@@ -50,9 +52,15 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
 
 ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics, OpenQuestionFile& q,
                                std::string_view bytes) {
-    const ExitStatus status = writeOutputFile(context, diagnostics, q.path, bytes);
-    if (status == ExitStatus::Done) q.bytes.assign(bytes);
-    return status;
+    RecordFile placed(q.realPath, std::move(q.file));
+    const FileFailure f = replaceWholeFile(context.files, q.realPath, placed, bytes);
+    q.file = placed.release();
+    if (f) {
+        diagnostics.error(fileFailure(q.path, f.error));
+        return ExitStatus::FileUnusable;
+    }
+    q.bytes.assign(bytes);
+    return ExitStatus::Done;
 }
 
 }  // namespace marvent

@@ -17,7 +17,8 @@ namespace marvent {
 inline constexpr const char* kDefaultQuizFile = "QUIZ.DAT";
 
 struct OpenQuestionFile {
-    std::string path;
+    std::string path;            // as the command was given it, for messages
+    std::string realPath;        // where its symbolic links lead, followed once as it is opened
     std::unique_ptr<File> file;  // none when the file is missing
     std::string bytes;           // the whole file as read
     Quiz quiz;
@@ -26,17 +27,19 @@ struct OpenQuestionFile {
 
 enum class WhenMissing { Refuse, Empty };
 
-// Opens and reads `path` under a lock of `lock` kind. A missing file is refused ("no such file", exit 1)
+// Opens and reads `path` under a lock of `lock` kind; a symbolic link is followed once, here, and a link
+// to nothing is refused (its target is not created). A missing file is refused ("no such file", exit 1)
 // or, for a command that may create it, read as a file with no questions (nothing is created). A lock
 // held elsewhere: "QUIZ.DAT is in use by another MARVENT", exit 3; any other failure exit 3.
 std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagnostics& diagnostics,
                                                  const std::string& path, LockKind lock, WhenMissing missing,
                                                  ExitStatus& status);
 
-// Puts `bytes` in the place of the question file `q` (opened under the exclusive lock) in one step: a new
-// file beside the real one, synced, given the old file's permissions, renamed over it, the directory
-// synced; an interruption leaves the old file or the new one. A missing file is created. On failure
-// nothing is changed, the reason is told and the status is FileUnusable.
+// Puts `bytes` in the place of the question file `q` (opened under the exclusive lock) in one step, by the
+// whole-file replace (quizfile/whole_file_replace.h): a new file beside the real one, synced, given the
+// old file's permissions and owner, renamed over it, that directory synced; an interruption leaves the old
+// file or the new one, and a link stays a link. A missing file is created. Afterwards `q.file` is the new
+// file, still locked. On failure nothing is changed, the reason is told and the status is FileUnusable.
 ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics, OpenQuestionFile& q,
                                std::string_view bytes);
 

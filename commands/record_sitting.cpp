@@ -17,10 +17,10 @@ namespace {
 constexpr auto kLockPatience = std::chrono::seconds(2);
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
-int openExclusive(CommandContext& context, const std::string& path, std::unique_ptr<File>& file) {
+int openExclusive(CommandContext& context, const std::string& realPath, std::unique_ptr<File>& file) {
     const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
     for (;;) {
-        const int e = context.files.openExisting(path, LockKind::Exclusive, file);
+        const int e = context.files.openExisting(realPath, LockKind::Exclusive, file);
         if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return e;
         std::this_thread::sleep_for(kLockRetry);
     }
@@ -61,7 +61,8 @@ ExitStatus recordSitting(CommandContext& context, Diagnostics& diagnostics, cons
                          const SittingRecord& s) {
     OpenQuestionFile q;
     q.path = path;
-    int e = openExclusive(context, path, q.file);
+    int e = context.files.resolve(path, q.realPath);  // a symbolic link followed once, as every command does
+    if (e == 0) e = openExclusive(context, q.realPath, q.file);
     if (e == 0) e = readWhole(*q.file, q.bytes);
     if (e != 0) {
         diagnostics.error(fileFailure(path, e));

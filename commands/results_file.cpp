@@ -116,7 +116,7 @@ ExitStatus appendResult(CommandContext& context, Diagnostics& diagnostics, const
     // One write, so that a reader holding no lock meets no line in two pieces.
     if (e == 0 && !bytes.empty()) e = file->writeAt(size, std::span<const char>(bytes.data(), bytes.size()));
     if (e == 0) e = file->sync();
-    if (e == 0 && size == 0) e = context.files.syncDirectory();  // the new file's name is durable too
+    if (e == 0 && size == 0) e = context.files.syncDirectory(path);  // the new file's name is durable too
     if (file) {
         const int closed = file->close();
         if (e == 0) e = closed;

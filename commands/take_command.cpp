@@ -125,7 +125,7 @@ int runTake(CommandContext& context, const TakeOptions& o) {
     Sitting sitting(quiz);
     const int ended = context.console->run(
         [&](Console& c) { return runSitting(c, sitting, SittingOptions{o.showScore}, handIn); },
-        leaveOnTerminate, leaveOnHangup);
+        ConsoleHost::Ends{leaveOnTerminate, leaveOnHangup, leaveOnF10});
     context.err << log.str();
     if (!handedIn && ended != exitCode(ExitStatus::Usage)) diagnostics.note("take: nothing was handed in");
     return ended;
@@ -134,8 +134,7 @@ int runTake(CommandContext& context, const TakeOptions& o) {
 }  // namespace
 
 CommandSpec takeCommand() {
-    return {"take", "a student takes the test at the keyboard; the answers go to RESULTS.CSV",
-            [](CLI::App& app) {
+    return {"take", "a student takes the test at the keyboard; answers to RESULTS.CSV", [](CLI::App& app) {
                 auto o = std::make_shared<TakeOptions>();
                 app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
                 app.add_option("--results", o->results,

@@ -60,6 +60,28 @@ void Printer::flush() {
     if (int code = sink_.flush()) fatalError(console_, code);
 }
 
+void Printer::beginRun(std::string_view title) {
+    if (int code = sink_.beginRun(title)) fatalError(console_, code);
+    console_.checkpoint();
+}
+
+void Printer::endPage() {
+    if (int code = sink_.endPage()) fatalError(console_, code);
+    console_.checkpoint();
+}
+
+void Printer::newSheet() {
+    if (int code = sink_.newSheet()) fatalError(console_, code);
+    dirty_ = true;
+    console_.checkpoint();
+}
+
+void Printer::settle() {
+    dirty_ = false;
+    if (int code = sink_.settle()) fatalError(console_, code);
+    console_.checkpoint();
+}
+
 void Printer::finishRun() {
     column_ = 0;
     dirty_ = false;

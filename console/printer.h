@@ -22,6 +22,12 @@ public:
     void flush();
     // Ends the print run (when the files are closed).
     void finishRun();
+    // The destination's view of the run: its title, the end of a page, a new sheet, and the check that
+    // everything printed so far has been taken (see PrinterSink).
+    void beginRun(std::string_view title);
+    void endPage();
+    void newSheet();
+    void settle();
     int column() const { return column_; }
 
 private:

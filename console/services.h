@@ -37,6 +37,21 @@ public:
     virtual int flush() = 0;
     // The print run is over (the files are being closed): flush and let the destination go.
     virtual int finishRun() = 0;
+
+    // A print run begins; `title` names what it prints (the test subject, code page 437) for a
+    // destination that names its documents.
+    virtual int beginRun(std::string_view title) {
+        (void)title;
+        return 0;
+    }
+    // A printed page ends here, after the empty lines of its page break.
+    virtual int endPage() { return 0; }
+    // What follows begins on a new sheet (the answer key after the test): a file or a command gets a
+    // form feed, a document a new page; a printer device nothing, as its paper is set by hand.
+    virtual int newSheet() { return 0; }
+    // Everything so far is at the destination and taken there: a command is given a moment to fail.
+    // Called before the user is told that the printer has finished.
+    virtual int settle() { return flush(); }
 };
 
 }  // namespace marvent

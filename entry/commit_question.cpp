@@ -16,7 +16,7 @@ void commitQuestion(Program& p) {
     if (question >= std::numeric_limits<std::int16_t>::max() - 1) fatalError(p.console, error::kOverflow);
     const auto end = static_cast<std::int16_t>(question + 1);
 
-    std::string line1 = std::exchange(r.workingSet.line1, "0");
+    std::string line1 = std::exchange(r.workingSet.line1, std::string(1, '0'));
     r.currentRecord = end;
     r.writeEndRecordWithoutCheckpoint();
     r.workingSet.line1 = std::move(line1);
@@ -29,7 +29,7 @@ void commitQuestion(Program& p) {
     // As finishQuizFile clears it at the normal end of the append.
     r.gradeCount = 0;
     r.gradeValue = 0;
-    r.studentName = " ";
+    r.studentName = ' ';
     r.currentRecord = end;
     r.writeHeaderWithoutCheckpoint();
     r.syncFiles();

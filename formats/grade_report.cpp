@@ -1,12 +1,10 @@
 #include "formats/grade_report.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <paper.h>
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "formats/grade_tables.h"
 
@@ -14,81 +12,43 @@ namespace marvent {
 
 namespace {
 
-constexpr double kMargin = 50;
-constexpr const char* kFont = "DejaVu Sans Mono";
-
-struct PageSize {
-    double width = 595.276, height = 841.89;  // A4
-};
-
-PageSize systemPaper() {
-    PageSize size;
-    paperinit();
-    if (char* name = systempapername()) {
-        if (const struct paper* p = paperinfo(name)) size = {paperpswidth(p), paperpsheight(p)};
-        std::free(name);
-    }
-    paperdone();
-    return size;
-}
-
-cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-std::string isoDate(std::time_t t) {
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
 class Report {
   public:
-    Report(const ItemAnalysis& a, const Grades& g, std::time_t created, std::string& out)
-        : a_(a), g_(g), size_(systemPaper()) {
-        surface_ = cairo_pdf_surface_create_for_stream(appendTo, &out, size_.width, size_.height);
-        const std::string date = isoDate(created);
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, "MARVENT grade report");
-        cr_ = cairo_create(surface_);
-        cairo_select_font_face(cr_, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    }
-    ~Report() {
-        cairo_destroy(cr_);
-        cairo_surface_finish(surface_);
-        cairo_surface_destroy(surface_);
-    }
+    Report(const ItemAnalysis& a, const Grades& g, PdfDocument& doc)
+        : a_(a), g_(g), doc_(doc), width_(doc.paper().width), height_(doc.paper().height) {}
 
     void draw() {
         summaryAndHistogram();
         scatter();
         flaggedChoices();
         itemTable();
+        if (pages_) doc_.endPage();
     }
 
   private:
     // ---- drawing pieces ----
 
+    // Text at `size` points in the font of the page, which stays the grid's for drawText.
     void text(double x, double y, const std::string& s, double size = 9) {
+        cairo_save(cr_);
         cairo_set_font_size(cr_, size);
         cairo_move_to(cr_, x, y);
         cairo_show_text(cr_, s.c_str());
+        cairo_restore(cr_);
+    }
+    double advance(const std::string& s, double size) {
+        cairo_save(cr_);
+        cairo_set_font_size(cr_, size);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr_, s.c_str(), &e);
+        cairo_restore(cr_);
+        return e.x_advance;
     }
     void textRight(double x, double y, const std::string& s, double size = 9) {
-        cairo_set_font_size(cr_, size);
-        cairo_text_extents_t e;
-        cairo_text_extents(cr_, s.c_str(), &e);
-        text(x - e.x_advance, y, s, size);
+        text(x - advance(s, size), y, s, size);
     }
     void textCentred(double x, double y, const std::string& s, double size = 9) {
-        cairo_set_font_size(cr_, size);
-        cairo_text_extents_t e;
-        cairo_text_extents(cr_, s.c_str(), &e);
-        text(x - e.x_advance / 2, y, s, size);
+        text(x - advance(s, size) / 2, y, s, size);
     }
     void colour(double r, double g, double b) { cairo_set_source_rgb(cr_, r, g, b); }
     void black() { colour(0, 0, 0); }
@@ -99,14 +59,16 @@ class Report {
         cairo_stroke(cr_);
     }
     void page(const std::string& title) {
-        if (pages_++) cairo_show_page(cr_);
+        if (pages_++) doc_.endPage();
+        doc_.beginPage();
+        cr_ = doc_.context();  // the font of the printed pages selected: sizes below are set on it
         black();
         text(kMargin, kMargin, "MARVENT GRADE REPORT", 8);
-        textRight(size_.width - kMargin, kMargin, "page " + std::to_string(pages_), 8);
+        textRight(width_ - kMargin, kMargin, "page " + std::to_string(pages_), 8);
         text(kMargin, kMargin + 24, title, 14);
     }
-    double right() const { return size_.width - kMargin; }
-    double bottom() const { return size_.height - kMargin; }
+    double right() const { return width_ - kMargin; }
+    double bottom() const { return height_ - kMargin; }
 
     // A bar chart in the box (x, y, w, h): one bar per value, each labelled below; `marked` (the right
     // choice) in green.
@@ -235,47 +197,78 @@ class Report {
         }
     }
 
+    // On the grid of the printed pages: 80 columns, 66 lines; flags that do not fit go on below.
     void itemTable() {
-        const char* head = "question master facility discr.  p.bis.   A    B    C    D    E  blank  flags";
-        const double lineHeight = 11;
-        const int perPage = static_cast<int>((bottom() - kMargin - 60) / lineHeight);
-        for (std::size_t k = 0; k < a_.items.size(); ++k) {
-            double y = kMargin + 60 + (k % perPage) * lineHeight;
-            if (k % perPage == 0) {
-                page("Item analysis");
-                text(kMargin, kMargin + 48, head, 7);
-            }
-            const ItemStats& i = a_.items[k];
+        constexpr int kFirst = 6;
+        // The counts as wide as the class's size needs.
+        const int w = std::max(4, static_cast<int>(std::to_string(a_.test.students).size()) + 2);
+        char head[160];
+        std::snprintf(head, sizeof head, "   q  mast   fac.  disc.  p.bis.%*s%*s%*s%*s%*s%*s  flags", w, "A",
+                      w, "B", w, "C", w, "D", w, "E", w + 1, "none");
+        int line = kGridLines + 1;
+        for (const ItemStats& i : a_.items) {
             char row[160];
-            std::snprintf(row, sizeof row, "%8d %6d %8s %6s %7s %4d %4d %4d %4d %4d %5d  ", i.question,
-                          i.master, fixed(i.facility, 3).c_str(), fixed(i.discrimination, 3).c_str(),
-                          i.pointBiserial ? fixed(*i.pointBiserial, 3).c_str() : "", i.counts[0], i.counts[1],
-                          i.counts[2], i.counts[3], i.counts[4], i.counts[5]);
+            std::snprintf(row, sizeof row, "%4d %5d %6s %6s %7s%*d%*d%*d%*d%*d%*d  ", i.question, i.master,
+                          fixed(i.facility, 3).c_str(), fixed(i.discrimination, 3).c_str(),
+                          i.pointBiserial ? fixed(*i.pointBiserial, 3).c_str() : "", w, i.counts[0], w,
+                          i.counts[1], w, i.counts[2], w, i.counts[3], w, i.counts[4], w + 1, i.counts[5]);
+            const int flagColumn = static_cast<int>(std::strlen(row)) + 1;
+            const std::vector<std::string> flags = wrap(flagText(i), kGridColumns + 1 - flagColumn);
+            const int lines = static_cast<int>(std::max<std::size_t>(flags.size(), 1));
+            if (line + lines - 1 > kGridLines) {
+                page("Item analysis");
+                black();
+                doc_.drawText(kFirst - 1, 1, head);
+                line = kFirst;
+            }
             if (i.flags.empty())
                 black();
             else
                 colour(0.75, 0.1, 0.05);
-            text(kMargin, y, row + flagText(i).substr(0, 40), 7);
+            doc_.drawText(line, 1, row);
+            for (std::size_t f = 0; f < flags.size(); ++f)
+                doc_.drawText(line + static_cast<int>(f), flagColumn, flags[f]);
+            line += lines;
         }
+    }
+
+    // `text` in lines of at most `width` characters, broken at blanks.
+    static std::vector<std::string> wrap(const std::string& text, int width) {
+        std::vector<std::string> lines;
+        std::string current;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find(' ', at);
+            if (end == std::string::npos) end = text.size();
+            const std::string word = text.substr(at, end - at);
+            if (!current.empty() && static_cast<int>(current.size() + 1 + word.size()) > width) {
+                lines.push_back(current);
+                current.clear();
+            }
+            current += (current.empty() ? "" : " ") + word;
+            at = end + 1;
+        }
+        if (!current.empty()) lines.push_back(current);
+        for (std::string& l : lines) l = l.substr(0, width);
+        return lines;
     }
 
     const ItemAnalysis& a_;
     const Grades& g_;
-    PageSize size_;
-    cairo_surface_t* surface_ = nullptr;
+    PdfDocument& doc_;
+    double width_, height_;
     cairo_t* cr_ = nullptr;
     int pages_ = 0;
 };
 
 }  // namespace
 
-std::string gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, std::time_t created) {
-    std::string out;
-    {
-        Report report(analysis, grades, created, out);
-        report.draw();
-    }
-    return out;
+bool gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, const PdfInfo& info,
+                    std::string& bytes, std::string& error) {
+    auto doc = PdfDocument::create(info, error);
+    if (!doc) return false;
+    Report(analysis, grades, *doc).draw();
+    return doc->finish(bytes, error);
 }
 
 }  // namespace marvent

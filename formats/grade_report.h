@@ -1,16 +1,18 @@
-// The report of a graded class as PDF, drawn with cairo: the summary and the score histogram, facility
-// against discrimination for every question (labelled by master number), the choice counts of the flagged
-// questions, and the table of the item analysis. The page size is the system's paper (libpaper), A4 when
-// it names none; the fonts are DejaVu Sans Mono. The same figures and `created` give the same bytes.
+// The report of a graded class as a PDF of the printed pages' kind (formats/pdf_document.h): the summary
+// and the score histogram, facility against discrimination for every question (labelled by master
+// number), the choice counts of the flagged questions, and the table of the item analysis. The same
+// figures and PdfInfo give the same bytes.
 #pragma once
 
-#include <ctime>
 #include <string>
 
+#include "formats/pdf_document.h"
 #include "quiz/item_analysis.h"
 
 namespace marvent {
 
-std::string gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, std::time_t created);
+// The PDF's bytes, or false and the reason (the font missing, cairo failing).
+bool gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, const PdfInfo& info, std::string& bytes,
+                    std::string& error);
 
 }  // namespace marvent

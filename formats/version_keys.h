@@ -1,17 +1,17 @@
-// KEYS.CSV of the versions command read back for grading: "version,position,question,master,answer,
-// choices", one row per question per version. It must fit the question file: every version holds each of
-// its questions once at positions 1 to N, and each question's master number is the file's.
+// KEYS.CSV: the key of every version of a test in one sheet, for grading by hand or by machine. One row
+// per question per version: its place in that version, its number in the file, its master number, the
+// right letter in that version, and the file's letters in the version's order when the choices moved.
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include <string>
 
-#include "formats/csv.h"
-#include "quiz/grading.h"
+#include "quiz/versions.h"
 
 namespace marvent {
 
-// The keys of `content` for `quiz`; every fault in `faults` (line 0 for the file as a whole).
-VersionKeys readVersionKeys(std::string_view content, const Quiz& quiz, std::vector<CsvFault>& faults);
+// "version,position,question,master,answer,choices" and its CR LF.
+std::string versionKeysHeading();
+// The rows of one version (UTF-8, CR LF).
+std::string versionKeyRows(const Version& version);
 
 }  // namespace marvent

@@ -11,7 +11,9 @@ std::string csi(int n, char final, bool omitOne = true) {
     return s;
 }
 
-const std::string& shorter(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
+const std::string& shorter(const std::string& a, const std::string& b) {
+    return b.size() < a.size() ? b : a;
+}
 
 std::string vertical(int from, int to) {
     if (from == to) return {};
@@ -44,7 +46,10 @@ std::string horizontal(int from, int to) {
 std::string cursorMove(int fromRow, int fromColumn, int toRow, int toColumn) {
     std::string best = "\x1b[";
     if (toRow != 1 || toColumn != 1) best += std::to_string(toRow);
-    if (toColumn != 1) best += ";" + std::to_string(toColumn);
+    if (toColumn != 1) {
+        best += ';';
+        best += std::to_string(toColumn);
+    }
     best += 'H';
     if (fromRow <= 0 || fromColumn <= 0) return best;
     const std::string v = vertical(fromRow, toRow);

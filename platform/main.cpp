@@ -31,7 +31,7 @@ int runOnTerminal() {
     PrinterDestination printer(environment("MARVENT_PRINTER"));
     auto files = openWorkingDirectory(".");
     Program program(Services{session.display(), session.clock(), printer, *files});
-    session.attach(program.console, endOnTerminate, endOnHangup);
+    session.attach(program.console, endOnTerminate, endOnHangup, endProgram);
 
     int status = 1;
     std::string internalError;

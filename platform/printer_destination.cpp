@@ -1,17 +1,20 @@
 #include "platform/printer_destination.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
-#include "console/fatal_error.h"
 #include "codepage/cp437.h"
+#include "console/fatal_error.h"
 
 extern char** environ;
 
@@ -20,6 +23,12 @@ namespace marvent {
 namespace {
 
 constexpr std::size_t kSendAt = 8192;
+constexpr std::chrono::milliseconds kCommandGrace{200};
+
+// The shell's statuses for a command it could not find or run.
+bool notStarted(int status) {
+    return WIFEXITED(status) && (WEXITSTATUS(status) == 127 || WEXITSTATUS(status) == 126);
+}
 
 // Whether `st` is the terminal the program itself runs on: printing there would break the screen.
 bool isOwnTerminal(const struct stat& st) {
@@ -34,6 +43,7 @@ bool isOwnTerminal(const struct stat& st) {
 
 PrinterDestination::PrinterDestination(std::string destination) : destination_(std::move(destination)) {
     if (destination_.empty()) destination_ = kDefaultPrinterFile;
+    if (isPdfDestination(destination_)) pdf_ = std::make_unique<PdfPrintout>(destination_);
 }
 
 PrinterDestination::~PrinterDestination() { close(); }
@@ -113,6 +123,9 @@ int PrinterDestination::send() {
         } else if (!(n < 0 && errno == EINTR)) {
             buffer_.clear();
             failed_ = true;
+            // A command that stopped reading: one that could not start is told apart.
+            if (child_ > 0)
+                if (const int why = watchCommand()) return why;
             return error::kDeviceFault;
         }
     }
@@ -122,6 +135,19 @@ int PrinterDestination::send() {
 
 int PrinterDestination::append(std::string_view bytes, bool characters) {
     if (failed_ || bytes.empty()) return 0;
+    if (pdf_) {
+        if (!pdf_->isOpen()) {
+            if (const int code = pdf_->open(title_)) {
+                failed_ = true;
+                return code;
+            }
+        }
+        if (characters)
+            pdf_->write(bytes);
+        else
+            pdf_->lineEnd();
+        return 0;
+    }
     if (fd_ < 0) {
         if (const int code = open()) {
             failed_ = true;
@@ -143,6 +169,69 @@ int PrinterDestination::flush() {
     return send();
 }
 
+int PrinterDestination::beginRun(std::string_view title) {
+    title_.clear();
+    appendCp437AsUtf8(title, title_);
+    return 0;
+}
+
+int PrinterDestination::endPage() {
+    if (pdf_ && !failed_) pdf_->endPage();
+    return 0;
+}
+
+// A printer device's paper is set by hand; a file or a command cannot have it set.
+int PrinterDestination::newSheet() {
+    if (failed_) return 0;
+    if (pdf_) {
+        pdf_->endPage();
+        return 0;
+    }
+    if (fd_ < 0 || raw_) return 0;
+    return append("\f", false);
+}
+
+int PrinterDestination::settle() {
+    if (failed_ || pdf_ || fd_ < 0) return 0;
+    if (const int code = send()) return code;
+    if (child_ <= 0) return 0;
+    const int code = watchCommand();
+    if (code) failed_ = true;
+    return code;
+}
+
+// Waits up to the grace time for the command to end or to close its input; either while the printout is
+// still to be read is a failure. A command still running is waited for when the stream is closed.
+int PrinterDestination::watchCommand() {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
+    const auto deadline = std::chrono::steady_clock::now() + kCommandGrace;
+    bool inputClosed = false, ended = false;
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd fds[2];
+        nfds_t n = 0;
+        if (pidfd >= 0) fds[n++] = {pidfd, POLLIN, 0};
+        // POLLERR on the writing end: nobody reads the pipe any more.
+        if (!inputClosed) fds[n++] = {fd_, 0, 0};
+        if (left.count() <= 0 || n == 0) break;
+        const int ready = poll(fds, n, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        for (nfds_t i = 0; i < n; ++i) {
+            if (fds[i].fd == pidfd && (fds[i].revents & POLLIN)) ended = true;
+            if (fds[i].fd == fd_ && (fds[i].revents & (POLLERR | POLLHUP))) inputClosed = true;
+        }
+    }
+    if (pidfd >= 0) ::close(pidfd);
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) == child_) {
+        child_ = -1;
+        return notStarted(status) ? error::kDeviceUnavailable : error::kDeviceFault;
+    }
+    return inputClosed ? error::kDeviceFault : 0;
+}
+
 int PrinterDestination::close() {
     int code = 0;
     if (fd_ >= 0) {
@@ -151,15 +240,28 @@ int PrinterDestination::close() {
     }
     if (child_ > 0) {
         int status = 0;
-        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        // After a failure the command is not waited for: it may never end.
+        const int flags = failed_ ? WNOHANG : 0;
+        pid_t ended;
+        while ((ended = waitpid(child_, &status, flags)) < 0 && errno == EINTR) {
         }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) code = error::kDeviceFault;
+        if (ended == child_ && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+            code = notStarted(status) ? error::kDeviceUnavailable : error::kDeviceFault;
         child_ = -1;
     }
     return code;
 }
 
 int PrinterDestination::finishRun() {
+    if (pdf_) {
+        int code = 0;
+        if (failed_)
+            pdf_->abandon();
+        else
+            code = pdf_->finish();
+        failed_ = false;
+        return code;
+    }
     int code = 0;
     if (fd_ >= 0 && !failed_) code = send();
     buffer_.clear();

@@ -3,15 +3,19 @@
 // go when the run ends; a regular file is replaced by each run. Files and commands receive UTF-8 text
 // (the code page 437 glyphs, CR LF line ends, no control code from the printed data); a character device
 // receives the code page 437 bytes as they are, but for the codes below 32 and 127 of the printed data,
-// which reach it as blanks: only the line ends are control codes.
+// which reach it as blanks: only the line ends are control codes. Before the answer key a file or a
+// command gets one form feed, as their paper cannot be set by hand. A name ending in ".pdf" gets a PDF
+// (platform/pdf_printout.h).
 #pragma once
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/services.h"
+#include "platform/pdf_printout.h"
 
 namespace marvent {
 
@@ -29,6 +33,11 @@ public:
     int lineEnd() override;
     int flush() override;
     int finishRun() override;
+    int beginRun(std::string_view title) override;
+    int endPage() override;
+    int newSheet() override;
+    // A command is given up to 200 ms to show that it could not start, failed, or stopped reading.
+    int settle() override;
 
 private:
     int open();
@@ -36,6 +45,7 @@ private:
     int openPath(const std::string& path);
     int send();
     int close();
+    int watchCommand();
     void translate(std::string_view bytes);
     int append(std::string_view bytes, bool characters);
 
@@ -45,6 +55,8 @@ private:
     bool raw_ = false;        // a character device: code page 437 bytes as they are
     bool failed_ = false;     // this run already reported a failure
     std::string buffer_;
+    std::string title_;                 // of the run, UTF-8
+    std::unique_ptr<PdfPrintout> pdf_;  // for a name ending in ".pdf"
 };
 
 }  // namespace marvent

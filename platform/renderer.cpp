@@ -1,6 +1,7 @@
 #include "platform/renderer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "codepage/cp437.h"
 #include "platform/cursor_moves.h"
@@ -20,6 +21,37 @@ bool blank(const Cell& c) { return c.ch == ' ' || c.ch == 0; }
 // Whether a person sees the same: a blank's foreground does not show.
 bool looksSame(const Cell& a, const Cell& b) {
     return a.bg == b.bg && (blank(a) && blank(b) ? true : a.ch == b.ch && a.fg == b.fg);
+}
+
+// `text` broken into lines of at most `width` characters: at its line ends, at blanks, and inside a word
+// longer than a line.
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 1));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        std::size_t at = start;
+        while (at < end) {
+            const std::size_t blank = std::min(text.find(' ', at), end);
+            std::string word = text.substr(at, blank - at);
+            at = blank + 1;
+            if (!line.empty() && line.size() + 1 + word.size() > w) {
+                lines.push_back(line);
+                line.clear();
+            }
+            if (!line.empty()) line += ' ';
+            line += word;
+            while (line.size() > w) {
+                lines.push_back(line.substr(0, w));
+                line.erase(0, w);
+            }
+        }
+        lines.push_back(line);
+        if (end >= text.size()) return lines;
+        start = end + 1;
+    }
 }
 
 }  // namespace
@@ -179,8 +211,14 @@ void Renderer::paintSurround(int border, std::string& out) {
 
 void Renderer::showNotice(std::string& out) {
     out += "\x1b[0m\x1b[H\x1b[2J";
-    out += "MARVENT needs a terminal\r\nof at least 80x25.\r\nThis one is ";
-    out += std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
+    // The terminal does not wrap (auto-margin is off while the program runs): the lines are broken here.
+    const std::string size = "This one is " + std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
+    const std::vector<std::string> lines =
+        wrapWords(std::string(kSmallTerminalNotice) + "\n" + size, columns_);
+    for (int row = 0; row < static_cast<int>(lines.size()) && row < rows_; ++row) {
+        if (row > 0) out += "\r\n";  // never below the last row, which would scroll
+        out += lines[static_cast<std::size_t>(row)];
+    }
     fg_ = bg_ = kDefault;
     cursorRow_ = cursorColumn_ = 0;
     valid_ = false;

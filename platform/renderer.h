@@ -12,6 +12,9 @@
 
 namespace marvent {
 
+// Shown in place of the screen by a terminal smaller than 80x25, with the terminal's size below it.
+inline constexpr const char* kSmallTerminalNotice = "Make the window at least 80x25, or press F10 to leave";
+
 // What the terminal is to show: the model's cells, its cursor (column 81 shown in column 80) and border.
 struct Frame {
     std::array<Cell, kRows * kColumns> cells{};

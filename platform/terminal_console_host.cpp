@@ -22,8 +22,7 @@ class NoPrinter : public PrinterSink {
 
 }  // namespace
 
-int TerminalConsoleHost::run(const std::function<int(Console&)>& screens, Action onTerminate,
-                             Action onHangup) {
+int TerminalConsoleHost::run(const std::function<int(Console&)>& screens, const Ends& ends) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("marvent: needs a terminal on standard input and output\n", stderr);
         return kExitUsage;
@@ -32,7 +31,7 @@ int TerminalConsoleHost::run(const std::function<int(Console&)>& screens, Action
     if (!session.enter()) return kExitUsage;
     NoPrinter printer;
     Console console(session.display(), session.clock(), printer);
-    session.attach(console, onTerminate, onHangup);
+    session.attach(console, ends.terminate, ends.hangup, ends.emergencyExit);
     int status = 1;
     std::string internalError;
     try {

@@ -9,7 +9,7 @@ namespace marvent {
 class TerminalConsoleHost : public ConsoleHost {
   public:
     // Status 2 (with a message) when standard input or output is no terminal.
-    int run(const std::function<int(Console&)>& screens, Action onTerminate, Action onHangup) override;
+    int run(const std::function<int(Console&)>& screens, const Ends& ends) override;
 };
 
 }  // namespace marvent

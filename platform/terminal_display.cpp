@@ -25,6 +25,7 @@ void TerminalDisplay::present(const Screen& screen) {
 void TerminalDisplay::resize(Terminal::Size size) {
     std::lock_guard lock(mutex_);
     renderer_.resize(size.rows, size.columns);
+    notice_.store(!renderer_.fits(), std::memory_order_relaxed);
     renderLocked();
 }
 

@@ -3,6 +3,7 @@
 // change, a continue after a stop) and repaint what was last presented, never touching the model.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -24,6 +25,8 @@ public:
 
     void resize(Terminal::Size size);
     void repaint();
+    // The terminal is smaller than 80x25 and shows the notice in place of the screen. Any thread.
+    bool showsNotice() const { return notice_.load(std::memory_order_relaxed); }
 
     // Runs after every present (the frame pacer starts counting from there). Set before the program runs.
     std::function<void()> afterPresent;
@@ -37,6 +40,7 @@ private:
     Frame frame_;
     bool haveFrame_ = false;
     std::uint64_t generation_ = 0;
+    std::atomic<bool> notice_{false};
     std::string bytes_;
 };
 

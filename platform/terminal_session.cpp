@@ -9,6 +9,7 @@
 #include <string>
 
 #include "codepage/cp437.h"
+#include "platform/small_terminal_keys.h"
 
 namespace marvent {
 
@@ -42,7 +43,7 @@ bool TerminalSession::enter() {
     return true;
 }
 
-void TerminalSession::attach(Console& console, Action onTerminate, Action onHangup) {
+void TerminalSession::attach(Console& console, Action onTerminate, Action onHangup, Action emergencyExit) {
     console_ = &console;
     KeyTrap& traps = console.traps();
     pacer_ = std::make_unique<FramePacer>(kFramePeriod, [&traps] { traps.requestAttention(); });
@@ -70,28 +71,33 @@ void TerminalSession::attach(Console& console, Action onTerminate, Action onHang
                 break;
         }
     };
-    input_ =
-        std::make_unique<InputThread>(terminal_.inputFd(), signals_.fd(), KeyDecoder(std::move(facts_.keys)),
-                                      InputThread::Handlers{
-                                          [this](const KeyEvent& e) {
-                                              if (e.kind == KeyEvent::Refused)
-                                                  display_.beep();
-                                              else
-                                                  console_->keys().push(e.key);
-                                          },
-                                          onSignal,
-                                          [this, &traps, onHangup, hungUp = false]() mutable {
-                                              if (!hungUp) {
-                                                  hungUp = true;
-                                                  traps.requestAction(onHangup);
-                                              } else if (traps.state(TrapKey::F10) == TrapState::Disabled) {
-                                                  // The end is under way; if it waits in a report for a key
-                                                  // that no terminal will send any more, this one ends the
-                                                  // wait.
-                                                  console_->keys().push(Key::character('\r'));
-                                              }
-                                          },
-                                      });
+    input_ = std::make_unique<InputThread>(
+        terminal_.inputFd(), signals_.fd(), KeyDecoder(std::move(facts_.keys)),
+        InputThread::Handlers{
+            [this, emergencyExit](const KeyEvent& e) {
+                if (display_.showsNotice()) {
+                    // Nobody sees the screen: only F10 and Ctrl+C go on.
+                    if (e.kind == KeyEvent::Press)
+                        deliverWhileNoticeShown(e.key, console_->keys(), emergencyExit);
+                } else if (e.kind == KeyEvent::Refused) {
+                    display_.beep();
+                } else {
+                    console_->keys().push(e.key);
+                }
+            },
+            onSignal,
+            [this, &traps, onHangup, hungUp = false]() mutable {
+                if (!hungUp) {
+                    hungUp = true;
+                    traps.requestAction(onHangup);
+                } else if (traps.state(TrapKey::F10) == TrapState::Disabled) {
+                    // The end is under way; if it waits in a report for a key
+                    // that no terminal will send any more, this one ends the
+                    // wait.
+                    console_->keys().push(Key::character('\r'));
+                }
+            },
+        });
 }
 
 void TerminalSession::leave() {

@@ -31,7 +31,9 @@ class TerminalSession {
     Clock& clock() { return clock_; }
     // From now on keys go to `console`, SIGTERM and SIGINT run `onTerminate` and SIGHUP or the end of input
     // `onHangup` at its next checkpoint; a window change repaints, a stop gives the terminal back meanwhile.
-    void attach(Console& console, Action onTerminate, Action onHangup);
+    // While the small-terminal notice hides the screen only F10 (which runs `emergencyExit`) and Ctrl+C
+    // reach the console.
+    void attach(Console& console, Action onTerminate, Action onHangup, Action emergencyExit);
     // Stops the input thread and restores the terminal; then repeats the console's last fatal report, if
     // any, on standard error. Safe to call more than once.
     void leave();

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "console/format_number.h"
 #include "print/end_of_list.h"
 #include "print/page_heading.h"
+#include "quiz/page_layout.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -13,22 +13,12 @@ namespace {
 
 constexpr std::int16_t kLastKeyRecord = 202;  // question 201
 
-// Question number from column 3 (its digits under the first hash sign), the letter in the next zone
-// (column 15), the master number in the one after (column 29).
 void printKeyLine(Program& p, std::int16_t record) {
-    Printer& out = p.console.printer();
     const WorkingSet& w = p.records.workingSet;
-    out.write("  ");
-    out.write(formatNumber(static_cast<std::int16_t>(record - 1)));
-    out.nextZone();
-    out.write(w.answer);
-    out.nextZone();
-    out.writeLine(formatNumber(decodeTwoByte(w.masterNumber)));
-}
-
-// The lines of questions 48, 96, 134 and 182 end a stretch of the key.
-bool breakAfter(std::int16_t record) {
-    return record == 49 || record == 97 || record == 135 || record == 183;
+    Question q;
+    q.answer = w.answer;
+    q.masterNumber = decodeTwoByte(w.masterNumber);
+    p.console.printer().writeLine(keyLine(questionOfRecord(record), q));
 }
 
 // The run is over: the destination gets the whole key before the files close and the menu returns.
@@ -40,17 +30,18 @@ bool breakAfter(std::int16_t record) {
 }  // namespace
 
 void printAnswerKey(Program& p) {
-    Printer& out = p.console.printer();
-    out.writeLine("QUESTION    ANSWER          MASTER");
-    out.writeLine("   #                          #   ");
+    // The paper has been set: a destination whose paper cannot be set by hand begins a new sheet.
+    p.console.printer().newSheet();
+    printLines(p, keyHeading());
     for (std::int16_t r = 2; r <= kLastKeyRecord; ++r) {
         p.records.currentRecord = r;
         p.records.readRecordGuarded();
+        const int n = questionOfRecord(r);
         // Groups of five, the first right under the heading; the end of the list gets its empty line too.
-        if ((r + 3) % 5 == 0) out.writeLine();
+        if (keyGroupStarts(n)) p.console.printer().writeLine();
         if (atEndOfList(p, r)) finishKey(p);
         printKeyLine(p, r);
-        if (breakAfter(r)) printPageBreak(p);
+        if (keyBreakAfter(n)) printPageBreak(p);
     }
     // No end record among the records the key covers: it ends after the break as at one.
     printPageBreak(p);

@@ -1,14 +1,20 @@
-// The pieces of a printed page that the test and the answer key share.
+// The pieces of a printed page that the test and the answer key share, printed from the page layout.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "quiz/page_layout.h"
 #include "shell/program.h"
 
 namespace marvent {
 
-// Raises `pageNumber` and prints the four lines at the top of a test page (five when the subject does not
-// fit behind the instruction).
-void printPageHeading(Program& p, int& pageNumber);
-// Eight empty lines: the end of a test page, and the breaks of the answer key.
-void printPageBreak(Program& p);
+// Each line on the printer, each ended.
+void printLines(Program& p, const std::vector<std::string>& lines);
+// Raises `pageNumber` and prints the heading of that test page: four lines, more when the subject does not
+// fit behind the instruction. Gives its number of lines.
+int printPageHeading(Program& p, int& pageNumber);
+// The empty lines that end a page (eight, fewer under a longer heading), and the end of the page.
+void printPageBreak(Program& p, int lines = kPageBreakLines);
 
 }  // namespace marvent

@@ -1,7 +1,8 @@
-// The file system seam: how the question files are opened, read, written, synced, renamed and deleted,
-// all relative to one working directory. Every operation gives 0 or the errno of its failure; the record
-// routines turn a failure into the fatal report. Tests wrap it to inject faults and watch the order of
-// writes and syncs.
+// The file system seam: how the question files are opened, read, written, synced, renamed and deleted.
+// A path is relative to one working directory, or absolute, and may name a file in another directory
+// (where a symbolic link leads). Every operation gives 0 or the errno of its failure; the record routines
+// turn a failure into the fatal report. Tests wrap it to inject faults and watch the order of writes and
+// syncs.
 //
 // Two programs on one QUIZ.DAT never write in turn: an action holds an exclusive advisory lock on the file
 // for as long as it has it open, and a program that finds it locked is refused (EWOULDBLOCK).
@@ -21,6 +22,7 @@ struct FileAttributes {
     unsigned mode = 0;  // permission bits (07777)
     unsigned owner = 0;
     unsigned group = 0;
+    std::int64_t modified = 0;  // when its content last changed, seconds since 1970 (setAttributes keeps it)
 };
 
 enum class LockKind { Shared, Exclusive };
@@ -63,14 +65,26 @@ public:
         (void)name, (void)lock, (void)createMissing, (void)file;
         return ENOTSUP;
     }
-    // Creates a new empty file readable and writable only by its owner, replacing a leftover of that name,
-    // and locks it as openLocked does, so that it is locked already when it is renamed into place.
+    // Removes whatever bears the name (a file, a hard or symbolic link, dangling or not; never what a link
+    // leads to), then creates a new empty file there that no other name can stand for (O_CREAT | O_EXCL |
+    // O_NOFOLLOW), readable and writable only by its owner, and locks it as openLocked does, so that it is
+    // locked already when it is renamed into place.
     [[nodiscard]] virtual int createNew(const std::string& name, std::unique_ptr<File>& file) = 0;
-    // Puts `from` in the place of `to` in one step.
+    // Puts `from` in the place of `to` in one step (both in one directory).
     [[nodiscard]] virtual int rename(const std::string& from, const std::string& to) = 0;
     [[nodiscard]] virtual int remove(const std::string& name) = 0;
-    // Makes the directory's entries (creations, renames, removals) durable.
-    [[nodiscard]] virtual int syncDirectory() = 0;
+    // Makes the entries (creations, renames, removals) of the directory that holds `path` durable.
+    [[nodiscard]] virtual int syncDirectory(const std::string& path) = 0;
+    // The path of the file that `name` stands for: `name` itself when it is no symbolic link (or missing,
+    // to be created there), else the end of its chain of links, each link's target taken from the
+    // directory that holds the link. A link to nothing, or a chain that comes round, fails with ELOOP.
+    [[nodiscard]] virtual int resolve(const std::string& name, std::string& realPath) = 0;
+    // Creates the directory `name` and every missing directory above it, each new one made durable in the
+    // directory that holds it; 0 when it is there already. ENOTSUP where directories cannot be made.
+    [[nodiscard]] virtual int makeDirectory(const std::string& name) {
+        (void)name;
+        return ENOTSUP;
+    }
 };
 
 // The file system of a directory: "." for the program, a temporary directory for a test session. When the

@@ -6,12 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "quizfile/file_system.h"
 
 namespace marvent {
 
 namespace {
+
+// "bank/" of "bank/QUIZ.DAT", "/" of "/QUIZ.DAT", "" of "QUIZ.DAT".
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
 class PosixFile : public File {
 public:
@@ -67,7 +74,7 @@ public:
         struct stat st;
         if (::fstat(fd_, &st) != 0) return errno;
         out = {static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(st.st_uid),
-               static_cast<unsigned>(st.st_gid)};
+               static_cast<unsigned>(st.st_gid), static_cast<std::int64_t>(st.st_mtime)};
         return 0;
     }
 
@@ -202,16 +209,86 @@ public:
         return ::unlinkat(dir_, name.c_str(), 0) == 0 ? 0 : errno;
     }
 
-    int syncDirectory() override {
+    int syncDirectory(const std::string& path) override {
         if (dirError_) return dirError_;
-        while (::fsync(dir_) != 0) {
-            if (errno != EINTR) return errno;
+        const std::string directory = directoryOf(path);
+        int fd = dir_;
+        if (!directory.empty()) {
+            fd = ::openat(dir_, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) return errno;
         }
-        return 0;
+        int e = 0;
+        while (::fsync(fd) != 0) {
+            if (errno != EINTR) {
+                e = errno;
+                break;
+            }
+        }
+        if (fd != dir_) ::close(fd);
+        return e;
+    }
+
+    int resolve(const std::string& name, std::string& realPath) override {
+        if (dirError_) return dirError_;
+        std::string path = name;
+        for (int link = 0; link <= kMaxLinks; ++link) {
+            struct stat st;
+            if (::fstatat(dir_, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) return errno;
+                if (link > 0) return ELOOP;  // a link to nothing: its target is not created
+                realPath = path;             // missing: created where it is named
+                return 0;
+            }
+            if (!S_ISLNK(st.st_mode)) {
+                realPath = path;
+                return 0;
+            }
+            char target[PATH_MAX];
+            const ssize_t n = ::readlinkat(dir_, path.c_str(), target, sizeof target);
+            if (n < 0) return errno;
+            if (n == 0) return ENOENT;
+            if (static_cast<std::size_t>(n) == sizeof target) return ENAMETOOLONG;
+            const std::string to(target, static_cast<std::size_t>(n));
+            path = to.front() == '/' ? to : directoryOf(path) + to;
+        }
+        return ELOOP;
+    }
+
+    int makeDirectory(const std::string& name) override {
+        if (dirError_) return dirError_;
+        if (name.empty()) return ENOENT;
+        int at = ::openat(dir_, name[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (at < 0) return errno;
+        int e = 0;
+        for (std::size_t start = 0; start < name.size() && e == 0;) {
+            std::size_t end = name.find('/', start);
+            if (end == std::string::npos) end = name.size();
+            const std::string part = name.substr(start, end - start);
+            start = end + 1;
+            if (part.empty() || part == ".") continue;
+            if (::mkdirat(at, part.c_str(), 0777) == 0) {
+                while (::fsync(at) != 0) {
+                    if (errno != EINTR) {
+                        e = errno;
+                        break;
+                    }
+                }
+            } else if (errno != EEXIST) {
+                e = errno;
+            }
+            if (e) break;
+            const int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (next < 0) e = errno;
+            ::close(at);
+            at = next;
+        }
+        if (at >= 0) ::close(at);
+        return e;
     }
 
 private:
     static constexpr int kAttempts = 16;
+    static constexpr int kMaxLinks = 40;  // as the system follows at most
 
     // Opens an existing file, or creates a missing one. Non-blocking, so that a FIFO of that name is
     // refused by adopt instead of waiting for a writer. A dangling symbolic link is not followed to create

@@ -9,7 +9,7 @@
 namespace marvent {
 
 RecordAccess::RecordAccess(Console& console, FileSystem& files, Action mainMenu)
-    : console_(console), files_(files), mainMenu_(mainMenu) {}
+    : console_(console), files_(files), mainMenu_(mainMenu), replacement_(files) {}
 
 void RecordAccess::fail(int errnoValue, FileStep step, const SourceLocation& where) {
     fatalError(console_, fileErrorCode(errnoValue, step), where);
@@ -25,16 +25,15 @@ RecordFile& RecordAccess::quizFile(const SourceLocation& where) {
     return quiz_;
 }
 
-RecordFile RecordAccess::openFile(const char* name, bool locked) {
-    std::unique_ptr<File> file;
-    if (int e = locked ? files_.openLocked(name, file) : files_.open(name, file)) fail(e, FileStep::Open);
-    return RecordFile(name, std::move(file));
-}
-
 void RecordAccess::openQuizFile() {
     if (quiz_.isOpen()) fatalError(console_, error::kFileAlreadyOpen);
+    std::string path;
+    if (int e = files_.resolve(kQuizFileName, path)) fail(e, FileStep::Open);
     // Locked for as long as it is open: a second program on the same file is refused, before it writes.
-    quiz_ = openFile(kQuizFileName, true);
+    std::unique_ptr<File> file;
+    if (int e = files_.openLocked(path, file)) fail(e, FileStep::Open);
+    quizPath_ = path;
+    quiz_ = RecordFile(path, std::move(file));
     checkpoint();
     currentRecord = 1;
     readRecord();
@@ -129,7 +128,7 @@ void RecordAccess::closeAndReturnToMenu() {
 }
 
 void RecordAccess::syncFiles() {
-    for (RecordFile* f : {&quiz_, &scratch_, &replacement_}) {
+    for (RecordFile* f : {&quiz_, &scratch_, &replacement_.file()}) {
         if (!f->isOpen()) continue;
         if (int e = f->syncIfWritten()) fail(e, FileStep::Access);
     }
@@ -152,14 +151,11 @@ void RecordAccess::closeAll() {
             step = s;
         }
     };
-    // An unfinished replacement is thrown away: QUIZ.DAT stays as it was.
-    if (replacementOnDisk_) {
-        replacement_.drop();
-        replacementOnDisk_ = false;
-        note(files_.remove(kReplacementFileName), FileStep::Remove);
-    }
+    // An unfinished replacement is thrown away: QUIZ.DAT stays as it was. The scratch file holds nothing
+    // that outlives its sort.
+    note(replacement_.abandon(), FileStep::Remove);
+    note(discardScratchFile(), FileStep::Remove);
     if (quiz_.isOpen()) note(quiz_.close(), FileStep::Access);
-    if (scratch_.isOpen()) note(scratch_.close(), FileStep::Access);
     // During a fatal report a further failure of the same files adds nothing: the first one is reported.
     if (firstError && console_.lastReport.empty()) fail(firstError, step);
 }

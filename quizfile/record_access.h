@@ -8,20 +8,21 @@
 #include <span>
 #include <string>
 
-#include "console/source_location.h"
-
 #include "console/console.h"
 #include "console/continuation.h"
+#include "console/source_location.h"
 #include "quizfile/file_errors.h"
 #include "quizfile/file_system.h"
 #include "quizfile/record_file.h"
 #include "quizfile/record_layout.h"
+#include "quizfile/whole_file_replace.h"
 
 namespace marvent {
 
 inline constexpr const char* kQuizFileName = "QUIZ.DAT";
 inline constexpr const char* kScratchFileName = "Q.DAT";
-// A new QUIZ.DAT is built under this name and then renamed over the old one.
+// A new QUIZ.DAT is built under this name and then renamed over the old one (when QUIZ.DAT is a symbolic
+// link, the new file is named after the real file and stands beside it).
 inline constexpr const char* kReplacementFileName = "QUIZ.DAT.new";
 
 class RecordAccess {
@@ -45,8 +46,10 @@ class RecordAccess {
     int questionCount() const { return endRecord - 2; }
 
     // The routines. Each makes a checkpoint once it has completed.
-    // Opens QUIZ.DAT as file 1 (created empty when missing), reads record 1, loads the header values. The
-    // file is locked while it is open; when another program has it, the report is "Permission denied".
+    // Opens QUIZ.DAT as file 1 (created empty when missing), reads record 1, loads the header values. A
+    // symbolic link is followed once, here: every routine then works on the real file, and a replacement
+    // takes the real file's place, so the link stays a link; a link to nothing is refused. The file is
+    // locked while it is open; when another program has it, the report is "Permission denied".
     void openQuizFile();
     // Record currentRecord into the buffer and the working set; below 1 is the fatal "Bad record number".
     void readRecord();
@@ -85,7 +88,8 @@ class RecordAccess {
     // The scratch file Q.DAT (file 2) of the random sort, with a record buffer of its own.
     RecordBuffer scratchBuffer{};
     std::int16_t scratchRecord = 0;
-    // Opens Q.DAT, created when missing; an existing one keeps its content.
+    // Creates Q.DAT anew, empty and readable only by its owner: whatever bore the name is removed first (a
+    // leftover, a hard or symbolic link; never what a link leads to).
     void openScratchFile();
     // Scratch record scratchRecord into the working set, all twelve fields unchanged.
     void readScratchRecord();
@@ -93,6 +97,7 @@ class RecordAccess {
     void writeScratchRecord();
     // Closes Q.DAT if it is open and deletes it.
     void deleteScratchFile();
+    bool scratchFileOnDisk() const { return scratchOnDisk_; }
 
     // Runs of whole records as they stand, for moving many records in one transfer: `records.size()` is a
     // multiple of the record size, the run starts at record `first` and may not reach beyond record
@@ -102,8 +107,9 @@ class RecordAccess {
     void readScratchRecords(std::int16_t first, std::span<char> records);
     void writeScratchRecords(std::int16_t first, std::span<const char> records);
 
-    // A whole new QUIZ.DAT, built beside the old one and put in its place in one step, so that an
-    // interruption at any point leaves either the old file or the new one. QUIZ.DAT must be open.
+    // A whole new QUIZ.DAT, built beside the real file and put in its place in one step (WholeFileReplace),
+    // so that an interruption at any point leaves either the old file or the new one. QUIZ.DAT must be
+    // open.
     // Starts the new file as a copy of QUIZ.DAT, byte for byte.
     void beginReplacement();
     // Starts the new file empty, to be written in order with copyToReplacement and writeReplacementRecords.
@@ -115,13 +121,14 @@ class RecordAccess {
     void writeReplacementRecord();
     // A run of whole records from record `first` of the new file (as for readRecords).
     void writeReplacementRecords(std::int16_t first, std::span<const char> records);
-    // Syncs the new file, gives it QUIZ.DAT's permissions and owner, renames it over QUIZ.DAT, syncs the
-    // directory; the new file, locked since it was created, is file 1 from then on.
+    // Syncs the new file, gives it QUIZ.DAT's permissions and owner, renames it over the real file, syncs
+    // that directory; the new file, locked since it was created, is file 1 from then on.
     void commitReplacement();
 
-    // Closes every open file (QUIZ.DAT and Q.DAT), syncing what was written; a replacement not yet
-    // committed is deleted. Safe at any time, also twice and with nothing open. A failure is reported
-    // (fatal) once everything is closed, unless a fatal report is already under way.
+    // Closes every open file (QUIZ.DAT and Q.DAT), syncing what QUIZ.DAT was written; a replacement not
+    // yet committed and the scratch file are deleted, being of no use once their action is over. Safe at
+    // any time, also twice and with nothing open. A failure is reported (fatal) once everything is
+    // closed, unless a fatal report is already under way.
     void closeAll();
 
   private:
@@ -130,7 +137,7 @@ class RecordAccess {
                            const SourceLocation& where = SourceLocation::current());
     [[noreturn]] void badRecordNumber(const SourceLocation& where = SourceLocation::current());
     RecordFile& quizFile(const SourceLocation& where = SourceLocation::current());
-    RecordFile openFile(const char* name, bool locked);
+    int discardScratchFile();
     void checkRun(std::int16_t first, std::size_t bytes,
                   const SourceLocation& where = SourceLocation::current());
     void writeBuffer();
@@ -139,10 +146,11 @@ class RecordAccess {
     Console& console_;
     FileSystem& files_;
     Action mainMenu_;
-    RecordFile quiz_;                 // file 1
-    RecordFile scratch_;              // file 2
-    RecordFile replacement_;          // the new QUIZ.DAT while it is built
-    bool replacementOnDisk_ = false;  // created and not yet renamed into place
+    std::string quizPath_;          // QUIZ.DAT with its links followed, while it is open
+    RecordFile quiz_;               // file 1
+    RecordFile scratch_;            // file 2
+    bool scratchOnDisk_ = false;    // created and not yet deleted
+    WholeFileReplace replacement_;  // the new QUIZ.DAT while it is built
 };
 
 }  // namespace marvent

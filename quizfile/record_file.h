@@ -42,6 +42,8 @@ class RecordFile {
     [[nodiscard]] int close();
     // Lets the file go without syncing or reporting anything (after a failure already reported).
     void drop() { file_.reset(); }
+    // Hands the open file over to the caller; this one is closed afterwards.
+    std::unique_ptr<File> release() { return std::move(file_); }
 
   private:
     static std::uint64_t offsetOf(std::int16_t number) {

@@ -1,5 +1,5 @@
 // The files of the random sort: the scratch file Q.DAT, and the replacement through which a whole new
-// QUIZ.DAT takes the place of the old one.
+// QUIZ.DAT takes the place of the old one (WholeFileReplace).
 #include <limits>
 
 #include "console/fatal_error.h"
@@ -14,7 +14,12 @@ constexpr std::size_t kMaxRecords = std::numeric_limits<std::int16_t>::max();
 
 void RecordAccess::openScratchFile() {
     if (scratch_.isOpen()) fatalError(console_, error::kFileAlreadyOpen);
-    scratch_ = openFile(kScratchFileName, false);  // only reached with QUIZ.DAT locked
+    // Never opened through a name that is already there: a leftover, or a link to QUIZ.DAT or to any
+    // other file, would have the sort write through it.
+    std::unique_ptr<File> file;
+    if (int e = files_.createNew(kScratchFileName, file)) fail(e, FileStep::Open);
+    scratch_ = RecordFile(kScratchFileName, std::move(file));
+    scratchOnDisk_ = true;
     checkpoint();
 }
 
@@ -35,10 +40,16 @@ void RecordAccess::writeScratchRecord() {
 }
 
 void RecordAccess::deleteScratchFile() {
+    if (int e = discardScratchFile()) fail(e, FileStep::Remove);
+    checkpoint();
+}
+
+int RecordAccess::discardScratchFile() {
     // Its content is thrown away, so it is not synced first.
     scratch_.drop();
-    if (int e = files_.remove(kScratchFileName)) fail(e, FileStep::Remove);
-    checkpoint();
+    if (!scratchOnDisk_) return 0;
+    scratchOnDisk_ = false;  // one attempt: a removal that failed is reported once
+    return files_.remove(kScratchFileName);
 }
 
 void RecordAccess::checkRun(std::int16_t first, std::size_t bytes, const SourceLocation& where) {
@@ -74,24 +85,21 @@ void RecordAccess::beginReplacement() {
 
 void RecordAccess::startReplacement() {
     quizFile();
-    if (replacementOnDisk_) fatalError(console_, error::kFileAlreadyOpen);
-    std::unique_ptr<File> file;
-    if (int e = files_.createNew(kReplacementFileName, file)) fail(e, FileStep::Open);
-    replacement_ = RecordFile(kReplacementFileName, std::move(file));
-    replacementOnDisk_ = true;
+    if (replacement_.underWay()) fatalError(console_, error::kFileAlreadyOpen);
+    if (const FileFailure f = replacement_.start(quizPath_)) fail(f.error, f.step);
     checkpoint();
 }
 
 void RecordAccess::copyToReplacement(std::int16_t first, std::int16_t last) {
     RecordFile& quiz = quizFile();
     if (first < 1 || last < 0 || (last != 0 && last < first)) badRecordNumber();
-    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!replacement_.underWay()) fatalError(console_, error::kBadFileNameOrNumber);
     const std::uint64_t end = last == 0 ? std::numeric_limits<std::uint64_t>::max()
                                         : static_cast<std::uint64_t>(last) * kRecordSize;
     for (std::uint64_t offset = static_cast<std::uint64_t>(first - 1) * kRecordSize; offset < end;
          offset += kRecordSize) {
         std::size_t got = 0;
-        if (int e = replacement_.copyFrom(quiz, offset, got)) fail(e, FileStep::Access);
+        if (int e = replacement_.file().copyFrom(quiz, offset, got)) fail(e, FileStep::Access);
         checkpoint();
         if (got == 0) break;
     }
@@ -99,35 +107,25 @@ void RecordAccess::copyToReplacement(std::int16_t first, std::int16_t last) {
 
 void RecordAccess::writeReplacementRecord() {
     if (currentRecord < 1) badRecordNumber();
-    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!replacement_.underWay()) fatalError(console_, error::kBadFileNameOrNumber);
     encodeRecord(workingSet, recordBuffer);
-    if (int e = replacement_.write(currentRecord, recordBuffer)) fail(e, FileStep::Access);
+    if (int e = replacement_.file().write(currentRecord, recordBuffer)) fail(e, FileStep::Access);
     checkpoint();
 }
 
 void RecordAccess::writeReplacementRecords(std::int16_t first, std::span<const char> records) {
     checkRun(first, records.size());
-    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
-    if (int e = replacement_.write(first, records)) fail(e, FileStep::Access);
+    if (!replacement_.underWay()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (int e = replacement_.file().write(first, records)) fail(e, FileStep::Access);
     checkpoint();
 }
 
 void RecordAccess::commitReplacement() {
     RecordFile& quiz = quizFile();
-    if (!replacement_.isOpen()) fatalError(console_, error::kBadFileNameOrNumber);
+    if (!replacement_.underWay()) fatalError(console_, error::kBadFileNameOrNumber);
     FileAttributes attributes;
     if (int e = quiz.file().attributes(attributes)) fail(e, FileStep::Access);
-    if (int e = replacement_.file().setAttributes(attributes)) fail(e, FileStep::Access);
-    // Data and attributes are on disk before the name replaces the old file's.
-    if (int e = replacement_.sync()) fail(e, FileStep::Access);
-    if (int e = files_.rename(kReplacementFileName, kQuizFileName)) fail(e, FileStep::Open);
-    replacementOnDisk_ = false;
-    // The new file stays open, locked since it was created, so no other program can take QUIZ.DAT between
-    // the rename and here. The old descriptor names the replaced file; what it holds is gone with it.
-    quiz.drop();
-    quiz_ = std::move(replacement_);
-    quiz_.renameTo(kQuizFileName);
-    if (int e = files_.syncDirectory()) fail(e, FileStep::Access);
+    if (const FileFailure f = replacement_.commit(attributes, quiz)) fail(f.error, f.step);
     checkpoint();
 }
 

@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing or running MARVENT needs, when any is missing.
-# As root it runs apt-get; otherwise it prints the one line to run.
+# Installs the Debian packages of the given groups of scripts/packages.txt (run, test, bench, fuzz; all
+# four when none is given) that are missing. As root it runs apt-get; otherwise it prints the line to run.
 set -euo pipefail
-need=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev)
-[ "${1:-}" = "--run-only" ] && need=(cmake ninja-build g++)
-missing=()
-for p in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$top/scripts/common.sh"
+case "${1:-}" in
+    -h | --help)
+        say "usage: scripts/install-deps.sh [run] [test] [bench] [fuzz]"
+        exit 0
+        ;;
+esac
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(run test bench fuzz)
+for g in "${groups[@]}"; do
+    grep -q "^$g " "$top/scripts/packages.txt" || die "no such group of packages: $g (run, test, bench, fuzz)"
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-if [ "$(id -u)" -eq 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${missing[@]}" >/dev/null
-else
-    echo "MARVENT needs these packages; please run:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-fi
+ensurePackages "${groups[@]}"

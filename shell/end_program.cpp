@@ -19,6 +19,9 @@ namespace {
     Console& c = p.console;
     // F5 belongs to a question being typed; once the end is under way it must not bring the entry back.
     c.traps().disable(TrapKey::F5);
+    // The files first, before the closing pause: an action cut off here (a sort) leaves no scratch file,
+    // even when the process is killed during the pause.
+    p.records.closeAll();
     c.clearScreen();
     c.writeLineAt(10, 27, "PROGRAM MARVENT JUST ENDED");
     c.pause(1.0f);

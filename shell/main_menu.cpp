@@ -6,7 +6,7 @@
 #include <string>
 
 #include "entry/append_questions.h"
-#include "print/print_test.h"
+#include "print/print_questions.h"
 #include "review/review_questions.h"
 #include "review/zero_grade_record.h"
 #include "shell/end_program.h"

@@ -1,9 +1,9 @@
 #include "sort/shuffle_question_file.h"
 
+#include "quiz/draw_order.h"
+#include "quiz/random_source.h"
 #include "quizfile/find_end_record.h"
-#include "sort/draw_order.h"
 #include "sort/move_questions.h"
-#include "sort/random_source.h"
 #include "sort/shuffle_plan.h"
 
 namespace marvent {

@@ -295,14 +295,16 @@ bool within(const std::set<int>& changed, const std::set<int>& allowed) {
     return std::includes(allowed.begin(), allowed.end(), changed.begin(), changed.end());
 }
 
-// Every byte below 32 of a printout is part of a CR LF line end.
+// Every byte below 32 of a printout is part of a CR LF line end, but the one form feed before the key.
 bool onlyLineEnds(const std::string& text) {
+    int formFeeds = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             ++i;
             continue;
         }
+        if (b == '\f' && ++formFeeds == 1 && text.compare(i + 1, 8, "QUESTION") == 0) continue;
         if (b < 32 || b == 127) return false;
     }
     return true;

@@ -17,7 +17,13 @@ TEST(CommandLine, HelpVersionAndEverythingElse) {
     const CommandLine help = parse({"--help"});
     EXPECT_EQ(help.action, CommandLine::Help);
     EXPECT_NE(help.text.find("usage: marvent"), std::string::npos);
-    EXPECT_NE(help.text.find("MARVENT_PRINTER"), std::string::npos);
+    for (const char* named :
+         {"\nCommands:\n", "\nKeys:\n", "\n  Up, Down ", "\n  Enter ", "\n  F5 ", "\n  F10 ", "\n  Ctrl+C ",
+          "\n  QUIZ.DAT ", "\n  Q.DAT ", "\n  PRINTOUT.TXT ", "\n  MARVENT_PRINTER "})
+        EXPECT_NE(help.text.find(named), std::string::npos) << named;
+    // It fits an 80-column terminal.
+    for (std::size_t from = 0, to; (to = help.text.find('\n', from)) != std::string::npos; from = to + 1)
+        EXPECT_LE(to - from, 80u) << help.text.substr(from, to - from);
     EXPECT_EQ(parse({"--version"}).text, "marvent 1.0.0\n");
     struct Bad {
         std::vector<const char*> args;

@@ -1,5 +1,5 @@
 // The new order of a sort: a full permutation of the places, every order equally likely.
-#include "sort/draw_order.h"
+#include "quiz/draw_order.h"
 
 #include <gtest/gtest.h>
 

@@ -70,7 +70,7 @@ std::vector<std::string> FaultyFileSystem::entries(const std::string& prefix) co
 
 int FaultyFileSystem::check(FileOp op, const std::string& name, int record, const std::string& entry) {
     for (const Fault& f : faults_) {
-        if (f.op != op || (op != FileOp::SyncDirectory && f.name != name)) continue;
+        if (f.op != op || (f.name != name && !(op == FileOp::SyncDirectory && f.name.empty()))) continue;
         if (f.record != 0 && f.record != record) continue;
         log.push_back(entry + " failed");
         return f.error;
@@ -120,9 +120,14 @@ int FaultyFileSystem::remove(const std::string& name) {
     return base_.remove(name);
 }
 
-int FaultyFileSystem::syncDirectory() {
-    if (int e = check(FileOp::SyncDirectory, "", 0, "syncdir")) return e;
-    return base_.syncDirectory();
+int FaultyFileSystem::syncDirectory(const std::string& path) {
+    if (int e = check(FileOp::SyncDirectory, path, 0, "syncdir " + path)) return e;
+    return base_.syncDirectory(path);
+}
+
+int FaultyFileSystem::resolve(const std::string& name, std::string& realPath) {
+    if (int e = check(FileOp::Resolve, name, 0, "resolve " + name)) return e;
+    return base_.resolve(name, realPath);
 }
 
 }  // namespace marvent::test

@@ -21,7 +21,8 @@ enum class FileOp {
     Close,
     Rename,
     Remove,
-    SyncDirectory
+    SyncDirectory,
+    Resolve
 };
 
 class FaultyFileSystem : public FileSystem {
@@ -29,16 +30,16 @@ public:
     explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
 
     // From now on every `op` on file `name` fails with `error` (for Rename `name` is the old name; for
-    // SyncDirectory it is ignored). For Read and Write, `record` 0 means any record, else only that one
-    // (the record in which the operation's first byte lies).
+    // SyncDirectory the path whose directory is synced, "" for any). For Read and Write, `record` 0 means
+    // any record, else only that one (the record in which the operation's first byte lies).
     void fail(FileOp op, const std::string& name, int error, int record = 0);
     void clearFaults() { faults_.clear(); }
 
     // Every operation in order, failed ones too: "open QUIZ.DAT", "read QUIZ.DAT 1", "write QUIZ.DAT 5",
     // "size QUIZ.DAT", "sync QUIZ.DAT", "close QUIZ.DAT", "create QUIZ.DAT.new", "attributes QUIZ.DAT",
-    // "setattributes QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT", "remove Q.DAT", "syncdir". An
-    // injected failure has " failed" behind it. A file keeps the name it was opened under: a replacement
-    // renamed into place is still "QUIZ.DAT.new" here.
+    // "setattributes QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT", "remove Q.DAT", "syncdir QUIZ.DAT",
+    // "resolve QUIZ.DAT". An injected failure has " failed" behind it. A file keeps the name it was opened
+    // under: a replacement renamed into place is still "QUIZ.DAT.new" here.
     std::vector<std::string> log;
     // The entries of `log` that begin with `prefix` ("write ", "sync QUIZ.DAT").
     std::vector<std::string> entries(const std::string& prefix) const;
@@ -51,7 +52,8 @@ public:
     int createNew(const std::string& name, std::unique_ptr<File>& file) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& name) override;
-    int syncDirectory() override;
+    int syncDirectory(const std::string& path) override;
+    int resolve(const std::string& name, std::string& realPath) override;
 
     // Used by the files it opens.
     int check(FileOp op, const std::string& name, int record, const std::string& entry);

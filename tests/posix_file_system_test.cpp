@@ -95,7 +95,7 @@ TEST_F(PosixFileSystemTest, AMissingDirectoryFailsEveryOperation) {
     EXPECT_EQ(gone->createNew("QUIZ.DAT.new", f), ENOENT);
     EXPECT_EQ(gone->rename("a", "b"), ENOENT);
     EXPECT_EQ(gone->remove("Q.DAT"), ENOENT);
-    EXPECT_EQ(gone->syncDirectory(), ENOENT);
+    EXPECT_EQ(gone->syncDirectory("QUIZ.DAT"), ENOENT);
 }
 
 TEST_F(PosixFileSystemTest, ReplacementKeepsTheModeAndTakesThePlaceOfTheOriginal) {
@@ -117,7 +117,7 @@ TEST_F(PosixFileSystemTest, ReplacementKeepsTheModeAndTakesThePlaceOfTheOriginal
     EXPECT_EQ(fresh->setAttributes(a), 0);
     EXPECT_EQ(fresh->close(), 0);
     EXPECT_EQ(files->rename("QUIZ.DAT.new", "QUIZ.DAT"), 0);
-    EXPECT_EQ(files->syncDirectory(), 0);
+    EXPECT_EQ(files->syncDirectory("QUIZ.DAT"), 0);
     EXPECT_EQ(get("QUIZ.DAT"), "new");
     EXPECT_EQ(fs::status(dir / "QUIZ.DAT").permissions(), fs::perms(0640));
     EXPECT_FALSE(fs::exists(dir / "QUIZ.DAT.new"));
@@ -141,6 +141,77 @@ TEST_F(PosixFileSystemTest, ADanglingSymbolicLinkIsRefusedAndItsTargetNotCreated
     std::size_t got = 0;
     EXPECT_EQ(linked->readAt(0, buf, got), 0);
     EXPECT_EQ(std::string(buf, got), "linked");
+}
+
+// Links of the last name are followed one by one, each from the directory that holds it; what is no link
+// (or is missing) is its own real path; a link to nothing, or round in a circle, is ELOOP.
+TEST_F(PosixFileSystemTest, ResolveFollowsTheLinksOfANameToTheRealFile) {
+    fs::create_directories(dir / "bank" / "old");
+    put("bank/physics.dat", "questions");
+    fs::create_symlink("physics.dat", dir / "bank" / "current");
+    fs::create_symlink("../current", dir / "bank" / "old" / "up");
+    fs::create_symlink((dir / "bank" / "physics.dat").string(), dir / "absolute");
+    fs::create_symlink("bank/old/up", dir / "QUIZ.DAT");
+    fs::create_symlink("nowhere/x.dat", dir / "dangling");
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    const struct {
+        const char* name;
+        int error;
+        std::string real;
+    } cases[] = {
+        {"QUIZ.DAT", 0, "bank/old/../physics.dat"},
+        {"bank/current", 0, "bank/physics.dat"},
+        {"absolute", 0, (dir / "bank" / "physics.dat").string()},
+        {"bank/physics.dat", 0, "bank/physics.dat"},
+        {"missing.dat", 0, "missing.dat"},
+        {"dangling", ELOOP, ""},
+        {"loop1", ELOOP, ""},
+        {"bank/physics.dat/x", ENOTDIR, ""},
+    };
+    for (const auto& c : cases) {
+        std::string real = "unset";
+        EXPECT_EQ(files->resolve(c.name, real), c.error) << c.name;
+        if (c.error == 0) {
+            EXPECT_EQ(real, c.real) << c.name;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing.dat"));  // nothing is created
+    std::string real;
+    ASSERT_EQ(files->resolve("QUIZ.DAT", real), 0);
+    auto f = open(real);
+    char buf[9];
+    std::size_t got = 0;
+    EXPECT_EQ(f->readAt(0, buf, got), 0);
+    EXPECT_EQ(std::string(buf, got), "questions");
+    EXPECT_EQ(files->syncDirectory(real), 0);  // of another directory
+    EXPECT_EQ(files->syncDirectory("gone/x"), ENOENT);
+}
+
+// Whatever bears the name goes, never what it leads to: the new file is a file of its own.
+TEST_F(PosixFileSystemTest, CreateNewRemovesALinkOfTheNameAndNotWhatItLeadsTo) {
+    put("QUIZ.DAT", "questions");
+    put("notes.txt", "notes");
+    fs::create_hard_link(dir / "QUIZ.DAT", dir / "hard");
+    fs::create_symlink("QUIZ.DAT", dir / "soft");
+    fs::create_symlink("notes.txt", dir / "other");
+    fs::create_symlink("nowhere.txt", dir / "dangling");
+    fs::create_symlink("self", dir / "self");
+    for (const char* name : {"hard", "soft", "other", "dangling", "self"}) {
+        std::unique_ptr<File> f;
+        ASSERT_EQ(files->createNew(name, f), 0) << name;
+        EXPECT_EQ(f->writeAt(0, std::string("scratch")), 0);
+        EXPECT_EQ(f->close(), 0);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
+        EXPECT_EQ(fs::hard_link_count(dir / name), 1u) << name;
+        EXPECT_EQ(fs::status(dir / name).permissions(), fs::perms(0600)) << name;
+    }
+    EXPECT_EQ(get("QUIZ.DAT"), "questions");
+    EXPECT_EQ(get("notes.txt"), "notes");
+    EXPECT_FALSE(fs::exists(dir / "nowhere.txt"));
+    fs::create_directory(dir / "Q.DAT");
+    std::unique_ptr<File> f;
+    EXPECT_EQ(files->createNew("Q.DAT", f), EISDIR);  // a directory is not removed
 }
 
 // The lock is the other process's while it has the file open (new or renamed into place), and free after.

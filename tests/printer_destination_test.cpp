@@ -1,5 +1,7 @@
 // The printer destination: files get UTF-8 with CR LF and no raw control codes, devices the code page
-// 437 bytes with blanks for the control codes, commands the stream on their input; failures are "Device unavailable" or "Device fault".
+// 437 bytes with blanks for the control codes, commands the stream on their input; failures are "Device
+// unavailable" or "Device fault". Files and commands get a form feed before a new sheet, devices nothing; a
+// failing command shows before the paper prompt.
 #include "platform/printer_destination.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,8 +83,10 @@ TEST_F(PrinterDestinationTest, TheDefaultIsPrintoutTxtInTheCurrentDirectory) {
 
 TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-    for (const std::string& destination : {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(),
-                                   std::string("/dev/tty"), std::string("|"), std::string("|   ")}) {
+    fs::create_directory(dir / "folder.pdf");
+    for (const std::string& destination :
+         {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(), std::string("/dev/tty"),
+          std::string("|"), std::string("|   "), (dir / "missing" / "out.pdf").string(), (dir / "folder.pdf").string()}) {
         PrinterDestination p(destination);
         EXPECT_EQ(p.write("x"), error::kDeviceUnavailable) << destination;
         EXPECT_EQ(p.write("y"), 0) << "reported once: " << destination;
@@ -112,6 +117,20 @@ TEST_F(PrinterDestinationTest, ACharacterDeviceGetsCodePageBytesWithDataControlC
     char buf[16];
     const ssize_t n = read(master, buf, sizeof buf);
     EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "\xC4         A\r\n");
+
+    // A new sheet sends nothing: a real printer's paper is set by hand.
+    {
+        PrinterDestination p(slave);
+        const int s = open(slave.c_str(), O_RDWR | O_NOCTTY);
+        EXPECT_EQ(p.write("T"), 0);
+        EXPECT_EQ(p.lineEnd(), 0);
+        EXPECT_EQ(p.newSheet(), 0);
+        EXPECT_EQ(p.write("K"), 0);
+        EXPECT_EQ(p.finishRun(), 0);
+        close(s);
+    }
+    const ssize_t m = read(master, buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, m > 0 ? static_cast<std::size_t>(m) : 0), "T\r\nK");
     close(master);
 
     PrinterDestination full("/dev/full");
@@ -132,10 +151,88 @@ TEST_F(PrinterDestinationTest, ACommandReceivesTheStreamAndItsFailureIsADeviceFa
     EXPECT_EQ(failing.write("x"), 0);
     EXPECT_EQ(failing.finishRun(), error::kDeviceFault);
 
+    // A command the shell cannot find or run is unavailable, whenever its failure shows.
     PrinterDestination missing("|no-such-command-here");
     const int w = missing.write(std::string(100000, 'x'));
     const int f = missing.finishRun();
-    EXPECT_TRUE(w == error::kDeviceFault || f == error::kDeviceFault) << w << " " << f;
+    EXPECT_TRUE(w == error::kDeviceUnavailable || f == error::kDeviceUnavailable) << w << " " << f;
+}
+
+// The key begins on a new sheet: a file and a command get one form feed between the test and the key.
+TEST_F(PrinterDestinationTest, AFileOrACommandGetsAFormFeedForANewSheet) {
+    const fs::path file = dir / "out.txt", piped = dir / "piped.txt";
+    for (const std::string& name : {file.string(), "|cat > '" + piped.string() + "'"}) {
+        PrinterDestination p(name);
+        EXPECT_EQ(p.write("TEST"), 0);
+        EXPECT_EQ(p.lineEnd(), 0);
+        EXPECT_EQ(p.endPage(), 0);  // the layout's page break ends a page, not a sheet
+        EXPECT_EQ(p.settle(), 0);
+        EXPECT_EQ(p.newSheet(), 0);
+        EXPECT_EQ(p.write("KEY\x0C"), 0);  // a form feed of the data stays its glyph
+        EXPECT_EQ(p.lineEnd(), 0);
+        EXPECT_EQ(p.finishRun(), 0);
+    }
+    EXPECT_EQ(contents(file), "TEST\r\n\fKEY\xE2\x99\x80\r\n");
+    EXPECT_EQ(contents(piped), contents(file));
+}
+
+// A PDF is made at the end of the run, beside the file it replaces: where a link leads, with its permissions.
+TEST_F(PrinterDestinationTest, APdfReplacesTheFileALinkNamesAndKeepsItsPermissions) {
+    const fs::path real = dir / "real.pdf", link = dir / "test.pdf";
+    std::ofstream(real) << "old";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.pdf", link);
+    PrinterDestination p(link.string());
+    EXPECT_EQ(p.beginRun("TITLE"), 0);
+    EXPECT_EQ(p.write("PAGE ONE"), 0);
+    EXPECT_EQ(p.lineEnd(), 0);
+    EXPECT_EQ(p.newSheet(), 0);
+    EXPECT_EQ(p.write("KEY"), 0);
+    EXPECT_EQ(p.flush(), 0);
+    EXPECT_EQ(contents(real), "old") << "nothing of the new document before the run ends";
+    EXPECT_EQ(p.finishRun(), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(contents(real).starts_with("%PDF-"));
+    EXPECT_EQ(fs::status(real).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::exists(dir / "real.pdf.new"));
+}
+
+// Once the test is written, a command that could not start, has failed or has stopped reading is reported
+// at once; one still reading is waited for when the run ends.
+TEST_F(PrinterDestinationTest, ACommandThatFailsIsReportedWhenTheTestHasBeenWritten) {
+    struct Case {
+        std::string command;
+        int settled;
+    } cases[] = {
+        {"|no-such-command-here", error::kDeviceUnavailable},
+        {"|false", error::kDeviceFault},
+        {"|exit 3", error::kDeviceFault},
+        {"|exec 0<&-; sleep 2", error::kDeviceFault},  // stops reading and goes on running
+        {"|true", error::kDeviceFault},                // ends without reading the printout
+    };
+    for (const Case& c : cases) {
+        PrinterDestination p(c.command);
+        const auto start = std::chrono::steady_clock::now();
+        const int w = p.write("x");
+        p.lineEnd();
+        const int settled = p.settle();
+        EXPECT_EQ(w == 0 ? settled : w, c.settled) << c.command;
+        EXPECT_EQ(p.newSheet(), 0) << "reported once: " << c.command;
+        EXPECT_EQ(p.finishRun(), 0) << "reported once: " << c.command;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+            << "neither the check nor the end waits for a command that failed: " << c.command;
+    }
+
+    // Still reading after the grace time: no failure yet; its end is waited for and judged then.
+    const fs::path out = dir / "late.txt";
+    PrinterDestination slow("|sleep 0.4; cat > '" + out.string() + "'; exit 4");
+    EXPECT_EQ(slow.write("LATE"), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(slow.settle(), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
+    EXPECT_EQ(slow.finishRun(), error::kDeviceFault);
+    EXPECT_EQ(contents(out), "LATE");
 }
 
 }  // namespace

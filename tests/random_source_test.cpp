@@ -1,5 +1,5 @@
 // The random source of the sort: unbiased draws below a bound, and a seed from the time and the entropy.
-#include "sort/random_source.h"
+#include "quiz/random_source.h"
 
 #include <gtest/gtest.h>
 

@@ -281,8 +281,8 @@ TEST(ReadRecordGuarded, BelowOneClosesTheFileAndShowsTheMenuSilently) {
         s.then([](Session& s) {
             EXPECT_TRUE(showsMainMenu(s)) << s.dump();
             EXPECT_FALSE(s.program().records.quizFileOpen());
-            EXPECT_EQ(s.files().log,
-                      (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
+            EXPECT_EQ(s.files().log, (std::vector<std::string>{"resolve QUIZ.DAT", "open QUIZ.DAT",
+                                                               "read QUIZ.DAT 1", "close QUIZ.DAT"}));
         });
         EXPECT_EQ(s.run(action), Session::kWaiting);
         EXPECT_EQ(s.readFile("QUIZ.DAT"), headerRecord(0));
@@ -321,8 +321,8 @@ TEST(RecordRoutines, ARecordNumberBelowOneIsTheFatalBadRecordNumber) {
         EXPECT_TRUE(
             s.program().console.lastReport.starts_with("Bad record number in module MARVENT  at address "))
             << s.program().console.lastReport;
-        EXPECT_EQ(s.files().log,
-                  (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "close QUIZ.DAT"}));
+        EXPECT_EQ(s.files().log, (std::vector<std::string>{"resolve QUIZ.DAT", "open QUIZ.DAT",
+                                                           "read QUIZ.DAT 1", "close QUIZ.DAT"}));
         EXPECT_FALSE(s.program().records.quizFileOpen());
     }
 }
@@ -419,8 +419,8 @@ TEST(Durability, WritesAreSyncedBeforeTheNextWaitAndReadsCostNoSync) {
     s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
     s.then([](Session& s) {
          EXPECT_EQ(s.files().log,
-                   (std::vector<std::string>{"open QUIZ.DAT", "read QUIZ.DAT 1", "write QUIZ.DAT 2",
-                                             "write QUIZ.DAT 3", "sync QUIZ.DAT"}));
+                   (std::vector<std::string>{"resolve QUIZ.DAT", "open QUIZ.DAT", "read QUIZ.DAT 1",
+                                             "write QUIZ.DAT 2", "write QUIZ.DAT 3", "sync QUIZ.DAT"}));
          s.files().log.clear();
      })
         .key(kEnter)
@@ -444,7 +444,7 @@ TEST(Durability, TheEndRecordIsOnDiskBeforeTheHeaderNamesIt) {
     s.writeFile("QUIZ.DAT", headerRecord(2) + endOfListRecord(2));
     s.then([](Session& s) {
         std::vector<std::string> log = s.files().log;
-        log.erase(log.begin(), log.begin() + 2);  // open, read 1
+        log.erase(log.begin(), log.begin() + 3);  // resolve, open, read 1
         EXPECT_EQ(log, (std::vector<std::string>{"write QUIZ.DAT 2", "sync QUIZ.DAT", "write QUIZ.DAT 1",
                                                  "sync QUIZ.DAT", "close QUIZ.DAT"}));
     });

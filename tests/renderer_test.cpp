@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "codepage/cp437.h"
 #include "platform/cursor_moves.h"
@@ -237,6 +238,35 @@ TEST(Renderer, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
     renderer.render(f, out);
     vt.feed(out);
     EXPECT_EQ(differences(vt, f, 25, 80), "");
+}
+
+// The notice is broken into lines that fit the terminal (it does not wrap by itself), none of it cut.
+TEST(Renderer, TheNoticeFitsTheWidthOfTheTerminal) {
+    const struct {
+        int rows, columns;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {24, 80, {"Make the window at least 80x25, or press F10 to leave", "This one is 80x24."}},
+        {20, 40, {"Make the window at least 80x25, or press", "F10 to leave", "This one is 40x20."}},
+        {12,
+         14,
+         {"Make the", "window at", "least 80x25,", "or press F10", "to leave", "This one is", "14x12."}},
+        {8,
+         5,
+         {"Make", "the", "windo", "w at", "least", "80x25", ", or", "press"}},  // as many as there are rows
+    };
+    for (const auto& c : cases) {
+        Rig rig(c.rows, c.columns, true);
+        rig.render(blankFrame());
+        for (int r = 1; r <= c.rows; ++r) {
+            std::string text;
+            for (int col = 1; col <= c.columns; ++col) text += static_cast<char>(rig.vt.at(r, col).ch);
+            text.erase(text.find_last_not_of(' ') + 1);
+            const std::string want = r <= static_cast<int>(c.lines.size()) ? c.lines[r - 1] : "";
+            EXPECT_EQ(text, want) << c.columns << "x" << c.rows << " row " << r;
+        }
+        EXPECT_TRUE(rig.vt.problems.empty()) << rig.vt.problems.front();  // no scroll
+    }
 }
 
 TEST(CursorMoves, TakesTheShortestForm) {

@@ -46,6 +46,28 @@ int CapturedPrinter::finishRun() {
     return copyTo ? copyTo->finishRun() : 0;
 }
 
+int CapturedPrinter::beginRun(std::string_view t) {
+    title = t;
+    return copyTo ? copyTo->beginRun(t) : 0;
+}
+
+int CapturedPrinter::endPage() {
+    pageEnds.push_back(bytes.size());
+    return copyTo ? copyTo->endPage() : 0;
+}
+
+int CapturedPrinter::newSheet() {
+    sheets.push_back(bytes.size());
+    return copyTo ? copyTo->newSheet() : 0;
+}
+
+int CapturedPrinter::settle() {
+    ++settles;
+    flushed = bytes;
+    if (failWith) return failWith;
+    return copyTo ? copyTo->settle() : 0;
+}
+
 Session::Session() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marvent-session-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -69,7 +91,7 @@ Session::~Session() {
 }
 
 Session& Session::key(Key k) {
-    script_.push_back({Step::Type, k, 0, {}});
+    script_.push_back({Step::Type, k, 0, nullptr, {}});
     return *this;
 }
 
@@ -81,12 +103,17 @@ Session& Session::type(std::string_view text) {
 Session& Session::line(std::string_view text) { return type(text).key(kEnter); }
 
 Session& Session::busy(Key k, int checkpoints) {
-    script_.push_back({Step::Busy, k, checkpoints, {}});
+    script_.push_back({Step::Busy, k, checkpoints, nullptr, {}});
+    return *this;
+}
+
+Session& Session::busy(Action request, int checkpoints) {
+    script_.push_back({Step::Busy, {}, checkpoints, request, {}});
     return *this;
 }
 
 Session& Session::then(std::function<void(Session&)> check) {
-    script_.push_back({Step::Check, {}, 0, std::move(check)});
+    script_.push_back({Step::Check, {}, 0, nullptr, std::move(check)});
     return *this;
 }
 
@@ -101,9 +128,13 @@ void Session::typeBusyKeys() {
             program_->console.traps().requestAttention();
             return;
         }
-        Key k = s.key;
+        const Key k = s.key;
+        const Action request = s.request;
         script_.pop_front();
-        program_->console.keys().push(k);
+        if (request)
+            program_->console.traps().requestAction(request);
+        else
+            program_->console.keys().push(k);
     }
 }
 
@@ -169,7 +200,11 @@ std::string Session::dump() const {
 }
 
 std::string Session::readFile(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
+    return readBytes(file(name));
+}
+
+std::string Session::readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

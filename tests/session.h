@@ -44,10 +44,18 @@ public:
     int runs = 0;           // print runs finished
     int failWith = 0;       // an error code that every write returns, once set
     PrinterSink* copyTo = nullptr;  // also gets every call, when set (a real destination)
+    std::string title;              // of the last run begun
+    std::vector<std::size_t> pageEnds;  // the length of `bytes` at each end of a page
+    std::vector<std::size_t> sheets;    // ... and at each new sheet
+    int settles = 0;
     int write(std::string_view b) override;
     int lineEnd() override;  // CR LF in `bytes`
     int flush() override;
     int finishRun() override;
+    int beginRun(std::string_view t) override;
+    int endPage() override;
+    int newSheet() override;
+    int settle() override;
 };
 
 class TestDisplay : public Display {
@@ -79,6 +87,9 @@ public:
     Session& line(std::string_view text);      // the text, then Enter
     // Typed while busy, after that many more checkpoints (or waits within a pause).
     Session& busy(Key k, int checkpoints = 0);
+    // An end requested while busy, as the platform requests one for a signal (endOnTerminate for SIGTERM,
+    // endOnHangup for SIGHUP), after that many more checkpoints.
+    Session& busy(Action request, int checkpoints = 0);
     Session& then(std::function<void(Session&)> check);  // runs when the program next waits for a key
     // The title question answered: "Y" for the colour screens, "N" for black and white.
     Session& start(bool colour = true);
@@ -99,6 +110,7 @@ public:
     // The session's file system: the real one of the temporary directory, with a log and injected faults.
     FaultyFileSystem& files() { return *files_; }
     std::string readFile(const std::string& name) const;
+    static std::string readBytes(const std::filesystem::path& path);
     void writeFile(const std::string& name, const std::string& bytes) const;
 
     FakeClock clock;
@@ -113,6 +125,7 @@ private:
         enum Kind { Type, Busy, Check } kind;
         Key key{};
         int countdown = 0;
+        Action request = nullptr;  // a Busy step that requests this instead of typing a key
         std::function<void(Session&)> check;
     };
     void onIdle(WaitKind kind);

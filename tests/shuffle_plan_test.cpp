@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "sort/draw_order.h"
+#include "quiz/draw_order.h"
 
 namespace marvent {
 namespace {

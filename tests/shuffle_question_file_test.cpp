@@ -40,7 +40,7 @@ TEST(ShuffleQuestionFile, TheWaitMessageIsShownBeforeAnyFileIsTouched) {
                 EXPECT_EQ(screen.rowText(r), std::string(80, ' ')) << r;
             }
         shown.push_back(screen.rowText(10));
-        shown.push_back(std::to_string(s.files().entries("open Q.DAT").size()));
+        shown.push_back(std::to_string(s.files().entries("create Q.DAT").size()));
     };
     chooseRandomSort(s.start()).then([&](Session& s) {
         EXPECT_TRUE(showsMainMenu(s)) << s.dump();
@@ -182,7 +182,7 @@ TEST(ShuffleQuestionFile, AHeaderNamingNoEndRecordSortsTheQuestionsBeforeTheFirs
     }
 }
 
-TEST(ShuffleQuestionFile, AStaleScratchFileAndAStaleNewFileAreReusedAndDeleted) {
+TEST(ShuffleQuestionFile, AStaleScratchFileAndAStaleNewFileAreReplacedAndDeleted) {
     Session s;
     const QuizFixture f(5);
     s.writeFile("QUIZ.DAT", f.bytes());
@@ -192,7 +192,7 @@ TEST(ShuffleQuestionFile, AStaleScratchFileAndAStaleNewFileAreReusedAndDeleted) 
         EXPECT_TRUE(isPermutationOf(f, s.readFile("QUIZ.DAT")));
         EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
         EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
-        EXPECT_EQ(s.files().entries("open Q.DAT").size(), 1u);
+        EXPECT_EQ(s.files().entries("create Q.DAT").size(), 1u);
         EXPECT_EQ(s.files().entries("remove Q.DAT").size(), 1u);
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
@@ -205,11 +205,11 @@ TEST(ShuffleQuestionFile, AFileWithoutQuestionsOnlyHasQDatCreatedAndDeleted) {
         s.writeFile("QUIZ.DAT", file);
         chooseRandomSort(s.start()).then([&](Session& s) {
             EXPECT_EQ(s.readFile("QUIZ.DAT"), file) << endRecord;
-            EXPECT_EQ(s.files().entries("open Q.DAT").size(), 1u);
+            EXPECT_EQ(s.files().entries("create Q.DAT").size(), 1u);
             EXPECT_EQ(s.files().entries("remove Q.DAT").size(), 1u);
             EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
             EXPECT_TRUE(s.files().entries("write ").empty()) << endRecord;
-            EXPECT_TRUE(s.files().entries("create ").empty()) << endRecord;
+            EXPECT_TRUE(s.files().entries("create QUIZ.DAT.new").empty()) << endRecord;
             EXPECT_TRUE(showsMainMenu(s)) << s.dump();
         });
         EXPECT_EQ(s.run(), Session::kWaiting);
@@ -235,40 +235,62 @@ TEST(ShuffleQuestionFile, TheOldFileIsNeverWrittenAndTheNewOneIsSyncedBeforeItsR
         ASSERT_NE(sync, log.end());
         EXPECT_LT(lastWrite.base() - log.begin(), sync - log.begin());
         EXPECT_LT(sync, rename);
-        EXPECT_EQ(*(rename + 1), "syncdir");
+        EXPECT_EQ(*(rename + 1), "syncdir QUIZ.DAT");
         const auto removeScratch = std::find(log.begin(), log.end(), "remove Q.DAT");
         EXPECT_GT(removeScratch, rename);
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 
-// F10 at every step of a sort: the emergency exit leaves the old file or the whole new one, and no
-// unfinished new file; early presses leave the old order, late ones the new.
-TEST(ShuffleQuestionFile, F10AtAnyStepLeavesTheOldFileOrTheWholeSortedOne) {
+// F10, SIGTERM and SIGHUP (the ends the platform requests for them) at every step of a sort: the end
+// leaves the old file or the whole new one, and neither the scratch file nor an unfinished new file, both
+// removed before the closing message is shown; early ends leave the old order, late ones the new.
+TEST(ShuffleQuestionFile, AnEndAtAnyStepLeavesTheOldFileOrTheWholeSortedOneAndNoScratchFile) {
+    const struct End {
+        const char* what;
+        bool key;  // F10 typed, or the end requested
+        Action request;
+        int status;
+    } ends[] = {{"F10", true, nullptr, kExitNormal},
+                {"SIGTERM", false, endOnTerminate, kExitTerminated},
+                {"SIGHUP", false, endOnHangup, kExitHungUp}};
     const QuizFixture f(6);
-    int untouched = 0, sorted = 0;
-    for (int step = 0; step < 200 && sorted < 3; ++step) {
-        Session s;
-        s.writeFile("QUIZ.DAT", f.bytes());
-        // The count of checkpoints starts once the wait message is shown.
-        s.display.onPresent = [&](const Screen& screen) {
-            if (screen.rowText(10).find("PLEASE WAIT") != std::string::npos)
-                s.program().console.traps().requestAttention();
-        };
-        chooseRandomSort(s.start()).busy(kF10, step);
-        EXPECT_EQ(s.run(), kExitNormal) << step;
-        const std::string now = s.readFile("QUIZ.DAT");
-        ASSERT_TRUE(isPermutationOf(f, now)) << "F10 after " << step << " checkpoints";
-        EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new"))) << step;
-        if (s.files().entries("rename ").empty()) {
-            EXPECT_EQ(now, f.bytes()) << step;
-            ++untouched;
-        } else {
-            ++sorted;
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.what);
+        int untouched = 0, sorted = 0;
+        for (int step = 0; step < 200 && sorted < 3; ++step) {
+            Session s;
+            s.writeFile("QUIZ.DAT", f.bytes());
+            std::vector<std::string> leftAtClosing;
+            // The count of checkpoints starts once the wait message is shown.
+            s.display.onPresent = [&](const Screen& screen) {
+                if (screen.rowText(10).find("PLEASE WAIT") != std::string::npos)
+                    s.program().console.traps().requestAttention();
+                if (screen.rowText(10).find("JUST ENDED") != std::string::npos)
+                    for (const char* name : {"Q.DAT", "QUIZ.DAT.new"})
+                        if (fs::exists(s.file(name))) leftAtClosing.push_back(name);
+            };
+            chooseRandomSort(s.start());
+            if (end.key)
+                s.busy(kF10, step);
+            else
+                s.busy(end.request, step);
+            EXPECT_EQ(s.run(), end.status) << step;
+            const std::string now = s.readFile("QUIZ.DAT");
+            ASSERT_TRUE(isPermutationOf(f, now)) << "the end after " << step << " checkpoints";
+            EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new"))) << step;
+            EXPECT_FALSE(fs::exists(s.file("Q.DAT"))) << step;
+            EXPECT_TRUE(leftAtClosing.empty()) << step << ": " << leftAtClosing.front();
+            if (s.files().entries("rename ").empty()) {
+                EXPECT_EQ(now, f.bytes()) << step;
+                ++untouched;
+            } else {
+                ++sorted;
+            }
         }
+        EXPECT_GT(untouched, 20);  // one for every step up to the rename
+        EXPECT_EQ(sorted, 3);
     }
-    EXPECT_GT(untouched, 20);  // one for every step up to the rename
-    EXPECT_EQ(sorted, 3);
 }
 
 // A request to end (as the platform makes on SIGTERM) while the sort is under way.
@@ -286,31 +308,58 @@ TEST(ShuffleQuestionFile, AnEndRequestedDuringTheSortLeavesTheOldFile) {
     EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
 }
 
-TEST(ShuffleQuestionFile, FileFailuresAreReportedAndLeaveTheOldFile) {
+// A failure at every step of the sort: reported as one, QUIZ.DAT the old file until the new one has taken
+// its name, and neither Q.DAT nor the new file left when the report is shown (unless Q.DAT is the file
+// that cannot be removed).
+TEST(ShuffleQuestionFile, FileFailuresAreReportedAndLeaveTheOldFileAndNoScratchFile) {
     struct Case {
         FileOp op;
         const char* name;
         int error;
+        int record;
         const char* message;
+        bool sorted = false;        // the new file was in place when the failure came
+        bool scratchStays = false;  // Q.DAT is what cannot be removed
     } cases[] = {
-        {FileOp::Open, "Q.DAT", EACCES, "Permission denied"},
-        {FileOp::Write, "Q.DAT", ENOSPC, "Disk full"},
-        {FileOp::Read, "Q.DAT", EIO, "Device I/O error"},
-        {FileOp::Write, "QUIZ.DAT.new", ENOSPC, "Disk full"},
-        {FileOp::Sync, "QUIZ.DAT.new", EIO, "Device I/O error"},
-        {FileOp::Rename, "QUIZ.DAT.new", EACCES, "Permission denied"},
+        {FileOp::Create, "Q.DAT", EACCES, 0, "Permission denied"},
+        {FileOp::Read, "QUIZ.DAT", EIO, 2, "Device I/O error"},
+        {FileOp::Write, "Q.DAT", ENOSPC, 0, "Disk full"},
+        {FileOp::Read, "Q.DAT", EIO, 0, "Device I/O error"},
+        {FileOp::Create, "QUIZ.DAT.new", ENOSPC, 0, "Disk full"},
+        {FileOp::Write, "QUIZ.DAT.new", ENOSPC, 1, "Disk full"},
+        {FileOp::Write, "QUIZ.DAT.new", ENOSPC, 2, "Disk full"},  // the first run of questions
+        {FileOp::Attributes, "QUIZ.DAT", EIO, 0, "Device I/O error"},
+        {FileOp::SetAttributes, "QUIZ.DAT.new", EPERM, 0, "Permission denied"},
+        {FileOp::Sync, "QUIZ.DAT.new", EIO, 0, "Device I/O error"},
+        {FileOp::Rename, "QUIZ.DAT.new", EACCES, 0, "Permission denied"},
+        {FileOp::SyncDirectory, "", EIO, 0, "Device I/O error", true},
+        {FileOp::Remove, "Q.DAT", EACCES, 0, "Permission denied", true, true},
+        {FileOp::Close, "QUIZ.DAT.new", EIO, 0, "Device I/O error", true},  // file 1 since the rename
     };
     const QuizFixture f(40);
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + " at " + c.name + " " + std::to_string(static_cast<int>(c.op)));
         Session s;
         s.writeFile("QUIZ.DAT", f.bytes());
-        s.files().fail(c.op, c.name, c.error);
-        chooseRandomSort(s.start()).key(kEnter);
-        EXPECT_EQ(s.run(), kExitFatal) << c.message;
+        s.files().fail(c.op, c.name, c.error, c.record);
+        chooseRandomSort(s.start())
+            .then([&](Session& s) {  // the report's key wait
+                EXPECT_EQ(fs::exists(s.file("Q.DAT")), c.scratchStays);
+                EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+            })
+            .key(kEnter);
+        EXPECT_EQ(s.run(), kExitFatal);
         EXPECT_TRUE(s.program().console.lastReport.starts_with(std::string(c.message) + " in "))
             << s.program().console.lastReport;
-        EXPECT_EQ(s.readFile("QUIZ.DAT"), f.bytes()) << c.message;
-        EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new"))) << c.message;
+        const std::string now = s.readFile("QUIZ.DAT");
+        if (c.sorted) {
+            EXPECT_TRUE(isPermutationOf(f, now));
+            EXPECT_TRUE(now != f.bytes()) << "not sorted";
+        } else {
+            EXPECT_TRUE(now == f.bytes()) << "QUIZ.DAT has changed";
+        }
+        EXPECT_EQ(fs::exists(s.file("Q.DAT")), c.scratchStays);
+        EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
     }
 }
 

@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string recordOf(const std::string& file, int n) {
-    return file.substr((n - 1) * 640, 640);
-}
-
 const std::string kQ1 = questionRecord({"FIRST"}, 'A', 1, "R1", 'A');
 const std::string kQ2 = questionRecord({"SECOND"}, 'B', 2, "R2", 'B');
 const std::string kQ3 = questionRecord({"THIRD"}, 'C', 3, "R3", 'C');
@@ -33,17 +29,18 @@ void hold(Program& p) {
     p.console.waitKey();
 }
 
-TEST(ScratchFile, AnOldQDatIsReusedItsRecordsMoveWholeAndItIsDeleted) {
+TEST(ScratchFile, AnOldQDatIsReplacedByAnEmptyOneItsRecordsMoveWholeAndItIsDeleted) {
     Session s;
     s.writeFile("QUIZ.DAT", quizFile());
     s.writeFile("Q.DAT", headerRecord(9) + kQ3 + kQ2);
     s.then([](Session& s) {
          const RecordAccess& r = s.program().records;
-         EXPECT_EQ(std::string(r.recordBuffer.data(), 640), headerRecord(5));  // its own buffer
+         EXPECT_EQ(std::string(r.scratchBuffer.data(), 640), kQ3);  // its own buffer, read back
+         EXPECT_EQ(std::string(r.recordBuffer.data(), 640), kQ3);
          const std::string q = s.readFile("Q.DAT");
-         ASSERT_EQ(q.size(), 5u * 640);
-         EXPECT_EQ(q.substr(0, 3 * 640), headerRecord(9) + kQ3 + kQ2);  // not emptied
-         EXPECT_EQ(recordOf(q, 5), kQ3);
+         // Nothing of the old one: records before the one written are zeros.
+         EXPECT_EQ(q, std::string(4 * 640, '\0') + kQ3);
+         EXPECT_EQ(fs::status(s.file("Q.DAT")).permissions(), fs::perms(0600));
      })
         .key(kEnter)
         .then([](Session& s) {
@@ -56,8 +53,13 @@ TEST(ScratchFile, AnOldQDatIsReusedItsRecordsMoveWholeAndItIsDeleted) {
         r.openScratchFile();
         r.scratchRecord = 2;
         r.readScratchRecord();
+        EXPECT_EQ(r.workingSet.line1, std::string(79, '\0'));
+        r.currentRecord = 4;
+        r.readRecord();
         r.scratchRecord = 5;
         r.writeScratchRecord();
+        r.scratchBuffer.fill('x');
+        r.readScratchRecord();
         hold(p);
         r.deleteScratchFile();
         hold(p);
@@ -108,8 +110,8 @@ TEST(Replacement, BuildsTheNewFileBesideTheOldAndRenamesItIntoPlace) {
             EXPECT_EQ(std::vector<std::string>(rename - 5, rename + 3),
                       (std::vector<std::string>{"write QUIZ.DAT.new 2", "sync QUIZ.DAT.new",  // at the wait
                                                 "attributes QUIZ.DAT", "setattributes QUIZ.DAT.new",
-                                                "sync QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT", "syncdir",
-                                                "read QUIZ.DAT.new 2"}));
+                                                "sync QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT",
+                                                "syncdir QUIZ.DAT", "read QUIZ.DAT.new 2"}));
         });
     EXPECT_EQ(s.run(swapTwoAndFour), Session::kWaiting);
 }

@@ -9,12 +9,12 @@ one_row() { tm capture-pane -p -e -N -S "$(($1 - 1))" -E "$(($1 - 1))"; }
 start 100 30 TERM=tmux-256color
 wait_for "QUIZ FILE MAINTENANCE"
 pane | sed -n 2p | grep -q "^  ┌─" || fail "the screen is not at the top-left"
-[ "$(tm capture-pane -p -N -S 0 -E 0 | wc -m)" = 81 ] || fail "the surround of row 1 is painted before a border is set"
+[ "$(tm capture-pane -p -N -S 0 -E 0 | chars)" = 81 ] || fail "the surround of row 1 is painted before a border is set"
 [ -z "$(one_row 28)" ] || fail "row 28 is painted before a border is set: $(one_row 28 | od -c | head -2)"
 
 keys Y
 wait_for "USE ARROW KEYS"
-[ "$(tm capture-pane -p -N -S 0 -E 0 | wc -m)" = 101 ] || fail "the surround of row 1 is not painted"
+[ "$(tm capture-pane -p -N -S 0 -E 0 | chars)" = 101 ] || fail "the surround of row 1 is not painted"
 case "$(one_row 1)" in *$'\e[49m'* | *$'\e[0m'* | *$'\e[m'*) fail "the surround of row 1 is not blue" ;; esac
 for r in 26 30; do
     line=$(one_row $r)

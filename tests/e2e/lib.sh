@@ -3,10 +3,14 @@
 set -euo pipefail
 
 BIN=$(readlink -f "$1")
-SOCKET="marvent-e2e-$(basename "$0" .sh)-$$"
+SOCKET=marvent-e2e-0
 WORK=$(mktemp -d)
+# The server's socket inside $WORK, removed with it.
+export TMUX_TMPDIR="$WORK"
 
 tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+# Characters in a UTF-8 text, whatever the locale: the bytes that do not continue a character.
+chars() { tr -d '\200-\277' | wc -c; }
 cleanup() {
     tm kill-server 2>/dev/null || true
     rm -rf "$WORK"
@@ -19,6 +23,10 @@ trap cleanup EXIT
 start() {
     local columns=$1 rows=$2
     shift 2
+    # A server of its own each time: a new client on the socket of a server that is still ending is
+    # refused ("server exited unexpectedly").
+    tm kill-server 2>/dev/null || true
+    SOCKET="marvent-e2e-$((${SOCKET##*-} + 1))"
     cat >"$WORK/run.sh" <<SCRIPT
 cd "$WORK"
 [ -f "$WORK/env.sh" ] && . "$WORK/env.sh"
@@ -29,7 +37,9 @@ bash -c 'echo \$\$ >"$WORK/pid"; exec env $* "$BIN" 2>"$WORK/stderr"'
 echo \$? >"$WORK/status"
 stty -g >"$WORK/stty.after" 2>/dev/null
 printf 'AFTER-EXIT\n'
-exec sleep 600
+# Keeps the pane (and what the program left on it) until the terminal goes: reading it ends at the
+# hang-up, even one that came before this line (a sleep would outlive the test then).
+exec cat >/dev/null
 SCRIPT
     tm new-session -d -x "$columns" -y "$rows" "bash '$WORK/run.sh'"
     tm set-option -g status off >/dev/null

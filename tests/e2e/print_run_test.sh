@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A question typed in, then a print run: the test and key land in PRINTOUT.TXT in the current directory,
-# and the same bytes reach a command named by MARVENT_PRINTER.
+# the key after one form feed, and the same bytes reach a command named by MARVENT_PRINTER; a name ending
+# in .pdf gets a PDF of two pages, the test's and the key's.
 source "$(dirname "$0")/lib.sh"
 
 append_and_print() {
@@ -32,6 +33,8 @@ grep -q $'^     CIRCLE THE CORRECT ANSWER      ARITHMETIC\r$' "$WORK/PRINTOUT.TX
 grep -q $'^ # 1 \r$' "$WORK/PRINTOUT.TXT" || fail "question number line missing"
 grep -q $'^WHAT IS 2 + 2?' "$WORK/PRINTOUT.TXT" || fail "question text missing"
 grep -q $'^   1          B              1 \r$' "$WORK/PRINTOUT.TXT" || fail "answer key line missing"
+grep -q $'^\fQUESTION    ANSWER          MASTER\r$' "$WORK/PRINTOUT.TXT" || fail "no form feed before the key"
+[ "$(tr -cd '\f' <"$WORK/PRINTOUT.TXT" | wc -c)" = 1 ] || fail "not exactly one form feed"
 mv "$WORK/PRINTOUT.TXT" "$WORK/first.txt"
 
 # The same run again, printed through a command.
@@ -42,4 +45,15 @@ start 80 25
 append_and_print
 [ ! -e "$WORK/PRINTOUT.TXT" ] || fail "PRINTOUT.TXT written although MARVENT_PRINTER names a command"
 cmp -s "$WORK/first.txt" "$WORK/other.txt" || fail "the command received other bytes than the file"
+
+# Once more into a PDF.
+tm kill-server 2>/dev/null || true
+rm -f "$WORK/QUIZ.DAT" "$WORK/status"
+echo "export MARVENT_PRINTER=test.pdf" >"$WORK/env.sh"
+start 80 25
+append_and_print
+pdfinfo "$WORK/test.pdf" | grep -q '^Pages: *2$' || fail "the PDF has not the test's page and the key's"
+pdfinfo "$WORK/test.pdf" | grep -q '^Title: *ARITHMETIC$' || fail "the PDF is not titled by the subject"
+pdftotext -layout "$WORK/test.pdf" - | grep -q 'WHAT IS 2 + 2?' || fail "the question is not text in the PDF"
+[ ! -e "$WORK/PRINTOUT.TXT" ] || fail "PRINTOUT.TXT written although MARVENT_PRINTER names a PDF"
 echo PASS

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# marvent take in a real terminal: the small-terminal notice, a whole sitting with the score shown, its
-# line in RESULTS.CSV, and F10 leaving at once with nothing handed in; the terminal restored each time.
+# marvent take in a real terminal: the small-terminal notice (a key typed under it reaches nothing), a
+# whole sitting with the score shown, its line in RESULTS.CSV; F10 leaving at once with nothing handed in,
+# under the notice too; the terminal restored each time.
 source "$(dirname "$0")/lib.sh"
 
 # A record of 640 bytes: eight lines of 79, the answer, a blank reference, the master number, a blank.
@@ -24,7 +25,9 @@ printf '#!/bin/sh\nexec "%s" take --show-score\n' "$REAL" >"$BIN"
 chmod +x "$BIN"
 
 start 70 20
-wait_for "of at least 80x25."
+wait_for "Make the window at least 80x25, or press F10 to leave"
+keys X  # no letter goes into the name unseen
+sleep 0.2
 tm resize-window -x 80 -y 25
 wait_for "TYPE YOUR NAME AND PRESS ENTER"
 keys A n n Enter
@@ -57,4 +60,18 @@ expect_status 1
 expect_restored
 cmp -s "$WORK/RESULTS.CSV" "$WORK/before.csv" || fail "F10 wrote to RESULTS.CSV"
 grep -q "nothing was handed in" "$WORK/stderr" || fail "stderr: $(cat "$WORK/stderr")"
+
+# F10 under the notice: the sitting ends at once.
+tm kill-server
+rm -f "$WORK/status" "$WORK/stty.after"
+start 80 25
+wait_for "TYPE YOUR NAME AND PRESS ENTER"
+keys C y Enter b
+wait_for "QUESTION 2 OF 2"
+tm resize-window -x 70 -y 24
+wait_for "This one is 70x24."
+keys F10
+expect_status 1
+expect_restored
+cmp -s "$WORK/RESULTS.CSV" "$WORK/before.csv" || fail "F10 under the notice wrote to RESULTS.CSV"
 echo PASS

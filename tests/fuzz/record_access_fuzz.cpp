@@ -218,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was written stays written, also after a report; a replacement not committed is gone.
     check(s.readFile("QUIZ.DAT") == run.quiz.bytes);
     check(!std::filesystem::exists(s.file(kReplacementFileName)));
-    if (run.scratchOpen) check(s.readFile(kScratchFileName) == run.scratch.bytes);
-    else check(!std::filesystem::exists(s.file(kScratchFileName)));
+    // The scratch file is of no use once its action is over: closing every file deletes it.
+    check(!std::filesystem::exists(s.file(kScratchFileName)));
     return 0;
 }

@@ -62,12 +62,12 @@ ScriptedHost& ScriptedHost::terminate() {
     return *this;
 }
 
-int ScriptedHost::run(const std::function<int(Console&)>& screens, Action onTerminate, Action) {
+int ScriptedHost::run(const std::function<int(Console&)>& screens, const Ends& ends) {
     display_ = std::make_unique<Display>();
     clock_ = std::make_unique<Clock>();
     printer_ = std::make_unique<Printer>();
     console_ = std::make_unique<Console>(*display_, *clock_, *printer_);
-    onTerminate_ = onTerminate;
+    onTerminate_ = ends.terminate;
     console_->keys().idleHook = [this](WaitKind) {
         for (;;) {
             if (next_ >= script_.size()) throw ScriptExhausted{};

@@ -42,7 +42,7 @@ class ScriptedHost : public ConsoleHost {
     // An end asked for from outside (SIGTERM) at the next wait.
     ScriptedHost& terminate();
 
-    int run(const std::function<int(Console&)>& screens, Action onTerminate, Action onHangup) override;
+    int run(const std::function<int(Console&)>& screens, const Ends& ends) override;
 
     // The screen as the sitting left it (or as it is, inside a check).
     const Screen& screen() const { return console_->screen(); }

@@ -1,5 +1,6 @@
-// The random source of the sort: a 64-bit generator seeded afresh for every sort, and draws of whole
-// numbers below a bound in which every value is equally likely.
+// The random source of the sort and of the versions of a test: a 64-bit Mersenne Twister, seeded afresh
+// for every sort or from a seed the teacher can give again, and draws of whole numbers below a bound in
+// which every value is equally likely.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ class RandomSource {
     // values, far fewer than the orders of a dozen questions, and two sorts in the same hundredth of a
     // second would repeat an order.
     RandomSource(float secondsSinceMidnight, std::uint64_t entropy);
+    // Seeded with `seed` itself (the generator's own seeding), so that the same seed gives the same
+    // draws on every machine.
+    explicit RandomSource(std::uint64_t seed) : generator_(seed) {}
 
     std::uint64_t below(std::uint64_t bound) {
         return drawBelow(bound, [this] { return static_cast<std::uint64_t>(generator_()); });

@@ -16,7 +16,7 @@ std::string over(std::string row, int column, const std::string& text) {
     return row.replace(column - 1, text.size(), text);
 }
 
-TEST(TestHeading, TheSketchOfThePageTopAndThePromptBetweenTheMarkers) {
+TEST(HeadingSetup, TheSketchOfThePageTopAndThePromptBetweenTheMarkers) {
     for (bool colour : {true, false}) {
         Session s;
         s.writeFile("QUIZ.DAT", quizFile(numberedQuestions(2)));
@@ -66,7 +66,7 @@ void watchSketch(Session& s, SketchAfterEnter& seen) {
     traps.requestAttention();
 }
 
-TEST(TestHeading, TheSubjectIsTakenWholeTheRuleDrawnAgainAndTheMarkerNot) {
+TEST(HeadingSetup, TheSubjectIsTakenWholeTheRuleDrawnAgainAndTheMarkerNot) {
     const std::string s34 = "ALGEBRA II: LINEAR EQUATIONS 12345";
     const std::string s60 = std::string(34, 'K') + std::string(26, 'L');
     const std::string s150 = std::string(45, 'M') + std::string(80, 'N') + std::string(25, 'O');
@@ -105,7 +105,7 @@ TEST(TestHeading, TheSubjectIsTakenWholeTheRuleDrawnAgainAndTheMarkerNot) {
     }
 }
 
-TEST(TestHeading, EveryRunAsksAgainFromAnEmptyLine) {
+TEST(HeadingSetup, EveryRunAsksAgainFromAnEmptyLine) {
     Session s;
     s.writeFile("QUIZ.DAT", quizFile({}));
     choosePrint(s).line("A MUCH LONGER FIRST SUBJECT").key(Key::character(' '));
@@ -116,7 +116,7 @@ TEST(TestHeading, EveryRunAsksAgainFromAnEmptyLine) {
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 
-TEST(TestHeading, F10AndEnterDuringTheSubjectEndTheProgramWithNothingPrinted) {
+TEST(HeadingSetup, F10AndEnterDuringTheSubjectEndTheProgramWithNothingPrinted) {
     Session s;
     s.writeFile("QUIZ.DAT", quizFile(numberedQuestions(3)));
     choosePrint(s).type("ALG").key(kF10).key(kEnter);

@@ -1,26 +1,25 @@
-#include "print/print_test.h"
+#include "print/print_questions.h"
 
 #include <cstdint>
 
-#include "console/format_number.h"
 #include "print/answer_key.h"
 #include "print/end_of_list.h"
+#include "print/heading_setup.h"
 #include "print/page_heading.h"
-#include "print/test_heading.h"
+#include "quiz/page_layout.h"
 
 namespace marvent {
 
 namespace {
 
-constexpr int kQuestionsPerPage = 6;
 constexpr std::int16_t kLastTestRecord = 201;  // question 200
 
 // The number line and the eight whole 79-character lines, blank ones included: always nine lines.
 void printQuestion(Program& p, std::int16_t record) {
-    Printer& out = p.console.printer();
-    out.write(" #");
-    out.writeLine(formatNumber(static_cast<std::int16_t>(record - 1)));
-    for (int k = 1; k <= 8; ++k) out.writeLine(p.records.workingSet.line(k));
+    const WorkingSet& w = p.records.workingSet;
+    Question q;
+    for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1] = w.field(k);
+    printLines(p, questionBlock(questionOfRecord(record), q));
 }
 
 // Any key goes on, an extended one too; F10 is taken out by its trap before it gets here.
@@ -38,6 +37,7 @@ void printQuestion(Program& p, std::int16_t record) {
 
 void printTest(Program& p) {
     Console& c = p.console;
+    Printer& out = c.printer();
     p.records.openQuizFile();
     setUpTestHeading(p);
 
@@ -46,18 +46,23 @@ void printTest(Program& p) {
     c.writeLineAt(10, 28, "TEST IS NOW BEING PRINTED");
     c.present();  // on the terminal at once, not only at the next frame
 
-    printPageHeading(p, pageNumber);
+    out.beginRun(p.testSubject);
+    int headingLines = printPageHeading(p, pageNumber);
     // A file without an end record among these records goes on to the paper prompt all the same.
     for (std::int16_t r = 2; r <= kLastTestRecord; ++r) {
         p.records.currentRecord = r;
         p.records.readRecordGuarded();
         if (atEndOfList(p, r)) break;
         printQuestion(p, r);
-        if ((r - 1) % kQuestionsPerPage == 0) {
-            printPageBreak(p);
-            printPageHeading(p, pageNumber);
+        // A longer heading takes its extra lines out of the break, so every page stays 66 lines.
+        if (questionOfRecord(r) % kQuestionsPerPage == 0) {
+            printPageBreak(p, testPageBreak(headingLines));
+            headingLines = printPageHeading(p, pageNumber);
         }
     }
+    // The printer is told to have finished only once the destination has taken the whole test: a command
+    // that could not start or has failed is reported now, not after the paper is set.
+    out.settle();
     waitForPaper(p);
 }
 

@@ -1,4 +1,4 @@
-#include "print/test_heading.h"
+#include "print/heading_setup.h"
 
 #include <string>
 

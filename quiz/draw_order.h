@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sort/random_source.h"
+#include "quiz/random_source.h"
 
 namespace marvent {
 

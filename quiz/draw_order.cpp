@@ -1,4 +1,4 @@
-#include "sort/draw_order.h"
+#include "quiz/draw_order.h"
 
 #include <numeric>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "sort/random_source.h"
+#include "quiz/random_source.h"
 
 #include <cmath>
 #include <exception>

@@ -113,12 +113,35 @@ TEST(PrintTest, TheSubjectFollowsTheInstructionOrStandsOnALineOfItsOwn) {
         PrintRun run = printRun(quizFile({}), c.subject);
         EXPECT_EQ(run.test, kDateLine + " 1 \r\n\r\n" + c.line3 + kRule) << c.subject;
     }
-    // With a subject of its own line every heading takes five lines and a full page 67.
+    // With a subject of its own line every heading takes five lines; the page break gives up the one more.
     PrintRun run = printRun(quizFile(numberedQuestions(7)), s60);
     const std::string heading1 = kDateLine + " 1 \r\n\r\n" + kInstruction + kCrLf + s60 + kCrLf + kRule;
     const std::string heading2 = kDateLine + " 2 \r\n\r\n" + kInstruction + kCrLf + s60 + kCrLf + kRule;
-    EXPECT_EQ(run.test, heading1 + printedQuestions(1, 6) + kPageBreak + heading2 + printedQuestion(7));
-    EXPECT_EQ(lineCount(heading1 + printedQuestions(1, 6) + kPageBreak), 67);
+    EXPECT_EQ(run.test,
+              heading1 + printedQuestions(1, 6) + kPageBreak.substr(2) + heading2 + printedQuestion(7));
+}
+
+// Every page of the test is 66 lines, whatever the subject: a longer heading takes its lines out of the
+// page break, and the destination is told where each page ends.
+TEST(PrintTest, EveryPageIs66LinesForAnySubject) {
+    for (std::size_t length : {0, 44, 45, 80, 81, 255}) {
+        const std::string subject(length, 'S');
+        Session s;
+        s.writeFile("QUIZ.DAT", quizFile(numberedQuestions(13)));
+        choosePrint(s).line(subject);
+        s.then([&](Session& s) {
+            const std::vector<std::size_t> ends = s.printer.pageEnds;
+            ASSERT_EQ(ends.size(), 2u) << length;
+            const std::string& bytes = s.printer.bytes;
+            EXPECT_EQ(lineCount(bytes.substr(0, ends[0])), 66) << length;
+            EXPECT_EQ(lineCount(bytes.substr(ends[0], ends[1] - ends[0])), 66) << length;
+            const int headingLines = length <= 44 ? 4 : 4 + static_cast<int>((length + 79) / 80);
+            EXPECT_EQ(lineCount(bytes.substr(ends[1])), headingLines + 9) << length;
+            EXPECT_TRUE(bytes.substr(ends[1]).starts_with(kDateLine + " 3 \r\n")) << length;
+            EXPECT_EQ(s.printer.title, subject);
+        });
+        EXPECT_EQ(s.run(), Session::kWaiting);
+    }
 }
 
 TEST(PrintTest, AQuestionWhoseFirstLineBeginsWithZeroEndsTestAndKeyThere) {

@@ -1,0 +1,25 @@
+#include "commands/pdf_settings.h"
+
+namespace marvent {
+
+bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::string& title, PdfInfo& info) {
+    bool ok = true;
+    const SystemPaper paper = systemPaperSize(context.environment("PAPERSIZE"));
+    if (paper.paper)
+        info.paper = *paper.paper;
+    else {
+        diagnostics.error("unknown paper size '" + paper.name + "' (PAPERSIZE or the system's paper file)");
+        ok = false;
+    }
+    const std::string epoch = context.environment("SOURCE_DATE_EPOCH");
+    bool valid = true;
+    info.date = sourceDateEpoch(epoch, valid);
+    if (!valid) {
+        diagnostics.error("SOURCE_DATE_EPOCH is not a number of seconds since 1970: '" + epoch + "'");
+        ok = false;
+    }
+    info.title = title;
+    return ok;
+}
+
+}  // namespace marvent

@@ -1,0 +1,17 @@
+// What a command's PDFs take from the environment: the paper (PAPERSIZE, else libpaper's system paper,
+// A4 when none is named) and the documents' dates (SOURCE_DATE_EPOCH).
+#pragma once
+
+#include <string>
+
+#include "commands/command_context.h"
+#include "commands/diagnostics.h"
+#include "formats/pdf_document.h"
+
+namespace marvent {
+
+// Fills `info` with the paper, the dates and `title`; false, with every fault told, for an unknown paper
+// or a malformed SOURCE_DATE_EPOCH. Without SOURCE_DATE_EPOCH the date stays unset.
+bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::string& title, PdfInfo& info);
+
+}  // namespace marvent
