@@ -53,7 +53,8 @@ std::string gradeRecordPresent(const std::string& path, const QuizHeader& header
     std::string name = header.studentName;
     name.erase(name.find_last_not_of(' ') + 1);
     return path + " holds the grade record of " +
-           (name.empty() ? "a student" : "'" + fileTextToUtf8(name) + "'") +
+           (name.empty() ? std::string("a student")
+                         : std::string(1, '\'').append(fileTextToUtf8(name)).append("'")) +
            " already; clear it with the menu's ZERO OUT item, or give --replace";
 }
 

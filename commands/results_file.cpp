@@ -64,8 +64,12 @@ std::string isoTime(std::time_t when) {
     localtime_r(&when, &local);
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string s = text;  // ...+0100: the offset's colon added
-    if (s.size() >= 5) s.insert(s.size() - 2, ":");
+    // ...+0100: the offset's colon put in.
+    const std::string_view t = text;
+    if (t.size() < 5) return std::string(t);
+    std::string s(t.substr(0, t.size() - 2));
+    s += ':';
+    s.append(t.substr(t.size() - 2));
     return s;
 }
 

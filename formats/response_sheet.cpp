@@ -27,6 +27,14 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
+// 'text', in single quotes.
+std::string quoted(std::string_view text) {
+    std::string out(1, '\'');
+    out.append(text);
+    out += '\'';
+    return out;
+}
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -363,7 +371,7 @@ class SheetReader {
                 if (text.empty()) return true;
                 const std::uint8_t code =
                     text.size() == 1 ? kLetterTable[static_cast<unsigned char>(text[0])] : 0;
-                if (!code) return fault("'" + std::string(text) + "' is not an answer (A to E, or blank)");
+                if (!code) return fault(quoted(text) + " is not an answer (A to E, or blank)");
                 if (column.position > rules_.positions)
                     return fault("an answer for position " + std::to_string(column.position) +
                                  ", but the test has " + std::to_string(rules_.positions) + " questions");

@@ -14,8 +14,11 @@ std::uint8_t letterCode(char c) {
 
 namespace {
 
-constexpr int kChunk = 16;   // loops of a fixed 16 bytes, which the compiler turns into vector instructions
-constexpr int kBlock = 255;  // students a byte counter can count
+// Sixteen bytes as one value, each operation on all of them at once (the compiler's vector extension: one
+// instruction where the machine has vector registers, a loop where it has none).
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+constexpr int kChunk = 16;
+constexpr int kBlock = 255;           // students a byte counter can count
 constexpr std::uint8_t kNone = 0xFF;  // a right letter that no code equals, blank included
 constexpr std::uint8_t kRight = 0x80;
 
@@ -65,58 +68,50 @@ struct Grader::State {
         g.byCode.assign(k, {});
     }
 
-    // Marks in the file's order, without a branch on the answers (as good as random to the processor).
-    int markInFileOrder(const std::uint8_t* __restrict in) {
-        std::uint8_t* __restrict out = row.data();
-        const std::uint8_t* __restrict right = fileRight.data();
-        int count = 0, q = 0;
+    // Marks in the file's order, sixteen at a time, without a branch on the answers (as good as random to
+    // the processor).
+    void markInFileOrder(const std::uint8_t* in) {
+        int q = 0;
         for (; q + kChunk <= k; q += kChunk) {
-            std::uint8_t isRight[kChunk];
-            for (int j = 0; j < kChunk; ++j) isRight[j] = in[q + j] == right[q + j];
-            for (int j = 0; j < kChunk; ++j)
-                out[q + j] = static_cast<std::uint8_t>(in[q + j] | (isRight[j] << 7));
-            for (int j = 0; j < kChunk; ++j) count += isRight[j];
+            Bytes16 a, right;
+            std::memcpy(&a, in + q, kChunk);
+            std::memcpy(&right, fileRight.data() + q, kChunk);
+            const Bytes16 marked = a | (reinterpret_cast<Bytes16>(a == right) & kRight);
+            std::memcpy(row.data() + q, &marked, kChunk);
         }
-        for (; q < k; ++q) {
-            const std::uint8_t isRight = in[q] == right[q];
-            out[q] = static_cast<std::uint8_t>(in[q] | (isRight << 7));
-            count += isRight;
-        }
-        return count;
+        for (; q < k; ++q) row[q] = static_cast<std::uint8_t>(in[q] | (in[q] == fileRight[q] ? kRight : 0));
     }
 
-    int markThroughKey(const std::uint8_t* in, const std::vector<Place>& places) {
-        int count = 0;
+    void markThroughKey(const std::uint8_t* in, const std::vector<Place>& places) {
         for (int p = 0; p < k; ++p) {
             const Place& place = places[p];
-            const std::uint8_t isRight = in[p] == place.right;
-            row[place.question] = static_cast<std::uint8_t>(place.toFile[in[p]] | (isRight << 7));
-            count += isRight;
+            row[place.question] =
+                static_cast<std::uint8_t>(place.toFile[in[p]] | (in[p] == place.right ? kRight : 0));
         }
-        return count;
     }
 
     // The marked row's letter codes into the byte counters, and its rights into the student's bits.
     void tally() {
-        const std::uint8_t* __restrict m = row.data();
-        std::uint8_t* __restrict c = perCode.data();
         int q = 0;
         for (; q + kChunk <= k; q += kChunk) {
-            std::uint8_t letter[kChunk];
-            for (int j = 0; j < kChunk; ++j) letter[j] = static_cast<std::uint8_t>(m[q + j] & 0x7F);
+            Bytes16 m;
+            std::memcpy(&m, row.data() + q, kChunk);
+            const Bytes16 letter = m & 0x7F;
             for (std::uint8_t code = 1; code <= kLetters; ++code) {  // blanks: the rest
-                std::uint8_t* __restrict cc = c + code * k + q;
-                for (int j = 0; j < kChunk; ++j)
-                    cc[j] = static_cast<std::uint8_t>(cc[j] + (letter[j] == code));
+                std::uint8_t* at = perCode.data() + code * k + q;
+                Bytes16 count;
+                std::memcpy(&count, at, kChunk);
+                count -= reinterpret_cast<Bytes16>(letter == code);  // a true lane is all ones: -1
+                std::memcpy(at, &count, kChunk);
             }
         }
-        for (; q < k; ++q) c[(m[q] & 0x7F) * k + q]++;  // blanks too: flush() overwrites them
-        packBits();
+        for (; q < k; ++q) perCode[(row[q] & 0x7F) * k + q]++;  // blanks too: flush() overwrites them
         if (++inBlock == kBlock) flush();
     }
 
     // Bit q of the student's words: question q right. Eight marks at a time where the byte order allows.
-    void packBits() {
+    // The score: the bits set.
+    int packBits() {
         const std::size_t at = g.rightBits.size();
         g.rightBits.resize(at + words, 0);
         std::uint64_t* bits = g.rightBits.data() + at;
@@ -132,6 +127,9 @@ struct Grader::State {
             }
         }
         for (; q < k; ++q) bits[q / 64] |= std::uint64_t{static_cast<std::uint8_t>(row[q] >> 7)} << (q % 64);
+        int score = 0;
+        for (int w = 0; w < words; ++w) score += std::popcount(bits[w]);
+        return score;
     }
 
     void flush() {
@@ -166,9 +164,11 @@ Grader::~Grader() = default;
 
 void Grader::add(int version, const std::uint8_t* answers) {
     State& s = *state_;
-    const int score =
-        version == 0 ? s.markInFileOrder(answers) : s.markThroughKey(answers, s.orders.at(version));
-    s.g.right.push_back(score);
+    if (version == 0)
+        s.markInFileOrder(answers);
+    else
+        s.markThroughKey(answers, s.orders.at(version));
+    s.g.right.push_back(s.packBits());
     ++s.g.students;
     s.tally();
 }
