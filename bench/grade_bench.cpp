@@ -1,6 +1,7 @@
-// Grading a class of 10,000 students on a 200-question test (a results file of take, about 4.6 MB) with
+// Grading a class of 10,000 students on a 200-question test (a results file of take, about 4.4 MB) with
 // the item analysis, against the floor measured in the same run: the same file read once with one buffered
-// read. Reports the times and their ratio.
+// read. Reports the times and their ratio, with the memory as one run of the command finds it (fresh
+// pages) and, for comparison, with warm memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -85,11 +86,7 @@ double gradeSeconds(const fs::path& dir, std::size_t& outBytes) {
     return seconds;
 }
 
-void BM_Grade10000StudentsOf200Questions(benchmark::State& state) {
-    // Every large buffer from fresh pages, as in the one run of a command: without this the allocator keeps
-    // freed memory after the first iteration, and the floor and the grading alike measure warm memory.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+void measure(benchmark::State& state) {
     std::string pattern = (fs::temp_directory_path() / "marvent-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     const fs::path dir = pattern;
@@ -110,6 +107,26 @@ void BM_Grade10000StudentsOf200Questions(benchmark::State& state) {
     state.counters["output_kB"] = static_cast<double>(outBytes) / 1e3;
     fs::remove_all(dir);
 }
+
+// As one run of the command meets its memory: every large buffer from fresh pages. Without this the
+// allocator keeps freed memory after the first iteration, and the floor and the grading alike measure
+// warm memory; this one sets that for the rest of the process, so it runs last.
+void BM_Grade10000StudentsOf200Questions(benchmark::State& state) {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    measure(state);
+}
+
+// The same with the memory of earlier iterations used again: the floor is then little more than a copy of
+// the file from the page cache, and the ratio shows the cost of the grading's own work.
+void BM_Grade10000StudentsOf200QuestionsWarmMemory(benchmark::State& state) {
+    measure(state);
+}
+
+BENCHMARK(BM_Grade10000StudentsOf200QuestionsWarmMemory)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(BM_Grade10000StudentsOf200Questions)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
