@@ -2,8 +2,10 @@
 
 #include "commands/check.h"
 #include "commands/export_command.h"
+#include "commands/grade_command.h"
 #include "commands/import_command.h"
 #include "commands/print_command.h"
+#include "commands/take_command.h"
 #include "commands/versions_command.h"
 
 namespace marvent {
@@ -16,6 +18,8 @@ const std::vector<CommandSpec>& commandSpecs() {
         printCommand(),
         checkCommand(),
         versionsCommand(),
+        takeCommand(),
+        gradeCommand(),
     };
     return specs;
 }

@@ -57,6 +57,14 @@ public:
     // a shared lock for reading only, which many readers hold at once, or an exclusive one for reading and
     // writing, which keeps readers and the console program out. EWOULDBLOCK when the other kind is held.
     [[nodiscard]] virtual int openExisting(const std::string& name, LockKind lock, std::unique_ptr<File>& file) = 0;
+    // Opens `name` as openExisting does (with `createMissing`, a missing file is created empty, as open
+    // does), but waits for the lock instead of refusing: for files that every holder keeps locked only for
+    // a moment, such as a results file that many sittings append to.
+    [[nodiscard]] virtual int openWaiting(const std::string& name, LockKind lock, bool createMissing,
+                                          std::unique_ptr<File>& file) {
+        (void)name, (void)lock, (void)createMissing, (void)file;
+        return ENOTSUP;
+    }
     // Removes whatever bears the name (a file, a hard or symbolic link, dangling or not; never what a link
     // leads to), then creates a new empty file there that no other name can stand for (O_CREAT | O_EXCL |
     // O_NOFOLLOW), readable and writable only by its owner, and locks it as openLocked does, so that it is
