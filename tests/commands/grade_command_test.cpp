@@ -46,7 +46,7 @@ const std::string kSummary =
     "marvent: grade: question 4 (master 104): nobody chose C\n"
     "marvent: grade: question 5 (master 105): nobody chose D; facility below 0.2\n";
 
-struct GradeDir : CommandDir {
+struct GradeDir : SittingDir {
     GradeDir() { write("QUIZ.DAT", quizWith("ABCDA")); }
 };
 

@@ -94,7 +94,7 @@ std::vector<int> sittingsIn(const std::string& csv, int& cut) {
 
 TEST(TakeHandIn, ThirtySittingsHandingInAtOnceLoseNoLineAndInterleaveNone) {
     constexpr int kSittings = 30;
-    CommandDir d;
+    SittingDir d;
     d.write("QUIZ.DAT", quizWith(kKey));
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -104,7 +104,7 @@ TEST(TakeHandIn, ThirtySittingsHandingInAtOnceLoseNoLineAndInterleaveNone) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            CommandDir here(d.dir());
+            SittingDir here(d.dir());
             ScriptedHost h;
             sit(h, n).then([&](ScriptedHost&) {
                 char b = 'r';
@@ -138,12 +138,12 @@ TEST(TakeHandIn, ThirtySittingsHandingInAtOnceLoseNoLineAndInterleaveNone) {
 
 TEST(TakeHandIn, AKillAtAnyMomentLeavesTheOldFileOrTheWholeRecordAndWholeLines) {
     constexpr int kKills = 60;
-    CommandDir d;
+    SittingDir d;
     const std::string base = quizWith(kKey);
     d.write("QUIZ.DAT", base);
     // One child sits the test again and again, recording each sitting over the last.
     const auto sittings = [&](int first) {
-        CommandDir here(d.dir());
+        SittingDir here(d.dir());
         for (int n = first;; ++n) {
             ScriptedHost h;
             sit(h, n).type("y").key(keys::kEnter);
@@ -152,7 +152,7 @@ TEST(TakeHandIn, AKillAtAnyMomentLeavesTheOldFileOrTheWholeRecordAndWholeLines) 
     };
     const auto started = std::chrono::steady_clock::now();
     {
-        CommandDir once;
+        SittingDir once;
         once.write("QUIZ.DAT", base);
         ScriptedHost h;
         sit(h, 0).type("y").key(keys::kEnter);

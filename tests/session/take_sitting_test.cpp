@@ -34,7 +34,7 @@ std::vector<std::string> resultLines(const std::string& csv) {
 }
 
 TEST(TakeSitting, AWholeSittingFromTheNameToTheHandIn) {
-    CommandDir d;
+    SittingDir d;
     const std::string quiz = quizWith("BCAD");
     d.write("QUIZ.DAT", quiz);
     ScriptedHost h;
@@ -104,7 +104,7 @@ TEST(TakeSitting, AWholeSittingFromTheNameToTheHandIn) {
 }
 
 TEST(TakeSitting, WithoutShowScoreTheStudentSeesOnlyTheHandInAndBlanksStandForNone) {
-    CommandDir d;
+    SittingDir d;
     d.write("QUIZ.DAT", quizWith("BCAD"));
     d.write("RESULTS.CSV", kHeader4 + "2025-01-01T10:00:00+00:00,EARLIER,0,1,4,B,,,\r\n");
     ScriptedHost h;
@@ -132,7 +132,7 @@ TEST(TakeSitting, F10LeavesAtOnceFromAnyScreenWritingNothing) {
         {"the overview's number", [](ScriptedHost& h) { h.line("Ann").type("bcad").type("2"); }},
     };
     for (const Case& c : cases) {
-        CommandDir d;
+        SittingDir d;
         const std::string quiz = quizWith("BCAD");
         d.write("QUIZ.DAT", quiz);
         ScriptedHost h;
@@ -146,7 +146,7 @@ TEST(TakeSitting, F10LeavesAtOnceFromAnyScreenWritingNothing) {
 }
 
 TEST(TakeSitting, AnEndAskedForFromOutsideLeavesWithNothingHandedIn) {
-    CommandDir d;
+    SittingDir d;
     d.write("QUIZ.DAT", quizWith("BCAD"));
     ScriptedHost h;
     h.line("Ann").type("b").terminate();
@@ -155,7 +155,7 @@ TEST(TakeSitting, AnEndAskedForFromOutsideLeavesWithNothingHandedIn) {
 }
 
 TEST(TakeSitting, TheNameIsOneTo25CharactersWithoutAFormulaStart) {
-    CommandDir d;
+    SittingDir d;
     d.write("QUIZ.DAT", quizWith("A"));
     ScriptedHost h;
     h.line("   ")
@@ -181,7 +181,7 @@ TEST(TakeSitting, TheNameIsOneTo25CharactersWithoutAFormulaStart) {
 
 // A name with letters beyond ASCII is stored as the file's bytes and written to the CSV as UTF-8.
 TEST(TakeSitting, ANameBeyondAsciiGoesToTheResultsAsUtf8AndToTheRecordAsTheFilesBytes) {
-    CommandDir d;
+    SittingDir d;
     d.write("QUIZ.DAT", quizWith("A"));
     ScriptedHost h;
     h.line("J\x81rgen M\x94").type("a").type("y").key(kEnter);  // ü and ö in code page 437
@@ -192,7 +192,7 @@ TEST(TakeSitting, ANameBeyondAsciiGoesToTheResultsAsUtf8AndToTheRecordAsTheFiles
 }
 
 TEST(TakeSitting, RecordWritesTheGradeRecordThatTheBrowseShows) {
-    CommandDir d;
+    SittingDir d;
     const std::string before = quizWith("BCAD");
     d.write("QUIZ.DAT", before);
     ScriptedHost h;
@@ -217,7 +217,7 @@ TEST(TakeSitting, RecordWritesTheGradeRecordThatTheBrowseShows) {
 }
 
 TEST(TakeSitting, AGradeRecordPresentIsRefusedBeforeTheSittingUnlessReplace) {
-    CommandDir d;
+    SittingDir d;
     const std::string graded = quizWith("BCAD", 4, "EARLIER STUDENT");
     d.write("QUIZ.DAT", graded);
     ScriptedHost none;
@@ -239,7 +239,7 @@ TEST(TakeSitting, AGradeRecordPresentIsRefusedBeforeTheSittingUnlessReplace) {
 
 // The teacher changed a question while the student worked: the results line is written, the record not.
 TEST(TakeSitting, QuestionsChangedSinceTheSittingBeganAreNotRecorded) {
-    CommandDir d;
+    SittingDir d;
     d.write("QUIZ.DAT", quizWith("BCAD"));
     const std::string changed = quizWith("BCAA");
     ScriptedHost h;
@@ -262,7 +262,7 @@ TEST(TakeSitting, QuestionsChangedSinceTheSittingBeganAreNotRecorded) {
 }
 
 TEST(TakeSitting, AResultsFileOfAnotherTestIsRefusedBeforeTheSitting) {
-    CommandDir d;
+    SittingDir d;
     d.write("QUIZ.DAT", quizWith("BCAD"));
     const std::string other = "finished,student,version,right,questions,1,2,3\r\nX,Y,0,0,3,,,\r\n";
     d.write("OTHER.CSV", other);
@@ -277,7 +277,7 @@ TEST(TakeSitting, AResultsFileOfAnotherTestIsRefusedBeforeTheSitting) {
 }
 
 TEST(TakeSitting, TheResultsGoBesideTheQuestionFile) {
-    CommandDir d;
+    SittingDir d;
     std::filesystem::create_directory(d.dir() / "class");
     d.write("class/QUIZ.DAT", quizWith("A"));
     ScriptedHost h;
@@ -290,7 +290,7 @@ TEST(TakeSitting, TheResultsGoBesideTheQuestionFile) {
 // A failed hand-in keeps the answers; trying again stores them once.
 TEST(TakeSitting, AFailedHandInCanBeTriedAgainAndStoresTheLineOnce) {
     for (const FileOp op : {FileOp::Write, FileOp::Sync}) {
-        CommandDir d;
+        SittingDir d;
         d.write("QUIZ.DAT", quizWith("BCAD"));
         d.write("RESULTS.CSV", kHeader4);
         d.files().fail(op, "RESULTS.CSV", ENOSPC);
@@ -312,7 +312,7 @@ TEST(TakeSitting, AFailedHandInCanBeTriedAgainAndStoresTheLineOnce) {
 }
 
 TEST(TakeSitting, ALastLineWithoutItsEndGetsOneSoNoTwoLinesRunTogether) {
-    CommandDir d;
+    SittingDir d;
     d.write("QUIZ.DAT", quizWith("A"));
     d.write("RESULTS.CSV", "finished,student,version,right,questions,1\r\n2025-01-01T10:00:00+00:00,CUT");
     ScriptedHost h;
@@ -326,7 +326,7 @@ TEST(TakeSitting, ALastLineWithoutItsEndGetsOneSoNoTwoLinesRunTogether) {
 }
 
 TEST(TakeSitting, AnOverviewOfManyQuestionsHasPages) {
-    CommandDir d;
+    SittingDir d;
     d.write("QUIZ.DAT", quizWith(std::string(115, 'A')));
     ScriptedHost h;
     h.line("Ann").key(Key::extendedKey(scan::kEnd)).then([](ScriptedHost& h) {
@@ -351,7 +351,7 @@ TEST(TakeSitting, WhatIsRefusedBeforeAnyScreen) {
         std::string err;
     };
     const std::string empty;
-    CommandDir d;
+    SittingDir d;
     for (const Case& c : {
              Case{nullptr, {"take"}, 1, "marvent: QUIZ.DAT: no such file\n"},
              Case{"", {"take"}, 1, "marvent: QUIZ.DAT: no questions to take\n"},

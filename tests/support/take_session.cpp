@@ -115,7 +115,7 @@ int ScriptedHost::beeps() const {
     return display_ ? display_->beeps : 0;
 }
 
-CommandDir::CommandDir() {
+SittingDir::SittingDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marvent-command-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
@@ -123,12 +123,12 @@ CommandDir::CommandDir() {
     files_ = std::make_unique<FaultyFileSystem>(*real_);
 }
 
-CommandDir::CommandDir(const std::filesystem::path& dir) : dir_(dir), owns_(false) {
+SittingDir::SittingDir(const std::filesystem::path& dir) : dir_(dir), owns_(false) {
     real_ = openWorkingDirectory(dir_.string());
     files_ = std::make_unique<FaultyFileSystem>(*real_);
 }
 
-CommandDir::~CommandDir() {
+SittingDir::~SittingDir() {
     files_.reset();
     real_.reset();
     if (!owns_) return;
@@ -136,7 +136,7 @@ CommandDir::~CommandDir() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
-int CommandDir::run(const std::vector<std::string>& args, ConsoleHost* host, const std::string& input) {
+int SittingDir::run(const std::vector<std::string>& args, ConsoleHost* host, const std::string& input) {
     std::vector<const char*> argv = {"marvent"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     std::istringstream in(input);
@@ -156,17 +156,17 @@ int CommandDir::run(const std::vector<std::string>& args, ConsoleHost* host, con
     return status;
 }
 
-std::string CommandDir::read(const std::string& name) const {
+std::string SittingDir::read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void CommandDir::write(const std::string& name, const std::string& bytes) const {
+void SittingDir::write(const std::string& name, const std::string& bytes) const {
     std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-bool CommandDir::exists(const std::string& name) const {
+bool SittingDir::exists(const std::string& name) const {
     return std::filesystem::exists(dir_ / name);
 }
 

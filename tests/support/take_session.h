@@ -72,14 +72,14 @@ class ScriptedHost : public ConsoleHost {
 };
 
 // A temporary directory with its file system (faults can be injected), in which commands are run.
-class CommandDir {
+class SittingDir {
   public:
-    CommandDir();
+    SittingDir();
     // A directory that exists, left in place (several processes on one directory).
-    explicit CommandDir(const std::filesystem::path& dir);
-    ~CommandDir();
-    CommandDir(const CommandDir&) = delete;
-    CommandDir& operator=(const CommandDir&) = delete;
+    explicit SittingDir(const std::filesystem::path& dir);
+    ~SittingDir();
+    SittingDir(const SittingDir&) = delete;
+    SittingDir& operator=(const SittingDir&) = delete;
 
     // Runs `marvent ARGS...` with the host (none: no terminal); stdout and stderr land in out and err.
     int run(const std::vector<std::string>& args, ConsoleHost* host = nullptr, const std::string& input = "");
