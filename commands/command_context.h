@@ -11,6 +11,8 @@
 
 namespace marvent {
 
+class ConsoleHost;
+
 struct CommandContext {
     std::istream& in;
     std::ostream& out;
@@ -19,6 +21,8 @@ struct CommandContext {
     FileSystem& files;
     // The value of an environment variable, empty when unset.
     std::function<std::string(const std::string&)> environment = [](const std::string&) { return ""; };
+    // The terminal for a command that shows screens; none when standard input or output is no terminal.
+    ConsoleHost* console = nullptr;
 };
 
 }  // namespace marvent

@@ -13,8 +13,9 @@ struct ContinueIn {
     Action next;
 };
 
+// The process ends with `status` (exitCode of a ProgramExit for the console program).
 struct ExitProgram {
-    ProgramExit status;
+    int status;
 };
 
 [[noreturn]] inline void continueIn(Action next) {

@@ -108,7 +108,7 @@ void endAfterReport(Console& console, ProgramExit status) {
     console.nextKey();
     screen.lineEnd();
     console.present();
-    throw ExitProgram{status};
+    throw ExitProgram{exitCode(status)};
 }
 
 void exitProgram(Console& console) {
@@ -116,7 +116,7 @@ void exitProgram(Console& console) {
     console.traps().disable(TrapKey::F5);
     console.traps().disable(TrapKey::F10);
     console.present();
-    throw ExitProgram{ProgramExit::Normal};
+    throw ExitProgram{exitCode(ProgramExit::Normal)};
 }
 
 }  // namespace marvent

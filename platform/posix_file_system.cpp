@@ -161,6 +161,32 @@ class PosixFileSystem : public FileSystem {
         return EWOULDBLOCK;
     }
 
+    int openWaiting(const std::string& name, LockKind kind, bool createMissing,
+                    std::unique_ptr<File>& file) override {
+        if (dirError_) return dirError_;
+        const int mode = kind == LockKind::Shared ? O_RDONLY : O_RDWR;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            int fd = -1;
+            if (createMissing) {
+                if (int e = openOrCreate(name, fd)) return e;
+            } else if ((fd = ::openat(dir_, name.c_str(), mode | O_CLOEXEC | O_NONBLOCK)) < 0) {
+                return errno;
+            }
+            if (int e = lock(fd, kind == LockKind::Shared ? LOCK_SH : LOCK_EX, true)) {
+                ::close(fd);
+                return e;
+            }
+            bool same = false;
+            if (int e = namesFile(name, fd, same)) {
+                ::close(fd);
+                return e;
+            }
+            if (same) return adopt(fd, file);
+            ::close(fd);
+        }
+        return EWOULDBLOCK;
+    }
+
     int createNew(const std::string& name, std::unique_ptr<File>& file) override {
         if (dirError_) return dirError_;
         if (::unlinkat(dir_, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
@@ -286,8 +312,8 @@ class PosixFileSystem : public FileSystem {
         return ELOOP;
     }
 
-    static int lock(int fd, int kind = LOCK_EX) {
-        while (::flock(fd, kind | LOCK_NB) != 0) {
+    static int lock(int fd, int kind = LOCK_EX, bool wait = false) {
+        while (::flock(fd, wait ? kind : kind | LOCK_NB) != 0) {
             if (errno != EINTR) return errno;  // EWOULDBLOCK: another program holds it
         }
         return 0;

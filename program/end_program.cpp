@@ -11,7 +11,7 @@ namespace {
     try {
         exitProgram(c);
     } catch (const ExitProgram& e) {
-        throw ExitProgram{e.status == ProgramExit::Normal ? status : e.status};
+        throw ExitProgram{e.status == exitCode(ProgramExit::Normal) ? exitCode(status) : e.status};
     }
 }
 

@@ -38,7 +38,7 @@ int runProgram(Program& program, Action first) {
         } catch (const ContinueIn& c) {
             next = c.next;
         } catch (const ExitProgram& e) {
-            return exitCode(e.status);
+            return e.status;
         } catch (const std::bad_alloc&) {
             next = reportOutOfMemory;
         }

@@ -28,7 +28,7 @@ struct FileAttributes {
 enum class LockKind { Shared, Exclusive };
 
 class File {
-  public:
+public:
     virtual ~File() = default;  // closes the file if still open, ignoring errors
     // Up to `out.size()` bytes from `offset`; `got` is how many the file has there (fewer at its end).
     [[nodiscard]] virtual int readAt(std::uint64_t offset, std::span<char> out, std::size_t& got) = 0;
@@ -45,7 +45,7 @@ class File {
 };
 
 class FileSystem {
-  public:
+public:
     virtual ~FileSystem() = default;
     // Opens a regular file for reading and writing, creating it empty when it is missing. A symbolic link
     // whose target is missing is refused (ELOOP): its target is not created.
@@ -56,8 +56,15 @@ class FileSystem {
     // Opens a file that exists, without creating it (ENOENT when missing), and locks it without waiting:
     // a shared lock for reading only, which many readers hold at once, or an exclusive one for reading and
     // writing, which keeps readers and the console program out. EWOULDBLOCK when the other kind is held.
-    [[nodiscard]] virtual int openExisting(const std::string& name, LockKind lock,
-                                           std::unique_ptr<File>& file) = 0;
+    [[nodiscard]] virtual int openExisting(const std::string& name, LockKind lock, std::unique_ptr<File>& file) = 0;
+    // Opens `name` as openExisting does (with `createMissing`, a missing file is created empty, as open
+    // does), but waits for the lock instead of refusing: for files that every holder keeps locked only for
+    // a moment, such as a results file that many sittings append to.
+    [[nodiscard]] virtual int openWaiting(const std::string& name, LockKind lock, bool createMissing,
+                                          std::unique_ptr<File>& file) {
+        (void)name, (void)lock, (void)createMissing, (void)file;
+        return ENOTSUP;
+    }
     // Removes whatever bears the name (a file, a hard or symbolic link, dangling or not; never what a link
     // leads to), then creates a new empty file there that no other name can stand for (O_CREAT | O_EXCL |
     // O_NOFOLLOW), readable and writable only by its owner, and locks it as openLocked does, so that it is

@@ -99,6 +99,12 @@ int FaultyFileSystem::openExisting(const std::string& name, LockKind lock, std::
     return wrap(base_.openExisting(name, lock, file), name, file);
 }
 
+int FaultyFileSystem::openWaiting(const std::string& name, LockKind lock, bool createMissing,
+                                  std::unique_ptr<File>& file) {
+    if (int e = check(FileOp::Open, name, 0, "open " + name)) return e;
+    return wrap(base_.openWaiting(name, lock, createMissing, file), name, file);
+}
+
 int FaultyFileSystem::createNew(const std::string& name, std::unique_ptr<File>& file) {
     if (int e = check(FileOp::Create, name, 0, "create " + name)) return e;
     return wrap(base_.createNew(name, file), name, file);

@@ -47,6 +47,8 @@ class FaultyFileSystem : public FileSystem {
     int open(const std::string& name, std::unique_ptr<File>& file) override;
     int openLocked(const std::string& name, std::unique_ptr<File>& file) override;  // logged as "open"
     int openExisting(const std::string& name, LockKind lock, std::unique_ptr<File>& file) override;  // "open"
+    int openWaiting(const std::string& name, LockKind lock, bool createMissing,
+                    std::unique_ptr<File>& file) override;  // "open"
     int createNew(const std::string& name, std::unique_ptr<File>& file) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& name) override;

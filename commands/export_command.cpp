@@ -1,0 +1,96 @@
+#include "commands/export_command.h"
+
+#include <memory>
+
+#include "commands/output_file.h"
+#include "commands/question_file.h"
+#include "formats/exchange_format.h"
+
+namespace marvent {
+
+namespace {
+
+struct ExportOptions {
+    std::string format;
+    std::string file = kDefaultQuizFile;
+    std::string output;
+    bool skipBad = false;
+    std::string layout = "lossless";
+    bool bom = false;
+    std::string separator = ",";
+    CLI::Option* csvOnly[3] = {};
+};
+
+int runExport(const ExportOptions& o, CommandContext& context) {
+    Diagnostics diagnostics(context.err);
+    const ExchangeFormat format = *exchangeFormatNamed(o.format);
+    if (format != ExchangeFormat::Csv) {
+        for (const CLI::Option* option : o.csvOnly) {
+            if (option->count() == 0) continue;
+            diagnostics.error("export: " + option->get_name() + " is an option of csv only");
+            context.err << "Run 'marvent export --help' for the options.\n";
+            return exitCode(ExitStatus::Usage);
+        }
+    }
+    ExitStatus status;
+    auto file = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
+    if (!file) return exitCode(status);
+    const CsvLayout layout{o.layout == "choices", o.bom, o.separator[0]};
+    std::vector<ExportFault> faults;
+    const std::string bytes = writeQuestions(format, file->quiz, layout, faults);
+    file.reset();  // the lock is not held while the output is written
+
+    const InputLocation where{o.file};
+    for (const ExportFault& f : faults) {
+        const std::string question = "question " + std::to_string(f.number);
+        if (o.skipBad)
+            diagnostics.warning(where, "skipped " + question + ": " + f.message);
+        else
+            diagnostics.error(where, question + ": " + f.message);
+    }
+    if (!faults.empty() && !o.skipBad) {
+        diagnostics.note("nothing exported; --skip-bad exports the other questions");
+        return exitCode(ExitStatus::InputFault);
+    }
+    if (o.output.empty() || o.output == "-") {
+        context.out << bytes;
+        context.out.flush();
+        return exitCode(ExitStatus::Done);
+    }
+    return exitCode(writeOutputFile(context, diagnostics, o.output, bytes));
+}
+
+}  // namespace
+
+CommandSpec exportCommand() {
+    return {
+        "export", "write the questions in GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
+            auto o = std::make_shared<ExportOptions>();
+            app.get_formatter()->column_width(22);
+            app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
+                ->required()
+                ->check(CLI::IsMember(exchangeFormatNames()))
+                ->option_text(" ");
+            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("PATH");
+            app.add_option("-o,--output", o->output, "write into OUT instead of standard output")
+                ->option_text("OUT");
+            app.add_flag("--skip-bad", o->skipBad, "leave out the questions without choices, listing each");
+            o->csvOnly[0] = app.add_option("--layout", o->layout, "csv: lossless (the default) or choices")
+                                ->check(CLI::IsMember({"lossless", "choices"}))
+                                ->option_text("LAYOUT");
+            o->csvOnly[1] = app.add_flag("--bom", o->bom, "csv: begin with a UTF-8 byte-order mark");
+            o->csvOnly[2] = app.add_option("--separator", o->separator, "csv: , (the default) or ;")
+                                ->check(CLI::IsMember({",", ";"}))
+                                ->option_text("SEP");
+            app.footer(
+                "gift, aiken, moodle-xml and csv --layout choices need each question's choices: lines\n"
+                "that begin \"A. \", \"B. \", ... behind the question's text, its answer naming one of\n"
+                "them; a question without them is an error (nothing is written) unless --skip-bad.\n"
+                "The lossless csv layout (number,master,reference,answer,student_answer,line1..line8)\n"
+                "and json carry every field; the choices layout is number,question,A,B,C,D,E,answer.\n"
+                "OUT is written whole beside its place and renamed into it.");
+            return [o](CommandContext& context) { return runExport(*o, context); };
+        }};
+}
+
+}  // namespace marvent

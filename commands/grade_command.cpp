@@ -1,0 +1,188 @@
+#include "commands/grade_command.h"
+
+#include <iterator>
+#include <memory>
+
+#include "commands/output_file.h"
+#include "commands/pdf_settings.h"
+#include "commands/question_file.h"
+#include "formats/grade_keys.h"
+#include "formats/grade_report.h"
+#include "formats/grade_tables.h"
+#include "formats/response_sheet.h"
+
+namespace marvent {
+
+namespace {
+
+struct GradeOptions {
+    std::vector<std::string> inputs;
+    std::string file = kDefaultQuizFile;
+    std::string keys;
+    std::string items;
+    std::string report;
+};
+
+constexpr const char* kGradeHelp =
+    "Each RESPONSES.CSV (a file, or - for standard input; ',' or ';' between fields) has a header row,\n"
+    "and its columns are found by name: student, version (optional; 0 when absent or blank) and one per\n"
+    "position, 1, 2, ...; other columns are ignored, so the RESULTS.CSV of take and a sheet typed or\n"
+    "scanned elsewhere both serve. Answers are A to E in either case, blank for none. Version 0 is the\n"
+    "question file's own order; every other version takes its positions, right answers and letters from\n"
+    "--keys KEYS.CSV of the versions command, which must match the question file's master numbers. An\n"
+    "unknown version, an answer beyond the test's questions or a letter outside A to E is an error\n"
+    "FILE:LINE:COL; every error is listed and nothing is written.\n"
+    "\n"
+    "Standard output: student,version,right,questions,percent for each student. Standard error: a\n"
+    "summary (students, mean score, KR-20) and the flagged questions. --items FILE: question,master,\n"
+    "facility,discrimination,point_biserial,A,B,C,D,E,blank,flags for each question of the file, the\n"
+    "choices counted in the file's letters. Facility is the share right; discrimination the share right\n"
+    "in the upper group less the share in the lower group, each the 27 % of the students with the\n"
+    "highest and the lowest scores (to the nearest whole student, at least one; ties at a cut by the\n"
+    "order of the rows); the point-biserial correlation is taken with the score, the question included;\n"
+    "it and KR-20 use the population variance. Flags: negative discrimination, a wrong choice nobody\n"
+    "chose, facility above 0.9 or below 0.2. -o REPORT.pdf: the score histogram, facility against\n"
+    "discrimination for every question (by master number), the choices of the flagged questions and the\n"
+    "item table, laid out for the paper of PAPERSIZE or /etc/papersize and dated by SOURCE_DATE_EPOCH\n"
+    "when it is set.\n"
+    "\n"
+    "Exit status: 0 done; 1 an input or the question file is at fault; 2 usage, an unknown paper size or a\n"
+    "SOURCE_DATE_EPOCH that is no number of seconds; 3 a file could not be used.\n";
+
+// A whole input: standard input for "-", else the file under a shared lock (waited for: a hand-in that
+// appends to it holds the lock for milliseconds).
+ExitStatus readInput(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
+                     std::string& bytes) {
+    if (path == "-") {
+        bytes.assign(std::istreambuf_iterator<char>(context.in), {});
+        return ExitStatus::Done;
+    }
+    std::unique_ptr<File> file;
+    std::uint64_t size = 0;
+    int e = context.files.openWaiting(path, LockKind::Shared, false, file);
+    if (e == 0) e = file->size(size);
+    if (e == 0) {
+        bytes.resize(size);
+        std::size_t got = 0;
+        e = file->readAt(0, std::span<char>(bytes.data(), bytes.size()), got);  // one read
+        bytes.resize(got);
+    }
+    if (e != 0) {
+        diagnostics.error(fileFailure(path, e));
+        return fileFailureStatus(e);
+    }
+    return ExitStatus::Done;
+}
+
+void tell(Diagnostics& d, const std::string& input, const std::vector<CsvFault>& faults) {
+    for (const CsvFault& f : faults) d.error(InputLocation{input, f.line, f.column}, f.message);
+}
+
+// The summary on standard error: the class, and the flagged questions.
+void summarise(Diagnostics& d, const ItemAnalysis& a) {
+    const TestStats& t = a.test;
+    d.note("grade: " + std::to_string(t.students) + (t.students == 1 ? " student" : " students") +
+           ", mean score " + fixed(t.mean, 2) + " of " + std::to_string(t.questions) + " (" +
+           fixed(t.questions ? 100.0 * t.mean / t.questions : 0.0, 1) + " %), KR-20 " +
+           (t.kr20 ? fixed(*t.kr20, 2)
+                   : "none (" + std::string(t.questions < 2 ? "one question" : "equal scores") + ")"));
+    constexpr int kShown = 10;
+    int flagged = 0;
+    for (const ItemStats& i : a.items) {
+        if (i.flags.empty()) continue;
+        if (++flagged <= kShown)
+            d.note("grade: question " + std::to_string(i.question) + " (master " + std::to_string(i.master) +
+                   "): " + flagText(i));
+    }
+    if (flagged > kShown)
+        d.note("grade: " + std::to_string(flagged - kShown) +
+               " more flagged questions; --items FILE lists them all");
+}
+
+int runGrade(CommandContext& context, const GradeOptions& o) {
+    Diagnostics d(context.err);
+    PdfInfo pdfInfo;
+    if (!o.report.empty() && !pdfSettings(context, d, "MARVENT grade report", pdfInfo))
+        return exitCode(ExitStatus::Usage);
+    ExitStatus status = ExitStatus::Done;
+    auto q = openQuestionFile(context, d, o.file, LockKind::Shared, WhenMissing::Refuse, status);
+    if (!q) return exitCode(status);
+    q->file.reset();
+    const Quiz& quiz = q->quiz;
+    if (quiz.questions.empty()) {
+        d.error(o.file + ": no questions to grade against");
+        return exitCode(ExitStatus::InputFault);
+    }
+
+    VersionKeys keys;
+    ResponseRules rules;
+    rules.positions = static_cast<int>(quiz.questions.size());
+    if (!o.keys.empty()) {
+        std::string bytes;
+        if ((status = readInput(context, d, o.keys, bytes)) != ExitStatus::Done) return exitCode(status);
+        std::vector<CsvFault> faults;
+        keys = readVersionKeys(bytes, quiz, faults);
+        tell(d, o.keys, faults);
+        for (const auto& [version, key] : keys) rules.versions.insert(version);
+        rules.keysGiven = true;
+    }
+
+    Roster roster;
+    Grader grader(quiz, keys);
+    const AnswerSink sink = [&](int version, const std::uint8_t* answers) { grader.add(version, answers); };
+    bool stdinRead = false;
+    for (const std::string& input : o.inputs) {
+        if (input == "-" && std::exchange(stdinRead, true)) {
+            d.error("standard input ('-') given twice");
+            continue;
+        }
+        std::string content;
+        if ((status = readInput(context, d, input, content)) != ExitStatus::Done) return exitCode(status);
+        std::vector<CsvFault> faults;
+        readResponses(content, rules, roster, sink, faults);
+        tell(d, input, faults);
+    }
+    if (d.errors() > 0) return exitCode(ExitStatus::InputFault);
+    if (roster.rows.empty()) {
+        d.error("no answers to grade: the inputs hold no rows below their headers");
+        return exitCode(ExitStatus::InputFault);
+    }
+
+    const Grades grades = grader.finish();
+    const ItemAnalysis analysis = analyseItems(quiz, grades);
+    if (!o.report.empty()) {
+        std::string pdf, reason;
+        if (!gradeReportPdf(analysis, grades, pdfInfo, pdf, reason)) {
+            d.error(o.report + ": " + reason);
+            return exitCode(ExitStatus::FileUnusable);
+        }
+        if ((status = writeOutputFile(context, d, o.report, pdf)) != ExitStatus::Done)
+            return exitCode(status);
+    }
+    if (!o.items.empty() &&
+        (status = writeOutputFile(context, d, o.items, itemsCsv(analysis))) != ExitStatus::Done)
+        return exitCode(status);
+    writeScoresCsv(context.out, roster, grades);
+    summarise(d, analysis);
+    return exitCode(ExitStatus::Done);
+}
+
+}  // namespace
+
+CommandSpec gradeCommand() {
+    return {"grade", "grade a class's answers and see how each question worked", [](CLI::App& app) {
+                auto o = std::make_shared<GradeOptions>();
+                app.add_option("RESPONSES.CSV", o->inputs,
+                               "the answers: RESULTS.CSV of take, or a sheet ('-': stdin)")
+                    ->required();
+                app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+                app.add_option("--keys", o->keys,
+                               "KEYS.CSV of the versions command, for versions other than 0");
+                app.add_option("--items", o->items, "write the item analysis to this CSV file");
+                app.add_option("-o,--output", o->report, "write a report of a few pages to this PDF file");
+                app.footer(kGradeHelp);
+                return [o](CommandContext& context) { return runGrade(context, *o); };
+            }};
+}
+
+}  // namespace marvent

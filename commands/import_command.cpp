@@ -1,0 +1,212 @@
+#include "commands/import_command.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "codepage/file_text.h"
+#include "commands/input_file.h"
+#include "commands/question_file.h"
+#include "formats/exchange_format.h"
+#include "quiz/append.h"
+#include "quiz/quiz_codec.h"
+
+namespace marvent {
+
+namespace {
+
+// The end record's leftovers begin at field 3 (byte 158).
+constexpr std::size_t kEndRecordRestFirst = 158;
+
+struct ImportOptions {
+    std::string format;
+    std::vector<std::string> inputs;
+    std::string file = kDefaultQuizFile;
+    bool dryRun = false;
+    bool skipBad = false;
+    bool replace = false;
+};
+
+// A question that passed, as its input carried it.
+struct Taken {
+    Question record;
+    bool lossless = false;
+    bool masterGiven = false;
+};
+
+struct Collected {
+    std::vector<Taken> taken;
+    std::optional<ImportedHeader> header;
+    int skipped = 0;
+};
+
+std::string questions(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " question" : " questions");
+}
+
+// Reads one input and tells its notes in the order of their places; a bad question's errors are warnings
+// that it is skipped with --skip-bad.
+void collect(ExchangeFormat format, const std::string& name, std::string_view bytes, bool skipBad,
+             Diagnostics& diagnostics, Collected& out) {
+    ImportedInput in = readQuestions(format, bytes);
+    std::vector<ImportNote> notes = std::move(in.notes);
+    if (!in.unreadable()) {
+        for (ImportedQuestion& q : in.questions) {
+            const auto record = questionRecord(q);
+            for (ImportNote& n : q.notes) {
+                if (!record && skipBad && n.kind == NoteKind::Error) {
+                    n.kind = NoteKind::Warning;
+                    n.message = "skipped " + q.label() + ": " + n.message;
+                }
+                notes.push_back(std::move(n));
+            }
+            if (record)
+                out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
+            else if (skipBad)
+                ++out.skipped;
+        }
+        if (in.header && !out.header) out.header = in.header;
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const ImportNote& a, const ImportNote& b) {
+        return a.place.line != b.place.line ? a.place.line < b.place.line : a.place.column < b.place.column;
+    });
+    for (const ImportNote& n : notes) {
+        const InputLocation at{name, n.place.line, n.place.column};
+        if (n.kind == NoteKind::Error)
+            diagnostics.error(at, n.message);
+        else
+            diagnostics.warning(at, n.message);
+    }
+}
+
+// The questions taken put behind those of `quiz` (in place of them with `replace`) as the menu's append
+// stores them; the lossless ones keep the fields they carry, and with `replace` the header values that an
+// input carries are restored.
+void addQuestions(Quiz& quiz, Collected& c, bool replace) {
+    if (replace) quiz.questions.clear();
+    const std::size_t first = quiz.questions.size();
+    std::vector<Question> added;
+    added.reserve(c.taken.size());
+    for (Taken& t : c.taken) added.push_back(std::move(t.record));
+    appendToQuiz(quiz, added);
+    for (std::size_t i = 0; i < c.taken.size(); ++i) {
+        const Taken& t = c.taken[i];
+        if (!t.lossless) continue;
+        Question& q = quiz.questions[first + i];
+        q.reference = added[i].reference;
+        q.studentAnswer = added[i].studentAnswer;
+        if (t.masterGiven) q.masterNumber = added[i].masterNumber;
+    }
+    if (!c.taken.empty())
+        quiz.endRecordRest = encodeQuestionRecord(quiz.questions.back()).substr(kEndRecordRestFirst);
+    if (replace && c.header) {
+        if (c.header->headerText) quiz.header.headerText = *c.header->headerText;
+        if (c.header->gradeGiven) {
+            quiz.header.gradeValue = c.header->gradeValue;
+            quiz.header.studentName = c.header->studentName;
+            quiz.header.gradeCount = c.header->gradeCount;
+        }
+    }
+}
+
+int runImport(const ImportOptions& o, CommandContext& context) {
+    Diagnostics diagnostics(context.err);
+    const ExchangeFormat format = *exchangeFormatNamed(o.format);
+    if (std::count(o.inputs.begin(), o.inputs.end(), "-") > 1) {
+        diagnostics.error("import: standard input (-) can be read once");
+        return exitCode(ExitStatus::Usage);
+    }
+    ExitStatus status;
+    auto file =
+        openQuestionFile(context, diagnostics, o.file, o.dryRun ? LockKind::Shared : LockKind::Exclusive,
+                         WhenMissing::Empty, status);
+    if (!file) return exitCode(status);
+
+    std::vector<std::string> contents;
+    ExitStatus worst = ExitStatus::Done;
+    for (const std::string& name : o.inputs) {
+        auto bytes = readInputFile(context, diagnostics, name, status);
+        if (!bytes && (worst == ExitStatus::Done || status == ExitStatus::FileUnusable)) worst = status;
+        contents.push_back(bytes ? std::move(*bytes) : std::string());
+    }
+    if (worst != ExitStatus::Done) return exitCode(worst);
+
+    Collected c;
+    for (std::size_t i = 0; i < o.inputs.size(); ++i)
+        collect(format, o.inputs[i], contents[i], o.skipBad, diagnostics, c);
+    const InputLocation where{o.file};
+    Quiz& quiz = file->quiz;
+    const std::size_t before = quiz.questions.size();
+    const std::size_t kept = o.replace ? 0 : before;
+    const std::size_t total = kept + c.taken.size();
+    if (total > static_cast<std::size_t>(kMostQuestions))
+        diagnostics.error(
+            where, "would hold " + questions(total) + "; it holds at most " + std::to_string(kMostQuestions));
+    if (diagnostics.errors() > 0) {
+        diagnostics.note("nothing imported; " + o.file + " is unchanged");
+        return exitCode(ExitStatus::InputFault);
+    }
+    if (total > static_cast<std::size_t>(kPrintedTestQuestions) && !c.taken.empty())
+        diagnostics.warning(where, "will hold " + questions(total) +
+                                       "; the printed test covers questions 1 to " +
+                                       std::to_string(kPrintedTestQuestions));
+
+    const bool hadGrade = quiz.header.hasGradeRecord();
+    std::string student = fileTextToUtf8(withoutTrailingBlanks(quiz.header.studentName));
+    if (!student.empty()) student.insert(0, " of ");
+    const bool writes = !c.taken.empty() || (o.replace && before > 0);
+    if (writes) addQuestions(quiz, c, o.replace);
+    if (writes && hadGrade && !quiz.header.hasGradeRecord())
+        diagnostics.warning(where, "the grade record" + student + " is cleared, as an append clears it");
+
+    std::string summary = questions(c.taken.size());
+    if (!c.taken.empty()) {
+        summary += c.taken.size() == 1
+                       ? " as question " + std::to_string(kept + 1)
+                       : " as questions " + std::to_string(kept + 1) + " to " + std::to_string(total);
+    }
+    if (o.replace && before > 0) summary += " in place of the " + questions(before) + " of " + o.file;
+    if (c.skipped > 0) summary.append(" (").append(std::to_string(c.skipped)).append(" skipped)");
+
+    if (o.dryRun) {
+        context.out << "would import " << summary << "\n";
+        return exitCode(ExitStatus::Done);
+    }
+    if (writes) {
+        const ExitStatus written = replaceQuestionFile(context, diagnostics, *file, encodeQuiz(quiz));
+        if (written != ExitStatus::Done) return exitCode(written);
+    }
+    context.out << "imported " << summary << "\n";
+    return exitCode(ExitStatus::Done);
+}
+
+}  // namespace
+
+CommandSpec importCommand() {
+    return {
+        "import", "add questions from GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
+            auto o = std::make_shared<ImportOptions>();
+            app.get_formatter()->column_width(22);
+            app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
+                ->required()
+                ->check(CLI::IsMember(exchangeFormatNames()))
+                ->option_text(" ");
+            app.add_option("INPUT", o->inputs, "the files to read, - for standard input")
+                ->required()
+                ->option_text(" ");
+            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("PATH");
+            app.add_flag("--dry-run", o->dryRun, "write nothing; say what would be imported");
+            app.add_flag("--skip-bad", o->skipBad, "import the good questions, listing each one skipped");
+            app.add_flag("--replace", o->replace, "put the questions in place of all those of the file");
+            app.footer(
+                "Each INPUT is UTF-8 (with or without a byte-order mark, LF or CR LF line ends). Its\n"
+                "questions are appended to the question file, or take the place of all its questions\n"
+                "with --replace, and the whole file is written anew in one step. Any error and nothing\n"
+                "is written: every error is listed as INPUT:LINE:COL: message. GIFT, Aiken, Moodle XML\n"
+                "and CSV's choices layout are stored as the menu's append stores them; the lossless CSV\n"
+                "layout and JSON restore every field they carry, json --replace the header text and the\n"
+                "grade record too.");
+            return [o](CommandContext& context) { return runImport(*o, context); };
+        }};
+}
+
+}  // namespace marvent

@@ -1,0 +1,153 @@
+#include "commands/take_command.h"
+
+#include <ctime>
+#include <memory>
+#include <sstream>
+
+#include "codepage/file_text.h"
+#include "commands/console_host.h"
+#include "commands/question_file.h"
+#include "commands/record_sitting.h"
+#include "commands/results_file.h"
+#include "formats/csv.h"
+#include "take/sitting.h"
+
+namespace marvent {
+
+namespace {
+
+struct TakeOptions {
+    std::string file = kDefaultQuizFile;
+    std::string results;
+    bool record = false;
+    bool replace = false;
+    bool showScore = false;
+};
+
+constexpr const char* kTakeHelp =
+    "A student types a name (up to 25 characters) and answers one question per screen: a letter A to E\n"
+    "(either case) answers it and moves on; Left and Right (or PgUp and PgDn) move between the questions,\n"
+    "Del or the space bar takes an answer back, Home goes to the first question and End to the overview.\n"
+    "After the last question the overview shows every answer, the unanswered ones marked; a question\n"
+    "number and Enter goes back to it, N to the first unanswered one, and Y hands the test in. F10 leaves\n"
+    "at once, at any moment before the hand-in, and nothing is handed in.\n"
+    "\n"
+    "The questions are read at the start under a shared lock; no lock is held while the student works.\n"
+    "The hand-in appends one line to the results file (created with its header \"finished,student,version,\n"
+    "right,questions,1,2,...\"): the time (ISO 8601), the name, version 0, the right answers, the questions\n"
+    "and each answer (blank for none), written whole under the file's exclusive lock and synced, so that\n"
+    "many students may sit the same test from one shared file at once. A results file whose header is\n"
+    "another test's is refused before the sitting begins.\n"
+    "\n"
+    "--record also writes the sitting into the question file's grade record (each question's student\n"
+    "answer, the name, the grade count = the questions, the grade value = the right answers) in one\n"
+    "commit, as the browse shows it; refused when a grade record is there already (unless --replace) or\n"
+    "the questions changed since the sitting began. The results line is written either way.\n"
+    "\n"
+    "Exit status: 0 handed in; 1 nothing handed in (F10), or the question or results file is at fault\n"
+    "(no questions, another test's results file, a grade record present, questions changed before the\n"
+    "record was written); 2 usage, or no terminal; 3 a file could not be used; 130 Ctrl+C at the name;\n"
+    "143 and 129 after SIGTERM and SIGHUP.\n";
+
+int rightAnswers(const Quiz& quiz, const std::string& answers) {
+    int right = 0;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        right += answers[i] != ' ' && quiz.questions[i].answer == std::string(1, answers[i]);
+    return right;
+}
+
+std::string resultRow(const Sitting& s, int right) {
+    std::vector<std::string> fields = {isoTime(std::time(nullptr)), fileTextToUtf8(s.name), "0",
+                                       std::to_string(right), std::to_string(s.questions())};
+    for (char a : s.answers) fields.push_back(a == ' ' ? "" : std::string(1, a));
+    return csvRow(fields);
+}
+
+// What a diagnostics stream received after `mark`, without "marvent: " and the line end: for the screen.
+std::string messageSince(const std::ostringstream& log, std::size_t mark) {
+    std::string m = log.str().substr(mark);
+    if (m.starts_with("marvent: ")) m.erase(0, 9);
+    while (!m.empty() && m.back() == '\n') m.pop_back();
+    return m;
+}
+
+int runTake(CommandContext& context, const TakeOptions& o) {
+    Diagnostics diagnostics(context.err);
+    ExitStatus status = ExitStatus::Done;
+    auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
+    if (!q) return exitCode(status);
+    q->file.reset();  // no lock is held while the student works
+    const Quiz& quiz = q->quiz;
+    if (quiz.questions.empty()) {
+        diagnostics.error(o.file + ": no questions to take");
+        return exitCode(ExitStatus::InputFault);
+    }
+    if (o.record && quiz.header.hasGradeRecord() && !o.replace) {
+        diagnostics.error(gradeRecordPresent(o.file, quiz.header));
+        return exitCode(ExitStatus::InputFault);
+    }
+    const std::string results = o.results.empty() ? resultsBeside(o.file) : o.results;
+    const int questions = static_cast<int>(quiz.questions.size());
+    status = checkResultsFile(context, diagnostics, results, questions);
+    if (status != ExitStatus::Done) return exitCode(status);
+    if (!context.console) {
+        diagnostics.error("take: needs a terminal on standard input and output");
+        return exitCode(ExitStatus::Usage);
+    }
+
+    // What goes wrong while the screens are up is told once the terminal is restored.
+    std::ostringstream log;
+    Diagnostics later(log);
+    bool handedIn = false;
+    std::string row, rowAnswers;
+    const HandIn handIn = [&](const Sitting& s) {
+        HandInOutcome out;
+        out.right = rightAnswers(quiz, s.answers);
+        // Made once for these answers: a second attempt after a failed one is known by its equal row.
+        if (row.empty() || rowAnswers != s.answers) row = resultRow(s, out.right), rowAnswers = s.answers;
+        std::size_t mark = log.str().size();
+        if (appendResult(context, later, results, questions, row) != ExitStatus::Done) {
+            out.problem = messageSince(log, mark);
+            return out;
+        }
+        out.handedIn = handedIn = true;
+        if (o.record) {
+            mark = log.str().size();
+            const ExitStatus recorded = recordSitting(
+                context, later, o.file, SittingRecord{quiz, s.name, s.answers, out.right, o.replace});
+            if (recorded != ExitStatus::Done) {
+                out.problem = "NOT RECORDED IN THE QUESTION FILE: " + messageSince(log, mark);
+                out.status = exitCode(recorded);
+            }
+        }
+        return out;
+    };
+    Sitting sitting(quiz);
+    const int ended = context.console->run(
+        [&](Console& c) { return runSitting(c, sitting, SittingOptions{o.showScore}, handIn); },
+        ConsoleHost::Ends{leaveOnTerminate, leaveOnHangup, leaveOnF10});
+    context.err << log.str();
+    if (!handedIn && ended != exitCode(ExitStatus::Usage)) diagnostics.note("take: nothing was handed in");
+    return ended;
+}
+
+}  // namespace
+
+CommandSpec takeCommand() {
+    return {"take", "a student takes the test at the keyboard; answers to RESULTS.CSV", [](CLI::App& app) {
+                auto o = std::make_shared<TakeOptions>();
+                app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+                app.add_option("--results", o->results,
+                               "the results file (default RESULTS.CSV beside the question file)");
+                CLI::Option* record = app.add_flag(
+                    "--record", o->record, "also write the sitting into the question file's grade record");
+                app.add_flag("--replace", o->replace, "with --record: replace a grade record already there")
+                    ->needs(record);
+                app.add_flag("--show-score", o->showScore,
+                             "show the score (\"12 OF 20 RIGHT\") after the hand-in");
+                app.footer(kTakeHelp);
+                return [o](CommandContext& context) { return runTake(context, *o); };
+            }};
+}
+
+}  // namespace marvent

@@ -1,0 +1,14 @@
+// Aiken as questions: the stem (one line, or several before choice A, joined by one blank), the choices
+// "A. text", "A) text" or "A)text" in the order A, B, C, ..., then "ANSWER: X"; blank lines between
+// questions.
+#pragma once
+
+#include <string_view>
+
+#include "formats/imported_question.h"
+
+namespace marvent {
+
+ImportedInput readAiken(std::string_view bytes);
+
+}  // namespace marvent

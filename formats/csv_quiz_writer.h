@@ -1,0 +1,24 @@
+// Questions as CSV (RFC 4180, UTF-8, CR LF) for spreadsheets, in one of two layouts:
+//   lossless  number,master,reference,answer,student_answer,line1,...,line8: every field of each record
+//   choices   number,question,A,B,C,D,E,answer: the stem (its lines joined by line breaks) and the choices
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "formats/choice_form.h"
+#include "quiz/question.h"
+
+namespace marvent {
+
+struct CsvLayout {
+    bool choices = false;
+    bool byteOrderMark = false;
+    char separator = ',';
+};
+
+// Text without trailing blanks; the choices layout leaves out the questions whose choices are not
+// recognised and lists them in `faults`.
+std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<ExportFault>& faults);
+
+}  // namespace marvent

@@ -1,0 +1,27 @@
+// The exchange formats by name, each with its reader and its writer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/choice_form.h"
+#include "formats/csv_quiz_writer.h"
+#include "formats/imported_question.h"
+#include "quiz/question.h"
+
+namespace marvent {
+
+enum class ExchangeFormat { Gift, Aiken, MoodleXml, Csv, Json };
+
+// "gift", "aiken", "moodle-xml", "csv", "json", in this order.
+const std::vector<std::string>& exchangeFormatNames();
+std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name);
+
+ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes);
+// `csv` is the layout of CSV; the other formats have one layout each.
+std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
+                           std::vector<ExportFault>& faults);
+
+}  // namespace marvent

@@ -1,0 +1,242 @@
+#include "formats/json_quiz_reader.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "formats/json_tree.h"
+#include "quizfile/record_layout.h"
+
+namespace marvent {
+
+namespace {
+
+using Kind = JsonValue::Kind;
+
+class Reader {
+  public:
+    explicit Reader(std::string_view bytes) : src_(bytes) {}
+
+    ImportedInput read() {
+        JsonFault fault;
+        // The questions are read as the parser finishes each, and kept only if the list proves to be ours.
+        std::vector<ImportedQuestion> questions;
+        const auto root = parseJson(src_.text(), fault, "questions", [&](JsonValue&& item) {
+            ImportedQuestion q;
+            q.number = static_cast<int>(questions.size()) + 1;
+            q.place = place(item.offset);
+            question(item, q);
+            questions.push_back(std::move(q));
+        });
+        if (!root) {
+            inputError(fault.offset, fault.message);
+            return std::move(in_);
+        }
+        if (!root->isObject()) {
+            inputError(root->offset,
+                       "not a MARVENT question list: the top is an object {\"format\": "
+                       "\"marvent-quiz\", ...}");
+            return std::move(in_);
+        }
+        const JsonValue* format = root->member("format");
+        if (!format || format->kind != Kind::String || format->text != "marvent-quiz") {
+            inputError(format ? format->offset : root->offset,
+                       "not a MARVENT question list: \"format\" is \"marvent-quiz\"");
+            return std::move(in_);
+        }
+        const JsonValue* version = root->member("version");
+        if (!version || version->kind != Kind::Integer || version->integer != 1) {
+            inputError(version ? version->offset : root->offset,
+                       "an unknown version: this MARVENT reads \"version\": 1");
+            return std::move(in_);
+        }
+        unread(*root, {"format", "version", "headerText", "grade", "questions"}, in_.notes);
+        header(*root);
+        const JsonValue* list = root->member("questions");
+        if (!list || list->kind != Kind::Array) {
+            inputError(list ? list->offset : root->offset, "\"questions\" is a list [...]");
+            return std::move(in_);
+        }
+        if (in_.unreadable()) return std::move(in_);
+        in_.questions = std::move(questions);
+        return std::move(in_);
+    }
+
+  private:
+    TextPlace place(std::size_t offset) const { return src_.place(offset); }
+    void inputError(std::size_t offset, std::string message) {
+        in_.notes.push_back({NoteKind::Error, place(offset), std::move(message)});
+    }
+
+    // Warnings for the members of `object` that are not read.
+    void unread(const JsonValue& object, std::initializer_list<std::string_view> known,
+                std::vector<ImportNote>& notes) {
+        for (std::size_t i = 0; i < object.keys.size(); ++i) {
+            if (std::find(known.begin(), known.end(), object.keys[i]) != known.end()) continue;
+            notes.push_back({NoteKind::Warning, place(object.keyOffsets[i]),
+                             "the member \"" + object.keys[i] + "\" is not read"});
+        }
+    }
+
+    // Where the string token at `offset` ends.
+    std::size_t tokenEnd(std::size_t offset) const {
+        const std::string_view t = src_.text();
+        std::size_t i = offset + 1;
+        for (; i < t.size() && t[i] != '"'; ++i)
+            if (t[i] == '\\') ++i;
+        return std::min(i + 1, t.size());
+    }
+
+    // A string member as the file's bytes, at most `width` characters (no limit at 0) and on one line,
+    // filled with blanks to `width`; nothing when it is missing or at fault (told in `notes`).
+    std::optional<std::string> text(const JsonValue& object, std::string_view key, std::size_t width,
+                                    std::vector<ImportNote>& notes) {
+        const JsonValue* v = object.member(key);
+        if (!v) return std::nullopt;
+        const std::string name = std::string("\"").append(key).append("\"");
+        if (v->kind != Kind::String) {
+            notes.push_back({NoteKind::Error, place(v->offset), name + " is a string"});
+            return std::nullopt;
+        }
+        return line(*v, name, width, notes);
+    }
+
+    std::optional<std::string> line(const JsonValue& v, const std::string& name, std::size_t width,
+                                    std::vector<ImportNote>& notes) {
+        if (v.text.find('\n') != std::string::npos) {
+            notes.push_back({NoteKind::Error, place(v.offset), name + " holds a line break"});
+            return std::nullopt;
+        }
+        const std::size_t before = notes.size();
+        StorableText t(src_, v.offset, tokenEnd(v.offset), notes);
+        std::string out = t.line(withoutTrailingBlanks(v.text));
+        if (notes.size() != before) return std::nullopt;
+        if (width > 0 && out.size() > width) {
+            notes.push_back({NoteKind::Error, place(v.offset),
+                             name + " holds " + std::to_string(out.size()) +
+                                 " characters; it holds at most " + std::to_string(width)});
+            return std::nullopt;
+        }
+        if (width > 0) out.resize(width, ' ');
+        return out;
+    }
+
+    // A whole-number member from -32768 to 32767.
+    std::optional<std::int16_t> number(const JsonValue& object, std::string_view key,
+                                       std::vector<ImportNote>& notes) {
+        const JsonValue* v = object.member(key);
+        if (!v) return std::nullopt;
+        if (v->kind != Kind::Integer || !v->integerFits || v->integer < -32768 || v->integer > 32767) {
+            notes.push_back(
+                {NoteKind::Error, place(v->offset),
+                 std::string("\"").append(key).append("\" is a whole number from -32768 to 32767")});
+            return std::nullopt;
+        }
+        return static_cast<std::int16_t>(v->integer);
+    }
+
+    void header(const JsonValue& root) {
+        ImportedHeader h;
+        h.headerText = text(root, "headerText", kHeaderTextWidth, in_.notes);
+        if (const JsonValue* grade = root.member("grade")) {
+            if (!grade->isObject()) {
+                inputError(grade->offset, "\"grade\" is an object {\"student\", \"count\", \"value\"}");
+            } else {
+                unread(*grade, {"student", "count", "value"}, in_.notes);
+                h.gradeGiven = true;
+                h.studentName =
+                    text(*grade, "student", kStudentNameWidth, in_.notes).value_or(std::string(25, ' '));
+                h.gradeCount = number(*grade, "count", in_.notes).value_or(0);
+                h.gradeValue = number(*grade, "value", in_.notes).value_or(0);
+            }
+        }
+        if (h.headerText || h.gradeGiven) in_.header = h;
+    }
+
+    void question(const JsonValue& item, ImportedQuestion& q) {
+        if (!item.isObject()) return q.error(q.place, "a question is an object {\"lines\": [...], ...}");
+        unread(item, {"number", "master", "reference", "answer", "studentAnswer", "lines", "stem", "choices"},
+               q.notes);
+        if (const JsonValue* lines = item.member("lines")) return lossless(item, *lines, q);
+        if (item.member("stem") || item.member("choices")) return choices(item, q);
+        q.error(q.place, "a question has \"lines\", or \"stem\" and \"choices\"");
+    }
+
+    void lossless(const JsonValue& item, const JsonValue& lines, ImportedQuestion& q) {
+        q.lossless = true;
+        q.record.emplace();
+        if (lines.kind != Kind::Array) return q.error(place(lines.offset), "\"lines\" is a list of strings");
+        if (lines.items.size() > static_cast<std::size_t>(kQuestionLines))
+            q.error(place(lines.offset),
+                    std::to_string(lines.items.size()) + " lines; a question holds at most 8");
+        for (std::size_t k = 0; k < lines.items.size() && k < static_cast<std::size_t>(kQuestionLines); ++k) {
+            const JsonValue& v = lines.items[k];
+            const std::string name = "line " + std::to_string(k + 1);
+            if (v.kind != Kind::String) {
+                q.error(place(v.offset), name + " is a string");
+                continue;
+            }
+            if (auto l = line(v, name, kLineWidth, q.notes)) q.record->lines[k] = *l;
+        }
+        if (auto a = text(item, "answer", 1, q.notes)) q.record->answer = *a;
+        if (auto r = text(item, "reference", 3, q.notes)) q.record->reference = *r;
+        if (auto s = text(item, "studentAnswer", 1, q.notes)) q.record->studentAnswer = *s;
+        if (auto m = number(item, "master", q.notes)) {
+            q.record->masterNumber = *m;
+            q.masterGiven = true;
+        }
+    }
+
+    void choices(const JsonValue& item, ImportedQuestion& q) {
+        if (const JsonValue* stem = item.member("stem")) {
+            if (stem->kind != Kind::String) {
+                q.error(place(stem->offset), "\"stem\" is a string");
+            } else {
+                StorableText t(src_, stem->offset, tokenEnd(stem->offset), q.notes);
+                std::string_view rest = stem->text;
+                for (;;) {
+                    const std::size_t nl = rest.find('\n');
+                    std::string_view line = rest.substr(0, nl);
+                    if (nl != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);  // CR LF
+                    q.stem.push_back(t.line(withoutTrailingBlanks(line)));
+                    if (nl == std::string_view::npos) break;
+                    rest.remove_prefix(nl + 1);
+                }
+            }
+        }
+        const JsonValue* list = item.member("choices");
+        if (!list || list->kind != Kind::Array)
+            return q.error(list ? place(list->offset) : q.place, "\"choices\" is a list of strings");
+        for (const JsonValue& c : list->items) {
+            if (c.kind != Kind::String) {
+                q.error(place(c.offset), "a choice is a string");
+                continue;
+            }
+            std::string text = c.text;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            StorableText t(src_, c.offset, tokenEnd(c.offset), q.notes);
+            q.choices.push_back(t.line(withoutTrailingBlanks(text)));
+        }
+        const int n = static_cast<int>(list->items.size());
+        if (n < 2)
+            q.error(place(list->offset),
+                    std::to_string(n) + (n == 1 ? " choice" : " choices") + "; a question has at least 2");
+        if (n > 5) q.error(place(list->offset), std::to_string(n) + " choices; a question has at most 5");
+        const JsonValue* a = item.member("answer");
+        const bool letter = a && a->kind == Kind::String && a->text.size() == 1;
+        const char l = letter ? static_cast<char>(a->text[0] & ~0x20) : '\0';
+        if (!letter || l < 'A' || l >= 'A' + std::max(n, 0))
+            return q.error(a ? place(a->offset) : q.place, "\"answer\" is the letter of one of the choices");
+        q.answer = l - 'A';
+    }
+
+    SourceText src_;
+    ImportedInput in_;
+};
+
+}  // namespace
+
+ImportedInput readJsonQuiz(std::string_view bytes) {
+    return Reader(bytes).read();
+}
+
+}  // namespace marvent

@@ -1,0 +1,15 @@
+// MARVENT's JSON as questions: {"format":"marvent-quiz","version":1,"headerText","grade":{"student","count",
+// "value"},"questions":[...]}. A question with "lines" is restored as carried (with "master", "reference",
+// "answer", "studentAnswer"); one with only "stem" and "choices" (and "answer", a letter) is laid out as
+// any multiple-choice question. "number" is not read: the order of the list is the questions' order.
+#pragma once
+
+#include <string_view>
+
+#include "formats/imported_question.h"
+
+namespace marvent {
+
+ImportedInput readJsonQuiz(std::string_view bytes);
+
+}  // namespace marvent

@@ -1,0 +1,185 @@
+#include "formats/json_tree.h"
+
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+namespace marvent {
+
+const JsonValue* JsonValue::member(std::string_view key) const {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return &items[i];
+    return nullptr;
+}
+
+namespace {
+
+// Where each token that starts a value or names a member begins, in the order of the text: the order in
+// which the parser reports them. Only valid JSON is walked through in full.
+std::vector<std::size_t> tokenOffsets(std::string_view t) {
+    std::vector<std::size_t> out;
+    out.reserve(t.size() / 16);
+    const char* p = t.data();
+    const std::size_t n = t.size();
+    for (std::size_t i = 0; i < n;) {
+        const char c = p[i];
+        if (c == '"') {
+            out.push_back(i++);
+            // The closing quote: the first one behind an even number of backslashes.
+            for (;;) {
+                const void* q = std::memchr(p + i, '"', n - i);
+                if (!q) {
+                    i = n;
+                    break;
+                }
+                const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - p);
+                std::size_t backslashes = 0;
+                while (at - backslashes > i && p[at - backslashes - 1] == '\\') ++backslashes;
+                i = at + 1;
+                if (backslashes % 2 == 0) break;
+            }
+        } else if (c == '{' || c == '[') {
+            out.push_back(i++);
+        } else if (c == ',' || c == ':' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' ||
+                   c == '\r') {
+            ++i;
+        } else {
+            out.push_back(i);
+            while (i < n && p[i] != ',' && p[i] != ':' && p[i] != ']' && p[i] != '}' && p[i] != ' ' &&
+                   p[i] != '\t' && p[i] != '\n' && p[i] != '\r')
+                ++i;
+        }
+    }
+    return out;
+}
+
+class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    TreeBuilder(std::vector<std::size_t> offsets, JsonFault& fault, std::string_view streamed,
+                const std::function<void(JsonValue&&)>& onItem)
+        : offsets_(std::move(offsets)), fault_(fault), streamed_(streamed), onItem_(onItem) {}
+
+    std::optional<JsonValue> root;
+
+    bool null() override { return add(JsonValue::Kind::Null); }
+    bool boolean(bool v) override {
+        return add(JsonValue::Kind::Boolean, [&](JsonValue& j) { j.boolean = v; });
+    }
+    bool number_integer(number_integer_t v) override {
+        return add(JsonValue::Kind::Integer, [&](JsonValue& j) {
+            j.integer = v;
+            j.number = static_cast<double>(v);
+        });
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        return add(JsonValue::Kind::Integer, [&](JsonValue& j) {
+            j.integerFits = v <= static_cast<std::uint64_t>(INT64_MAX);
+            j.integer = j.integerFits ? static_cast<std::int64_t>(v) : INT64_MAX;
+            j.number = static_cast<double>(v);
+        });
+    }
+    bool number_float(number_float_t v, const string_t&) override {
+        return add(JsonValue::Kind::Float, [&](JsonValue& j) { j.number = v; });
+    }
+    bool string(string_t& v) override {
+        return add(JsonValue::Kind::String, [&](JsonValue& j) { j.text = std::move(v); });
+    }
+    bool binary(binary_t&) override { return add(JsonValue::Kind::Null); }
+    bool start_object(std::size_t) override {
+        if (!add(JsonValue::Kind::Object)) return false;
+        stack_.push_back(current_);
+        return true;
+    }
+    bool key(string_t& k) override {
+        JsonValue& object = *stack_.back();
+        const std::size_t at = next();
+        for (const std::string& existing : object.keys) {
+            if (existing == k) {
+                fault_ = {at, "the member \"" + k + "\" is named twice"};
+                return false;
+            }
+        }
+        object.keys.push_back(std::move(k));
+        object.keyOffsets.push_back(at);
+        return true;
+    }
+    bool end_object() override {
+        stack_.pop_back();
+        handOver();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        const bool streamed = onItem_ && stack_.size() == 1 && stack_[0]->isObject() &&
+                              !stack_[0]->keys.empty() && stack_[0]->keys.back() == streamed_;
+        if (!add(JsonValue::Kind::Array)) return false;
+        stack_.push_back(current_);
+        if (streamed) streaming_ = current_;
+        return true;
+    }
+    bool end_array() override {
+        const JsonValue* closed = stack_.back();
+        stack_.pop_back();
+        if (closed == streaming_)
+            streaming_ = nullptr;
+        else
+            handOver();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        std::string message = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." told at its
+        // place: the part behind the place is the message.
+        if (const auto colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
+        fault_ = {position > 0 ? position - 1 : 0, "not valid JSON: " + message};
+        return false;
+    }
+
+  private:
+    std::size_t next() { return index_ < offsets_.size() ? offsets_[index_++] : 0; }
+
+    // An item of the streamed array that is whole goes to onItem.
+    void handOver() {
+        if (!streaming_ || stack_.empty() || stack_.back() != streaming_ || streaming_->items.empty()) return;
+        onItem_(std::move(streaming_->items.back()));
+        streaming_->items.pop_back();
+    }
+
+    template <typename Fill = void (*)(JsonValue&)>
+    bool add(
+        JsonValue::Kind kind, Fill fill = [](JsonValue&) {}) {
+        JsonValue v;
+        v.kind = kind;
+        v.offset = next();
+        fill(v);
+        if (stack_.empty()) {
+            root = std::move(v);
+            current_ = &*root;
+        } else {
+            JsonValue& parent = *stack_.back();
+            parent.items.push_back(std::move(v));
+            current_ = &parent.items.back();
+            if (kind != JsonValue::Kind::Object && kind != JsonValue::Kind::Array) handOver();
+        }
+        return true;
+    }
+
+    std::vector<std::size_t> offsets_;
+    std::size_t index_ = 0;
+    JsonFault& fault_;
+    std::vector<JsonValue*> stack_;
+    JsonValue* current_ = nullptr;
+    std::string_view streamed_;
+    const std::function<void(JsonValue&&)>& onItem_;
+    JsonValue* streaming_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed,
+                                   const std::function<void(JsonValue&&)>& onItem) {
+    TreeBuilder builder(tokenOffsets(text), fault, streamed, onItem);
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+    return std::move(builder.root);
+}
+
+}  // namespace marvent

@@ -1,0 +1,44 @@
+// JSON read into a tree whose every value knows where it begins in the text, so that a fault in a value
+// is told at its place. Parsed by nlohmann-json.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace marvent {
+
+struct JsonValue {
+    enum class Kind { Null, Boolean, Integer, Float, String, Array, Object };
+    Kind kind = Kind::Null;
+    std::size_t offset = 0;  // of its first byte in the text
+    bool boolean = false;
+    bool integerFits = true;  // false for an integer beyond 64 bits
+    std::int64_t integer = 0;
+    double number = 0;
+    std::string text;               // a string's value
+    std::vector<JsonValue> items;   // an array's values, an object's member values
+    std::vector<std::string> keys;  // an object's member names, one per item
+    std::vector<std::size_t> keyOffsets;
+
+    const JsonValue* member(std::string_view key) const;
+    bool isObject() const { return kind == Kind::Object; }
+};
+
+struct JsonFault {
+    std::size_t offset = 0;
+    std::string message;
+};
+
+// The value of `text`; nothing, with the fault, when it is not JSON (or an object names a member twice).
+// When the top value is an object, each item of its array member `streamed` is handed to `onItem` as soon
+// as it is whole, and that array is left empty: a long list is read without holding all of it.
+std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed = {},
+                                   const std::function<void(JsonValue&&)>& onItem = {});
+
+}  // namespace marvent

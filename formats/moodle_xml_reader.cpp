@@ -1,0 +1,198 @@
+#include "formats/moodle_xml_reader.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <pugixml.hpp>
+
+#include "formats/html_text.h"
+
+namespace marvent {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// The character data of `node`, every text and CDATA part of it.
+std::string contentOf(pugi::xml_node node) {
+    std::string out;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+    return out;
+}
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+class Reader {
+  public:
+    explicit Reader(std::string_view bytes) : src_(bytes) {}
+
+    ImportedInput read() {
+        pugi::xml_document doc;
+        const std::string_view text = src_.text();
+        const pugi::xml_parse_result result =
+            doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        if (!result) {
+            in_.notes.push_back({NoteKind::Error, src_.place(static_cast<std::size_t>(result.offset)),
+                                 std::string("not well-formed XML: ") + result.description()});
+            return std::move(in_);
+        }
+        const pugi::xml_node quiz = doc.child("quiz");
+        if (!quiz) {
+            in_.notes.push_back({NoteKind::Error, {1, 1}, "no <quiz> element: not a Moodle XML quiz"});
+            return std::move(in_);
+        }
+        int number = 0;
+        for (pugi::xml_node node = quiz.child("question"); node; node = node.next_sibling("question")) {
+            const std::string type = node.attribute("type").value();
+            if (type == "category") continue;
+            ImportedQuestion q;
+            q.number = ++number;
+            q.place = placeOf(node);
+            end_ = node.next_sibling() ? offsetOf(node.next_sibling()) : text.size();
+            q.title = std::string(trim(contentOf(node.child("name").child("text"))));
+            if (type == "multichoice") {
+                multichoice(node, q);
+            } else if (type == "truefalse") {
+                trueFalse(node, q);
+            } else {
+                q.error(q.place, (type.empty() ? std::string("a question without a type")
+                                               : "a question of type \"" + type + "\"") +
+                                     " is not multiple choice");
+            }
+            in_.questions.push_back(std::move(q));
+        }
+        return std::move(in_);
+    }
+
+  private:
+    std::size_t offsetOf(pugi::xml_node node) const {
+        const std::ptrdiff_t at = node.offset_debug();
+        if (at < 0) return 0;
+        std::size_t o = static_cast<std::size_t>(at);
+        // An element's offset is that of its name; its place is its '<'.
+        if (node.type() == pugi::node_element && o > 0 && src_.text()[o - 1] == '<') --o;
+        return o;
+    }
+    TextPlace placeOf(pugi::xml_node node) const { return src_.place(offsetOf(node)); }
+
+    // The text of `holder`'s <text> in `holder`'s format (Moodle's auto-format when it names none).
+    PlainText textOf(pugi::xml_node holder) const {
+        const pugi::xml_node text = holder.child("text");
+        const std::string format = holder.attribute("format").as_string("moodle_auto_format");
+        const std::string value = contentOf(text);
+        if (format == "html") return htmlToText(value, false);
+        if (format == "moodle_auto_format") return htmlToText(value, true);
+        PlainText out;
+        std::string_view rest = value;
+        for (;;) {
+            const std::size_t nl = rest.find('\n');
+            std::string_view line = rest.substr(0, nl);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            out.lines.emplace_back(withoutTrailingBlanks(line));
+            if (nl == std::string_view::npos) break;
+            rest.remove_prefix(nl + 1);
+        }
+        while (!out.lines.empty() && out.lines.back().empty()) out.lines.pop_back();
+        return out;
+    }
+
+    std::size_t textOffset(pugi::xml_node holder) const {
+        const pugi::xml_node text = holder.child("text");
+        const pugi::xml_node data = text.first_child();
+        return offsetOf(data ? data : text ? text : holder);
+    }
+
+    void stem(pugi::xml_node question, ImportedQuestion& q) {
+        const pugi::xml_node holder = question.child("questiontext");
+        const PlainText text = textOf(holder);
+        if (text.images > 0) q.warning(placeOf(holder), "an image of the question text is dropped");
+        StorableText storable(src_, textOffset(holder), end_, q.notes);
+        for (const std::string& line : text.lines) q.stem.push_back(storable.line(line));
+    }
+
+    // The fraction of an answer in per cent; nothing, with an error, when it is no number.
+    bool fraction(pugi::xml_node answer, ImportedQuestion& q, double& value) {
+        const std::string f(trim(answer.attribute("fraction").as_string("0")));
+        char* stop = nullptr;
+        value = std::strtod(f.c_str(), &stop);
+        if (f.empty() || *stop != '\0' || !std::isfinite(value)) {
+            q.error(placeOf(answer), "the fraction \"" + f + "\" of an answer is no number");
+            return false;
+        }
+        return true;
+    }
+
+    void multichoice(pugi::xml_node node, ImportedQuestion& q) {
+        const std::string single = lowered(trim(contentOf(node.child("single"))));
+        if (single == "false" || single == "0")
+            q.error(q.place, "several right answers allowed (single is false): a question has exactly one");
+        stem(node, q);
+        int right = 0;
+        for (pugi::xml_node a = node.child("answer"); a; a = a.next_sibling("answer")) {
+            double f = 0;
+            if (!fraction(a, q, f)) continue;
+            std::string text;
+            for (const std::string& line : textOf(a).lines) {
+                const std::string_view l = trim(line);
+                if (l.empty()) continue;
+                if (!text.empty()) text += ' ';
+                text += l;
+            }
+            StorableText storable(src_, textOffset(a), end_, q.notes);
+            if (std::fabs(f - 100) < 1e-6) {
+                ++right;
+                q.answer = static_cast<int>(q.choices.size());
+            } else if (f > 0 && f < 100) {
+                q.warning(placeOf(a), "the partial credit of " + std::to_string(static_cast<int>(f)) +
+                                          "% is dropped: the answer becomes a wrong choice");
+            }
+            q.choices.push_back(storable.line(text));
+        }
+        const int n = static_cast<int>(q.choices.size());
+        if (n < 2)
+            q.error(q.place,
+                    std::to_string(n) + (n == 1 ? " choice" : " choices") + "; a question has at least 2");
+        if (n > 5) q.error(q.place, std::to_string(n) + " choices; a question has at most 5");
+        if (right == 0) q.error(q.place, "no right answer: one answer must have fraction 100");
+        if (right > 1) q.error(q.place, std::to_string(right) + " right answers; a question has exactly one");
+    }
+
+    void trueFalse(pugi::xml_node node, ImportedQuestion& q) {
+        stem(node, q);
+        q.choices = {"True", "False"};
+        int right = 0;
+        for (pugi::xml_node a = node.child("answer"); a; a = a.next_sibling("answer")) {
+            double f = 0;
+            if (!fraction(a, q, f) || std::fabs(f - 100) >= 1e-6) continue;
+            const std::string word = lowered(trim(contentOf(a.child("text"))));
+            if (word != "true" && word != "false") {
+                q.error(placeOf(a), "a true/false answer is \"true\" or \"false\"");
+                continue;
+            }
+            ++right;
+            q.answer = word == "true" ? 0 : 1;
+        }
+        if (right != 1) q.error(q.place, "a true/false question has one answer of fraction 100");
+    }
+
+    SourceText src_;
+    ImportedInput in_;
+    std::size_t end_ = 0;
+};
+
+}  // namespace
+
+ImportedInput readMoodleXml(std::string_view bytes) {
+    return Reader(bytes).read();
+}
+
+}  // namespace marvent

@@ -1,0 +1,15 @@
+// Moodle XML as questions: <question type="multichoice"> with <single>true</single>, and
+// type="truefalse" (A. True, B. False); categories are passed over. Question and answer texts in HTML (or
+// Moodle's auto-format) become plain text: tags dropped, entities decoded, <br> and </p> as line breaks,
+// images dropped with a warning.
+#pragma once
+
+#include <string_view>
+
+#include "formats/imported_question.h"
+
+namespace marvent {
+
+ImportedInput readMoodleXml(std::string_view bytes);
+
+}  // namespace marvent

@@ -1,0 +1,16 @@
+// Moodle XML: a <quiz> of <question type="multichoice">, each with its name, its text in HTML (line
+// breaks as <br>), one right answer of fraction 100, the order of the file kept (no shuffling, A B C D).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "formats/choice_form.h"
+#include "quiz/question.h"
+
+namespace marvent {
+
+// The questions whose choices are recognised; the others are left out and listed in `faults`.
+std::string writeMoodleXml(const Quiz& quiz, std::vector<ExportFault>& faults);
+
+}  // namespace marvent

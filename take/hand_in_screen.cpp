@@ -1,0 +1,70 @@
+#include "take/hand_in_screen.h"
+
+#include "take/take_screen.h"
+
+namespace marvent {
+
+namespace {
+
+constexpr int kMessageRow = 9;
+constexpr std::size_t kWidth = 72;  // columns 5 to 76
+
+HandInOutcome storeAnswers(Console& c, const Sitting& s, const HandIn& handIn) {
+    clearTakeScreen(c);
+    drawTitleBox(c, "HAND IN");
+    writeText(c, kMessageRow, 5, "HANDING IN YOUR TEST ...");
+    // Once the answers go out, F10 no longer leaves "without handing in": it waits until they are stored.
+    c.traps().disable(TrapKey::F10);
+    c.present();
+    HandInOutcome outcome = handIn(s);
+    c.traps().enable(TrapKey::F10);
+    return outcome;
+}
+
+int closingScreen(Console& c, const Sitting& s, const SittingOptions& options, const HandInOutcome& o) {
+    c.traps().disable(TrapKey::F10);  // the answers are in: any key ends now
+    clearTakeScreen(c);
+    drawTitleBox(c, "HAND IN");
+    writeText(c, kMessageRow, 5, "YOUR TEST HAS BEEN HANDED IN.");
+    if (options.showScore)
+        writeText(c, kMessageRow + 2, 5,
+                  std::to_string(o.right) + " OF " + std::to_string(s.questions()) + " RIGHT");
+    if (!o.problem.empty()) writeText(c, kMessageRow + 4, 5, screenText(o.problem, kWidth));
+    drawHintBox(c, "PRESS ANY KEY TO END");
+    readKey(c);
+    return o.status;
+}
+
+// Y to try again, N to go back.
+bool failureScreen(Console& c, const HandInOutcome& o) {
+    clearTakeScreen(c);
+    drawTitleBox(c, "HAND IN");
+    writeText(c, kMessageRow, 5, "YOUR TEST COULD NOT BE HANDED IN:");
+    writeText(c, kMessageRow + 1, 5, screenText(o.problem, kWidth));
+    writeText(c, kMessageRow + 3, 5, "YOUR ANSWERS ARE KEPT. TRY AGAIN? (Y/N)");
+    drawHintBox(c, "Y: TRY AGAIN   N: BACK TO YOUR ANSWERS   F10: LEAVE, NOTHING HANDED IN");
+    for (;;) {
+        const Key k = readKey(c);
+        if (k.extended()) {
+            c.beep();
+            continue;
+        }
+        const char ch = upper(static_cast<char>(k.ch));
+        if (ch == 'Y') return true;
+        if (ch == 'N') return false;
+        c.beep();
+    }
+}
+
+}  // namespace
+
+std::optional<int> handInScreens(Console& c, const Sitting& s, const SittingOptions& options,
+                                 const HandIn& handIn) {
+    for (;;) {
+        const HandInOutcome o = storeAnswers(c, s, handIn);
+        if (o.handedIn) return closingScreen(c, s, options, o);
+        if (!failureScreen(c, o)) return std::nullopt;
+    }
+}
+
+}  // namespace marvent

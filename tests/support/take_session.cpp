@@ -1,0 +1,193 @@
+#include "tests/support/take_session.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "commands/commands.h"
+#include "quiz/quiz_codec.h"
+
+namespace marvent::test {
+
+namespace {
+struct ScriptExhausted {};
+}  // namespace
+
+class ScriptedHost::Display : public marvent::Display {
+  public:
+    int beeps = 0;
+    void present(const Screen&) override {}
+    void beep() override { ++beeps; }
+};
+
+class ScriptedHost::Clock : public marvent::Clock {
+  public:
+    float secondsSinceMidnight() override { return now += 0.05f; }
+    float now = 36000.0f;
+};
+
+class ScriptedHost::Printer : public PrinterSink {
+  public:
+    ErrorCode write(std::string_view) override { return ErrorCode::None; }
+    ErrorCode lineEnd() override { return ErrorCode::None; }
+    ErrorCode flush() override { return ErrorCode::None; }
+    ErrorCode finishRun() override { return ErrorCode::None; }
+};
+
+ScriptedHost::ScriptedHost() = default;
+ScriptedHost::~ScriptedHost() = default;
+
+ScriptedHost& ScriptedHost::key(Key k) {
+    script_.push_back({k, {}, false});
+    return *this;
+}
+
+ScriptedHost& ScriptedHost::type(std::string_view text) {
+    for (char c : text) key(Key::character(static_cast<std::uint8_t>(c)));
+    return *this;
+}
+
+ScriptedHost& ScriptedHost::line(std::string_view text) {
+    return type(text).key(keys::kEnter);
+}
+
+ScriptedHost& ScriptedHost::then(std::function<void(ScriptedHost&)> check) {
+    script_.push_back({{}, std::move(check), false});
+    return *this;
+}
+
+ScriptedHost& ScriptedHost::terminate() {
+    script_.push_back({{}, {}, true});
+    return *this;
+}
+
+int ScriptedHost::run(const std::function<int(Console&)>& screens, const Ends& ends) {
+    display_ = std::make_unique<Display>();
+    clock_ = std::make_unique<Clock>();
+    printer_ = std::make_unique<Printer>();
+    console_ = std::make_unique<Console>(*display_, *clock_, *printer_);
+    onTerminate_ = ends.terminate;
+    console_->keys().idleHook = [this](WaitKind) {
+        for (;;) {
+            if (next_ >= script_.size()) throw ScriptExhausted{};
+            const Step s = script_[next_++];
+            if (s.check) {
+                s.check(*this);
+                continue;
+            }
+            if (s.terminate)
+                console_->traps().requestAction(onTerminate_);
+            else
+                console_->keys().push(s.key);
+            return;
+        }
+    };
+    try {
+        return screens(*console_);
+    } catch (const ScriptExhausted&) {
+        return kWaiting;
+    }
+}
+
+std::string ScriptedHost::row(int r) const {
+    return screen().rowText(r);
+}
+
+std::string ScriptedHost::dump() const {
+    std::string out = "\n";
+    for (int r = 1; r <= kRows; ++r) {
+        std::string line = row(r);
+        for (char& ch : line)
+            if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) >= 127) ch = '#';
+        out += (r < 10 ? " " : "") + std::to_string(r) + "|" + line + "|\n";
+    }
+    return out;
+}
+
+bool ScriptedHost::shows(std::string_view text) const {
+    for (int r = 1; r <= kRows; ++r)
+        if (row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+int ScriptedHost::beeps() const {
+    return display_ ? display_->beeps : 0;
+}
+
+SittingDir::SittingDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "marvent-command-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    real_ = openWorkingDirectory(dir_.string());
+    files_ = std::make_unique<FaultyFileSystem>(*real_);
+}
+
+SittingDir::SittingDir(const std::filesystem::path& dir) : dir_(dir), owns_(false) {
+    real_ = openWorkingDirectory(dir_.string());
+    files_ = std::make_unique<FaultyFileSystem>(*real_);
+}
+
+SittingDir::~SittingDir() {
+    files_.reset();
+    real_.reset();
+    if (!owns_) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+int SittingDir::run(const std::vector<std::string>& args, ConsoleHost* host, const std::string& input) {
+    std::vector<const char*> argv = {"marvent"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::istringstream in(input);
+    std::ostringstream o, e;
+    CommandContext context{in,
+                           o,
+                           e,
+                           *files_,
+                           [this](const std::string& name) {
+                               const auto v = environment.find(name);
+                               return v == environment.end() ? std::string() : v->second;
+                           },
+                           host};
+    const int status = runCommand(static_cast<int>(argv.size()), argv.data(), context);
+    out = o.str();
+    err = e.str();
+    return status;
+}
+
+std::string SittingDir::read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void SittingDir::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool SittingDir::exists(const std::string& name) const {
+    return std::filesystem::exists(dir_ / name);
+}
+
+std::string quizWith(const std::string& answers, std::int16_t gradeCount, const std::string& studentName) {
+    Quiz quiz;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        Question q;
+        q.setLine(1, "QUESTION " + n);
+        for (int c = 0; c < 4; ++c) {
+            const char letter = static_cast<char>('A' + c);
+            q.setLine(2 + c, std::string(1, letter) + ". CHOICE " + n + letter);
+        }
+        q.answer = std::string(1, answers[i]);
+        q.masterNumber = static_cast<std::int16_t>(100 + i + 1);
+        quiz.questions.push_back(q);
+    }
+    quiz.header.gradeCount = gradeCount;
+    quiz.header.studentName = studentName;
+    quiz.header.studentName.resize(25, ' ');
+    return encodeQuiz(quiz);
+}
+
+}  // namespace marvent::test

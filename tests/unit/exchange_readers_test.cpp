@@ -1,0 +1,142 @@
+// The readers of the exchange formats on the forms that the round trips do not meet: each question's
+// place, stem, choices and answer, and the warnings they give.
+#include <gtest/gtest.h>
+
+#include "formats/aiken_reader.h"
+#include "formats/csv_quiz_reader.h"
+#include "formats/gift_reader.h"
+#include "formats/json_quiz_reader.h"
+#include "formats/moodle_xml_reader.h"
+
+namespace marvent {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string notesOf(const std::vector<ImportNote>& notes) {
+    std::string out;
+    for (const ImportNote& n : notes)
+        out += std::to_string(n.place.line) + ":" + std::to_string(n.place.column) + ": " +
+               (n.kind == NoteKind::Warning ? "warning: " : "") + n.message + "\n";
+    return out;
+}
+
+TEST(GiftReader, QuestionForms) {
+    const struct Case {
+        std::string_view text;
+        Lines stem, choices;
+        int answer;
+        std::string_view notes = "";
+    } cases[] = {
+        {"Q {F}", {"Q"}, {"True", "False"}, 1},
+        {"Q {FALSE#no, it is true#right}", {"Q"}, {"True", "False"}, 1},
+        {"Q {t}", {"Q"}, {"True", "False"}, 0},
+        {"Q{\n  ~%100%right\n  ~%-50%wrong\n}", {"Q"}, {"right", "wrong"}, 0},
+        {"Q {=a ~%50%b}",
+         {"Q"},
+         {"a", "b"},
+         0,
+         "1:7: warning: the partial credit of 50% is dropped: the answer "
+         "becomes a wrong choice\n"},
+        {"[moodle]Line one\nline two {=a ~b}", {"Line one", "line two"}, {"a", "b"}, 0},
+        {"[markdown]*as* <b>written</b> {=a ~b}", {"*as* <b>written</b>"}, {"a", "b"}, 0},
+        {"[html]<img src=x>Look {=a ~b}",
+         {"Look"},
+         {"a", "b"},
+         0,
+         "1:1: warning: an image of the question text is dropped\n"},
+        {"Stem\\nwith\\n\\nbreaks {=a\nstill a ~b}", {"Stem", "with", "", "breaks"}, {"a still a", "b"}, 0},
+        {"{=1 ~2}", {}, {"1", "2"}, 0},
+        {"  ::T:: \\[html] {=a ~b}", {"\\[html]"}, {"a", "b"}, 0},
+    };
+    for (const Case& c : cases) {
+        const ImportedInput in = readGift(c.text);
+        ASSERT_EQ(in.questions.size(), 1u) << c.text;
+        const ImportedQuestion& q = in.questions[0];
+        EXPECT_EQ(q.stem, c.stem) << c.text;
+        EXPECT_EQ(q.choices, c.choices) << c.text;
+        EXPECT_EQ(q.answer, c.answer) << c.text;
+        EXPECT_EQ(notesOf(q.notes), c.notes) << c.text;
+    }
+}
+
+TEST(GiftReader, QuestionsTheirPlacesAndTitles) {
+    const ImportedInput in = readGift(
+        "\xEF\xBB\xBF// comment\r\n$CATEGORY: a/b\r\n\r\n  ::First\\: one:: Q {=a ~b}\r\n// x\r\n\r\n\t\r\nÉ "
+        "{=a ~b}\n\n$CATEGORY: c\n  Right below {=a ~b}\n");
+    ASSERT_EQ(in.questions.size(), 3u);
+    EXPECT_EQ(in.questions[2].place.line, 11);
+    EXPECT_EQ(in.questions[2].place.column, 3);
+    EXPECT_EQ(in.questions[0].place.line, 4);
+    EXPECT_EQ(in.questions[0].place.column, 3);
+    EXPECT_EQ(in.questions[0].label(), "question 1 (First: one)");
+    EXPECT_EQ(in.questions[1].place.line, 8);
+    EXPECT_EQ(in.questions[1].number, 2);
+    EXPECT_EQ(in.questions[1].stem, Lines{"\x90"});
+}
+
+TEST(AikenReader, MarksAndAnswers) {
+    const ImportedInput in = readAiken("Q1\nA.\nB. b\nANSWER: B\nQ2\r\nA)x\r\nB) y\r\n  Answer:  a  \r\n");
+    ASSERT_EQ(in.questions.size(), 2u);
+    EXPECT_EQ(in.questions[0].choices, (Lines{"", "b"}));
+    EXPECT_EQ(in.questions[0].answer, 1);
+    EXPECT_EQ(in.questions[1].place.line, 5);
+    EXPECT_EQ(in.questions[1].choices, (Lines{"x", "y"}));
+    EXPECT_TRUE(in.questions[1].bad());  // "  Answer:" with blanks first is no answer line
+    const ImportedInput ok = readAiken("A. first choice, no stem\nB. second\nANSWER: a\n");
+    ASSERT_EQ(ok.questions.size(), 1u);
+    EXPECT_TRUE(ok.questions[0].stem.empty());
+    EXPECT_EQ(ok.questions[0].answer, 0);
+    EXPECT_FALSE(ok.questions[0].bad());
+}
+
+TEST(MoodleXmlReader, PlacesAndTexts) {
+    const ImportedInput in = readMoodleXml(
+        "<?xml version=\"1.0\"?>\n<quiz>\n <question type=\"category\"/>\n <question type=\"multichoice\">\n"
+        "  <name><text> Named </text></name>\n"
+        "  <questiontext format=\"plain_text\"><text>a &lt; b\nsecond</text></questiontext>\n"
+        "  <answer fraction=\"100\" format=\"plain_text\"><text>&lt;i&gt;</text></answer>\n"
+        "  <answer><text><![CDATA[<b>x</b>]]></text></answer>\n"
+        " </question>\n</quiz>\n");
+    ASSERT_EQ(in.questions.size(), 1u);
+    const ImportedQuestion& q = in.questions[0];
+    EXPECT_EQ(q.place.line, 4);
+    EXPECT_EQ(q.place.column, 2);
+    EXPECT_EQ(q.label(), "question 1 (Named)");
+    EXPECT_EQ(q.stem, (Lines{"a < b", "second"}));
+    EXPECT_EQ(q.choices, (Lines{"<i>", "x"}));
+    EXPECT_EQ(q.answer, 0);
+    EXPECT_EQ(notesOf(q.notes), "");
+}
+
+TEST(CsvQuizReader, ColumnsByNameAndWarnings) {
+    const ImportedInput in = readCsvQuiz("Answer;Notes;QUESTION;b;a\n\nB;mine;Which?;yes;no\n");
+    EXPECT_EQ(notesOf(in.notes), "1:8: warning: the column \"Notes\" is not read\n");
+    ASSERT_EQ(in.questions.size(), 1u);
+    EXPECT_EQ(in.questions[0].place.line, 3);
+    EXPECT_EQ(in.questions[0].choices, (Lines{"no", "yes"}));
+    EXPECT_EQ(in.questions[0].answer, 1);
+}
+
+TEST(JsonQuizReader, MembersNotReadAreWarned) {
+    const ImportedInput in = readJsonQuiz(
+        "{\"format\":\"marvent-quiz\",\"version\":1,\"extra\":[1,{\"x\":2}],\"grade\":{\"count\":1,\"who\":"
+        "\"\"},"
+        "\"questions\":[{\"lines\":[\"Q\"],\"comment\":\"mine\"},{\"stem\":\"a\\r\\nb\",\"choices\":[\"y\","
+        "\"n\"],"
+        "\"answer\":\"B\"}]}");
+    EXPECT_EQ(notesOf(in.notes),
+              "1:38: warning: the member \"extra\" is not read\n"
+              "1:77: warning: the member \"who\" is not read\n");
+    ASSERT_EQ(in.questions.size(), 2u);
+    EXPECT_EQ(notesOf(in.questions[0].notes), "1:115: warning: the member \"comment\" is not read\n");
+    EXPECT_EQ(in.questions[1].stem, (Lines{"a", "b"}));  // a CR LF in the stem is one line break
+    EXPECT_EQ(in.questions[1].answer, 1);
+    ASSERT_TRUE(in.header);
+    EXPECT_FALSE(in.header->headerText);
+    EXPECT_EQ(in.header->gradeCount, 1);
+    EXPECT_EQ(in.questions[0].record->trimmedLine(1), "Q");
+}
+
+}  // namespace
+}  // namespace marvent
