@@ -1,5 +1,6 @@
-// The record routines on QUIZ.DAT, run inside whole program sessions: what they read, what bytes they
-// write, where they continue, and when the writes reach the disk.
+// The record routines on QUIZ.DAT (program/records.h, program/record_routines.h), run inside whole
+// program sessions: what they read, what bytes they write, where they continue, and when the writes reach
+// the disk.
 #include <gtest/gtest.h>
 
 #include <string>
