@@ -43,14 +43,13 @@ std::string oldEndRecord(std::int16_t number, const std::string& reference = "R1
 
 // Questions 1 to 3 in records 2 to 4, the end record at 5 and a student's grade record in the header.
 std::string threeQuestionFile() {
-    return quizFile({{{"Q1"}, 'A', 1}, {{"Q2"}, 'B', 2}, {{"Q3"}, 'C', 3}},
-                    {.named = 5,
-                     .withEnd = false,
-                     .gradeCount = 3,
-                     .studentName = "JANE DOE",
-                     .gradeValue = 77,
-                     .headerText = "HDR01",
-                     .tail = oldEndRecord(5)});
+    return quizFile({{{"Q1"}, 'A', 1}, {{"Q2"}, 'B', 2}, {{"Q3"}, 'C', 3}}, {.named = 5,
+                                                                             .withEnd = false,
+                                                                             .gradeCount = 3,
+                                                                             .studentName = "JANE DOE",
+                                                                             .gradeValue = 77,
+                                                                             .headerText = "HDR01",
+                                                                             .tail = oldEndRecord(5)});
 }
 
 // What an end record at `number` holds when the working set holds `question`'s fields.
@@ -464,13 +463,14 @@ TEST(AppendQuestions, TheCommitIsOneStepWithEachWriteOnDiskBeforeTheNext) {
     });
     s.key(kEnter).then([](Session& s) { expectEntryScreen(s, 5); });
     EXPECT_EQ(s.run(), Session::kWaiting);
-    // The size tells whether the question goes past the end of the file (it does not here).
+    // The size tells whether the question goes past the end of the file (it does not here). The question
+    // goes down twice: first still marked as an end record, then with its own first byte.
     const std::vector<std::string> commit = {"size QUIZ.DAT",    "write QUIZ.DAT 6", "sync QUIZ.DAT",
-                                             "write QUIZ.DAT 5", "sync QUIZ.DAT",    "write QUIZ.DAT 1",
-                                             "sync QUIZ.DAT"};
+                                             "write QUIZ.DAT 5", "sync QUIZ.DAT",    "write QUIZ.DAT 5",
+                                             "sync QUIZ.DAT",    "write QUIZ.DAT 1", "sync QUIZ.DAT"};
     const auto& log = s.files().log;
     ASSERT_GE(log.size(), commit.size());
-    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 7), commit);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + commit.size()), commit);
     ASSERT_FALSE(checkpointsAt.empty());
     for (std::size_t at : checkpointsAt) EXPECT_TRUE(at == 0 || at >= commit.size()) << at;
 }
