@@ -1,4 +1,0 @@
-// Moved to tests/support/; this name stays until every branch that includes it has been merged.
-#pragma once
-
-#include "tests/support/session.h"
