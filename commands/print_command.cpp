@@ -6,15 +6,13 @@
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
 #include "commands/question_file.h"
+#include "commands/subject_option.h"
 #include "formats/input_text.h"
 #include "formats/pdf_document.h"
 
 namespace marvent {
 
 namespace {
-
-// What the menu's subject line takes.
-constexpr std::size_t kLongestSubject = 255;
 
 struct PrintOptions {
     std::string file = kDefaultQuizFile;
@@ -25,15 +23,10 @@ struct PrintOptions {
 
 int runPrint(CommandContext& context, const PrintOptions& o) {
     Diagnostics diagnostics(context.err);
-    std::vector<Unstorable> bad;
-    const std::string subject = toFileText(o.subject, bad);
-    for (const Unstorable& u : bad) diagnostics.error({"--subject", 1, u.column}, unstorableMessage(u));
-    if (!bad.empty()) return exitCode(ExitStatus::InputFault);
-    if (subject.size() > kLongestSubject) {
-        diagnostics.error("--subject: at most " + std::to_string(kLongestSubject) + " characters, not " +
-                          std::to_string(subject.size()));
-        return exitCode(ExitStatus::Usage);
-    }
+    ExitStatus refused = ExitStatus::Done;
+    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, refused);
+    if (!given) return exitCode(refused);
+    const std::string& subject = *given;
     const bool toStdout = o.output.empty() || o.output == "-";
     const bool pdf = !toStdout && hasPdfExtension(o.output);
     PdfInfo info;

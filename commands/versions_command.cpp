@@ -12,6 +12,7 @@
 #include "commands/pdf_settings.h"
 #include "commands/print_command.h"
 #include "commands/question_file.h"
+#include "commands/subject_option.h"
 #include "formats/input_text.h"
 #include "formats/pdf_document.h"
 #include "formats/version_keys.h"
@@ -22,10 +23,6 @@
 namespace marvent {
 
 namespace {
-
-// The menu's line reader takes subjects of up to 255 characters; the page heading keeps longer ones on
-// 66-line pages only up to there.
-constexpr std::size_t kLongestSubject = 255;
 
 struct VersionsOptions {
     int count = 0;
@@ -102,15 +99,10 @@ ExitStatus removeHigherVersions(OutputDirectory& dir, Diagnostics& diagnostics, 
 
 int run(CommandContext& context, const VersionsOptions& o) {
     Diagnostics diagnostics(context.err);
-    std::vector<Unstorable> bad;
-    const std::string subject = toFileText(o.subject, bad);
-    for (const Unstorable& u : bad) diagnostics.error({"--subject", 1, u.column}, unstorableMessage(u));
-    if (!bad.empty()) return exitCode(ExitStatus::InputFault);
-    if (subject.size() > kLongestSubject) {
-        diagnostics.error("--subject: at most " + std::to_string(kLongestSubject) + " characters, not " +
-                          std::to_string(subject.size()));
-        return exitCode(ExitStatus::Usage);
-    }
+    ExitStatus refused = ExitStatus::Done;
+    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, refused);
+    if (!given) return exitCode(refused);
+    const std::string& subject = *given;
     PdfInfo info;
     if (o.pdf && !pdfSettings(context, diagnostics, o.subject, info)) return exitCode(ExitStatus::Usage);
 

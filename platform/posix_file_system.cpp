@@ -119,72 +119,16 @@ class PosixFileSystem : public FileSystem {
     }
 
     int openLocked(const std::string& name, std::unique_ptr<File>& file) override {
-        if (dirError_) return dirError_;
-        // A file renamed over the name between the open and the lock is not the one to hold: the lock is
-        // taken again on the file the name now stands for.
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            int fd = -1;
-            if (int e = openOrCreate(name, fd)) return e;
-            if (int e = lock(fd)) {
-                ::close(fd);
-                return e;
-            }
-            bool same = false;
-            if (int e = namesFile(name, fd, same)) {
-                ::close(fd);
-                return e;
-            }
-            if (same) return adopt(fd, file);
-            ::close(fd);
-        }
-        return EWOULDBLOCK;  // replaced again and again: another program is at work on it
+        return openAndLock(name, LockKind::Exclusive, true, false, file);
     }
 
     int openExisting(const std::string& name, LockKind kind, std::unique_ptr<File>& file) override {
-        if (dirError_) return dirError_;
-        const int mode = kind == LockKind::Shared ? O_RDONLY : O_RDWR;
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const int fd = ::openat(dir_, name.c_str(), mode | O_CLOEXEC | O_NONBLOCK);
-            if (fd < 0) return errno;
-            if (int e = lock(fd, kind == LockKind::Shared ? LOCK_SH : LOCK_EX)) {
-                ::close(fd);
-                return e;
-            }
-            bool same = false;
-            if (int e = namesFile(name, fd, same)) {
-                ::close(fd);
-                return e;
-            }
-            if (same) return adopt(fd, file);
-            ::close(fd);
-        }
-        return EWOULDBLOCK;
+        return openAndLock(name, kind, false, false, file);
     }
 
     int openWaiting(const std::string& name, LockKind kind, bool createMissing,
                     std::unique_ptr<File>& file) override {
-        if (dirError_) return dirError_;
-        const int mode = kind == LockKind::Shared ? O_RDONLY : O_RDWR;
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            int fd = -1;
-            if (createMissing) {
-                if (int e = openOrCreate(name, fd)) return e;
-            } else if ((fd = ::openat(dir_, name.c_str(), mode | O_CLOEXEC | O_NONBLOCK)) < 0) {
-                return errno;
-            }
-            if (int e = lock(fd, kind == LockKind::Shared ? LOCK_SH : LOCK_EX, true)) {
-                ::close(fd);
-                return e;
-            }
-            bool same = false;
-            if (int e = namesFile(name, fd, same)) {
-                ::close(fd);
-                return e;
-            }
-            if (same) return adopt(fd, file);
-            ::close(fd);
-        }
-        return EWOULDBLOCK;
+        return openAndLock(name, kind, createMissing, true, file);
     }
 
     int createNew(const std::string& name, std::unique_ptr<File>& file) override {
@@ -288,6 +232,35 @@ class PosixFileSystem : public FileSystem {
 
   private:
     static constexpr int kAttempts = 16;
+
+    // Opens `name` (created when missing if asked) and locks it, waiting for the lock or not. A file
+    // renamed over the name between the open and the lock is not the one to hold: the lock is taken
+    // again on the file the name now stands for.
+    int openAndLock(const std::string& name, LockKind kind, bool createMissing, bool wait,
+                    std::unique_ptr<File>& file) {
+        if (dirError_) return dirError_;
+        const int mode = kind == LockKind::Shared ? O_RDONLY : O_RDWR;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            int fd = -1;
+            if (createMissing) {
+                if (int e = openOrCreate(name, fd)) return e;
+            } else if ((fd = ::openat(dir_, name.c_str(), mode | O_CLOEXEC | O_NONBLOCK)) < 0) {
+                return errno;
+            }
+            if (int e = lock(fd, kind == LockKind::Shared ? LOCK_SH : LOCK_EX, wait)) {
+                ::close(fd);
+                return e;
+            }
+            bool same = false;
+            if (int e = namesFile(name, fd, same)) {
+                ::close(fd);
+                return e;
+            }
+            if (same) return adopt(fd, file);
+            ::close(fd);
+        }
+        return EWOULDBLOCK;  // replaced again and again: another program is at work on it
+    }
     static constexpr int kMaxLinks = 40;  // as the system follows at most
 
     // Opens an existing file, or creates a missing one. Non-blocking, so that a FIFO of that name is
