@@ -66,6 +66,21 @@ class Cursor {
         }
         return c;
     }
+    // The run of ASCII bytes from here up to a quote, CR, LF or `alsoStop`, moving past it. Each such
+    // byte is one character on this line, so the run is taken whole instead of one decoded character at
+    // a time (the hot loop of a large import); anything else is left to take().
+    std::string_view takePlain(char alsoStop) {
+        std::size_t end = pos_;
+        for (; end < text_.size(); ++end) {
+            const char c = text_[end];
+            if (static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\r' || c == '\n' || c == alsoStop)
+                break;
+        }
+        const std::string_view run = text_.substr(pos_, end - pos_);
+        column_ += static_cast<int>(run.size());
+        pos_ = end;
+        return run;
+    }
     // Whether a line end (LF or CR LF) comes next, or the end of the text.
     bool atLineEnd() const {
         if (atEnd() || peek() == '\n') return true;
@@ -106,6 +121,8 @@ std::vector<CsvRow> readCsv(std::string_view content, char separator, std::vecto
                 in.take();
                 bool closed = false;
                 while (!in.atEnd()) {
+                    field.text += in.takePlain('"');  // inside quotes a separator is text
+                    if (in.atEnd()) break;
                     if (in.peek() == '"') {
                         in.take();
                         if (!in.atEnd() && in.peek() == '"') {
@@ -127,7 +144,9 @@ std::vector<CsvRow> readCsv(std::string_view content, char separator, std::vecto
                     while (!in.atLineEnd() && in.peek() != separator) field.text += in.take();
                 }
             } else {
-                while (!in.atLineEnd() && in.peek() != separator) {
+                for (;;) {
+                    field.text += in.takePlain(separator);
+                    if (in.atLineEnd() || in.peek() == separator) break;
                     if (in.peek() == '"')
                         faults.push_back({in.line(), in.column(), "quote inside an unquoted field"});
                     field.text += in.take();

@@ -49,15 +49,23 @@ Question decodeQuestionRecord(std::string_view record) {
     return q;
 }
 
+namespace {
+
+// The fields of `q` into `record`, each cut or blank-filled to its width: written straight into the
+// buffer, as a whole file of them is encoded at once.
+void writeQuestionRecord(const Question& q, RecordBuffer& record) {
+    for (int k = 1; k <= kQuestionLines; ++k) writeText(record, k, q.lines[k - 1]);
+    writeText(record, 9, q.answer);
+    writeText(record, 10, q.reference);
+    writeInteger(record, 11, q.masterNumber);
+    writeText(record, 12, q.studentAnswer);
+}
+
+}  // namespace
+
 std::string encodeQuestionRecord(const Question& q) {
-    WorkingSet w;
-    for (int k = 1; k <= kQuestionLines; ++k) w.field(k) = q.lines[k - 1];
-    w.answer = q.answer;
-    w.reference = q.reference;
-    w.masterNumber = encodeTwoByte(q.masterNumber);
-    w.studentAnswer = q.studentAnswer;
     RecordBuffer buffer{};
-    encodeRecord(w, buffer);
+    writeQuestionRecord(q, buffer);
     return std::string(buffer.data(), buffer.size());
 }
 
@@ -102,7 +110,11 @@ std::string encodeQuiz(const Quiz& quiz) {
                  header);
     out.append(header.data(), header.size());
 
-    for (const Question& q : quiz.questions) out += encodeQuestionRecord(q);
+    RecordBuffer record{};
+    for (const Question& q : quiz.questions) {
+        writeQuestionRecord(q, record);
+        out.append(record.data(), record.size());
+    }
 
     RecordBuffer endRecord{};
     std::fill(endRecord.begin(), endRecord.end(), ' ');
