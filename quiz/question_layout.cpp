@@ -6,6 +6,13 @@ namespace marvent {
 
 std::vector<std::string> wrapText(std::string_view text, std::string_view firstIndent,
                                   std::string_view nextIndent, std::size_t width) {
+    // Most texts fit on their first line: that line is the indent and the text without its trailing
+    // blanks, which the word loop below would give too, only slower.
+    const std::size_t kept = text.find_last_not_of(' ');
+    const std::string_view trimmed =
+        kept == std::string_view::npos ? std::string_view() : text.substr(0, kept + 1);
+    if (firstIndent.size() + trimmed.size() <= width) return {std::string(firstIndent).append(trimmed)};
+
     std::vector<std::string> out;
     std::string line(firstIndent);
     std::size_t i = 0;
@@ -20,7 +27,7 @@ std::vector<std::string> wrapText(std::string_view text, std::string_view firstI
         const std::string_view gap = text.substr(i, blanks - i);
         std::string_view word = text.substr(blanks, end - blanks);
         if (!empty && line.size() + gap.size() + word.size() > width) {
-            out.push_back(line);
+            out.push_back(std::move(line));
             line.assign(nextIndent);
             empty = true;
         } else {
@@ -44,6 +51,7 @@ std::vector<std::string> wrapText(std::string_view text, std::string_view firstI
 std::vector<std::string> layoutQuestion(const std::vector<std::string>& stem,
                                         const std::vector<std::string>& choices) {
     std::vector<std::string> lines;
+    lines.reserve(stem.size() + choices.size());
     for (const std::string& s : stem) {
         for (std::string& l : wrapText(s, "", "", kLineWidth)) lines.push_back(std::move(l));
     }
