@@ -4,16 +4,21 @@
 
 namespace marvent {
 
-std::vector<std::string> wrapText(std::string_view text, std::string_view firstIndent,
-                                  std::string_view nextIndent, std::size_t width) {
+namespace {
+
+// wrapText's lines put behind those of `out`, so that a whole question is laid out into one list.
+void wrapInto(std::string_view text, std::string_view firstIndent, std::string_view nextIndent,
+              std::size_t width, std::vector<std::string>& out) {
     // Most texts fit on their first line: that line is the indent and the text without its trailing
     // blanks, which the word loop below would give too, only slower.
     const std::size_t kept = text.find_last_not_of(' ');
     const std::string_view trimmed =
         kept == std::string_view::npos ? std::string_view() : text.substr(0, kept + 1);
-    if (firstIndent.size() + trimmed.size() <= width) return {std::string(firstIndent).append(trimmed)};
+    if (firstIndent.size() + trimmed.size() <= width) {
+        out.push_back(std::string(firstIndent).append(trimmed));
+        return;
+    }
 
-    std::vector<std::string> out;
     std::string line(firstIndent);
     std::size_t i = 0;
     bool empty = true;
@@ -44,7 +49,15 @@ std::vector<std::string> wrapText(std::string_view text, std::string_view firstI
         empty = false;
         i = end;
     }
-    out.push_back(line);
+    out.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::vector<std::string> wrapText(std::string_view text, std::string_view firstIndent,
+                                  std::string_view nextIndent, std::size_t width) {
+    std::vector<std::string> out;
+    wrapInto(text, firstIndent, nextIndent, width, out);
     return out;
 }
 
@@ -52,12 +65,10 @@ std::vector<std::string> layoutQuestion(const std::vector<std::string>& stem,
                                         const std::vector<std::string>& choices) {
     std::vector<std::string> lines;
     lines.reserve(stem.size() + choices.size());
-    for (const std::string& s : stem) {
-        for (std::string& l : wrapText(s, "", "", kLineWidth)) lines.push_back(std::move(l));
-    }
+    for (const std::string& s : stem) wrapInto(s, "", "", kLineWidth, lines);
     for (std::size_t c = 0; c < choices.size(); ++c) {
         const std::string mark = std::string(1, static_cast<char>('A' + c)) + ". ";
-        for (std::string& l : wrapText(choices[c], mark, "   ", kLineWidth)) lines.push_back(std::move(l));
+        wrapInto(choices[c], mark, "   ", kLineWidth, lines);
     }
     return lines;
 }
