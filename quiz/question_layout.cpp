@@ -19,7 +19,15 @@ void wrapInto(std::string_view text, std::string_view firstIndent, std::string_v
         return;
     }
 
-    std::string line(firstIndent);
+    // Blanks between words are kept as written, so each line is its indent and one stretch of `text`:
+    // the stretch is tracked as [from, to) and the line made once, when it is full.
+    std::string_view indent = firstIndent;
+    std::size_t from = 0, to = 0;
+    const auto length = [&] { return indent.size() + (to - from); };
+    const auto endLine = [&] {
+        out.push_back(std::string(indent).append(text.substr(from, to - from)));
+        indent = nextIndent;
+    };
     std::size_t i = 0;
     bool empty = true;
     while (i < text.size()) {
@@ -29,27 +37,22 @@ void wrapInto(std::string_view text, std::string_view firstIndent, std::string_v
         std::size_t end = blanks;
         while (end < text.size() && text[end] != ' ') ++end;
         if (blanks == text.size()) break;  // trailing blanks
-        const std::string_view gap = text.substr(i, blanks - i);
-        std::string_view word = text.substr(blanks, end - blanks);
-        if (!empty && line.size() + gap.size() + word.size() > width) {
-            out.push_back(std::move(line));
-            line.assign(nextIndent);
-            empty = true;
-        } else {
-            line += gap;  // at the start of the text: its leading blanks, as written
+        if (!empty && length() + (blanks - i) + (end - blanks) > width) {
+            endLine();
+            from = blanks;  // the blanks at the break are dropped
         }
-        while (line.size() + word.size() > width) {
-            const std::size_t room = width > line.size() ? width - line.size() : 0;
-            line += word.substr(0, room);
-            word.remove_prefix(room);
-            out.push_back(line);
-            line.assign(nextIndent);
+        to = blanks;  // at the start of the text: its leading blanks, as written
+        // A word longer than the room left is broken at the line's end.
+        while (length() + (end - to) > width) {
+            to += width > length() ? width - length() : 0;
+            endLine();
+            from = to;
         }
-        line += word;
+        to = end;
         empty = false;
         i = end;
     }
-    out.push_back(std::move(line));
+    endLine();
 }
 
 }  // namespace
