@@ -1,14 +1,18 @@
 #include "formats/csv.h"
 
+#include <algorithm>
+
 #include "codepage/utf8.h"
 #include "formats/input_text.h"
 
 namespace marvent {
 
 std::string csvField(std::string_view text, char separator) {
-    const bool quoted =
-        text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos ||
-        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    // A plain loop: find_first_of with a set looks each character up in the set, one call apiece.
+    const bool special = std::any_of(text.begin(), text.end(), [&](char c) {
+        return c == separator || c == '"' || c == '\r' || c == '\n';
+    });
+    const bool quoted = special || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted) return std::string(text);
     std::string out = "\"";
     for (char c : text) {
