@@ -7,19 +7,28 @@
 
 namespace marvent {
 
-std::string csvField(std::string_view text, char separator) {
+void appendCsvField(std::string_view text, char separator, std::string& out) {
     // A plain loop: find_first_of with a set looks each character up in the set, one call apiece.
     const bool special = std::any_of(text.begin(), text.end(), [&](char c) {
         return c == separator || c == '"' || c == '\r' || c == '\n';
     });
     const bool quoted = special || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+    if (!quoted) {
+        out += text;
+        return;
     }
     out += '"';
+    for (std::size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+        out.append(text.substr(0, quote + 1)).append(1, '"');  // a quote is written twice
+        text.remove_prefix(quote + 1);
+    }
+    out += text;
+    out += '"';
+}
+
+std::string csvField(std::string_view text, char separator) {
+    std::string out;
+    appendCsvField(text, separator, out);
     return out;
 }
 

@@ -39,13 +39,17 @@ int endRecordOf(std::string_view bytes) {
 Question decodeQuestionRecord(std::string_view record) {
     RecordBuffer buffer{};
     std::memcpy(buffer.data(), record.data(), std::min<std::size_t>(record.size(), kRecordSize));
-    const WorkingSet w = decodeRecord(buffer);
+    // Each field straight into the question's own string, which already has room for a line.
+    const auto field = [&](int n) {
+        const FieldSpan f = kFields[n - 1];
+        return std::string_view(buffer.data() + f.first, f.width);
+    };
     Question q;
-    for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1] = w.field(k);
-    q.answer = w.answer;
-    q.reference = w.reference;
-    q.masterNumber = decodeTwoByte(w.masterNumber);
-    q.studentAnswer = w.studentAnswer;
+    for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1].assign(field(k));
+    q.answer.assign(field(9));
+    q.reference.assign(field(10));
+    q.masterNumber = decodeTwoByte(field(11));
+    q.studentAnswer.assign(field(12));
     return q;
 }
 
