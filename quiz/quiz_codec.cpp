@@ -46,10 +46,12 @@ Question decodeQuestionRecord(std::string_view record) {
     };
     Question q;
     for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1].assign(field(k));
-    q.answer.assign(field(9));
-    q.reference.assign(field(10));
+    // The short fields made anew (they fit in the string itself); assigning them into the old ones
+    // draws a false -Wrestrict warning from g++ 12.
+    q.answer = std::string(field(9));
+    q.reference = std::string(field(10));
     q.masterNumber = decodeTwoByte(field(11));
-    q.studentAnswer.assign(field(12));
+    q.studentAnswer = std::string(field(12));
     return q;
 }
 
