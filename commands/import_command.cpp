@@ -50,6 +50,7 @@ void collect(ExchangeFormat format, const std::string& name, std::string_view by
     ImportedInput in = readQuestions(format, bytes);
     std::vector<ImportNote> notes = std::move(in.notes);
     if (!in.unreadable()) {
+        out.taken.reserve(out.taken.size() + in.questions.size());
         for (ImportedQuestion& q : in.questions) {
             const auto record = questionRecord(q);
             for (ImportNote& n : q.notes) {
