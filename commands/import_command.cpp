@@ -50,6 +50,7 @@ void collect(ExchangeFormat format, const std::string& name, std::string_view by
     ImportedInput in = readQuestions(format, bytes);
     std::vector<ImportNote> notes = std::move(in.notes);
     if (!in.unreadable()) {
+        out.taken.reserve(out.taken.size() + in.questions.size());
         for (ImportedQuestion& q : in.questions) {
             const auto record = questionRecord(q);
             for (ImportNote& n : q.notes) {
@@ -84,17 +85,27 @@ void collect(ExchangeFormat format, const std::string& name, std::string_view by
 void addQuestions(Quiz& quiz, Collected& c, bool replace) {
     if (replace) quiz.questions.clear();
     const std::size_t first = quiz.questions.size();
+    // The fields that a lossless input carries and the append sets anew, kept to be restored after it.
+    struct Carried {
+        std::string reference, studentAnswer;
+        std::int16_t masterNumber;
+    };
+    std::vector<Carried> carried;
     std::vector<Question> added;
+    carried.reserve(c.taken.size());
     added.reserve(c.taken.size());
-    for (Taken& t : c.taken) added.push_back(std::move(t.record));
-    appendToQuiz(quiz, added);
+    for (Taken& t : c.taken) {
+        carried.push_back({t.record.reference, t.record.studentAnswer, t.record.masterNumber});
+        added.push_back(std::move(t.record));
+    }
+    appendToQuiz(quiz, std::move(added));
     for (std::size_t i = 0; i < c.taken.size(); ++i) {
         const Taken& t = c.taken[i];
         if (!t.lossless) continue;
         Question& q = quiz.questions[first + i];
-        q.reference = added[i].reference;
-        q.studentAnswer = added[i].studentAnswer;
-        if (t.masterGiven) q.masterNumber = added[i].masterNumber;
+        q.reference = carried[i].reference;
+        q.studentAnswer = carried[i].studentAnswer;
+        if (t.masterGiven) q.masterNumber = carried[i].masterNumber;
     }
     if (!c.taken.empty())
         quiz.endRecordRest = encodeQuestionRecord(quiz.questions.back()).substr(kEndRecordRestFirst);

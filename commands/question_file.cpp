@@ -51,7 +51,7 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
 }
 
 ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics, OpenQuestionFile& q,
-                               std::string_view bytes) {
+                               std::string bytes) {
     RecordFile placed(q.realPath, std::move(q.file));
     const FileFailure f = replaceWholeFile(context.files, q.realPath, placed, bytes);
     q.file = placed.release();
@@ -59,7 +59,7 @@ ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics
         diagnostics.error(fileFailure(q.path, f.error));
         return ExitStatus::FileUnusable;
     }
-    q.bytes.assign(bytes);
+    q.bytes = std::move(bytes);
     return ExitStatus::Done;
 }
 

@@ -39,9 +39,11 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
 // whole-file replace (quizfile/whole_file_replace.h): a new file beside the real one, synced, given the
 // old file's permissions and owner, renamed over it, that directory synced; an interruption leaves the old
 // file or the new one, and a link stays a link. A missing file is created. Afterwards `q.file` is the new
-// file, still locked. On failure nothing is changed, the reason is told and the status is FileUnusable.
+// file, still locked, and `q.bytes` are `bytes` (taken by value, so that a caller done with them can move
+// them in rather than copy a large file). On failure nothing is changed, the reason is told and the
+// status is FileUnusable.
 ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics, OpenQuestionFile& q,
-                               std::string_view bytes);
+                               std::string bytes);
 
 // The message for a failure of the file system met on `path`.
 std::string fileFailure(const std::string& path, int errnoValue);

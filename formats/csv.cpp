@@ -1,21 +1,34 @@
 #include "formats/csv.h"
 
+#include <algorithm>
+
 #include "codepage/utf8.h"
 #include "formats/input_text.h"
 
 namespace marvent {
 
-std::string csvField(std::string_view text, char separator) {
-    const bool quoted =
-        text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos ||
-        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+void appendCsvField(std::string_view text, char separator, std::string& out) {
+    // A plain loop: find_first_of with a set looks each character up in the set, one call apiece.
+    const bool special = std::any_of(text.begin(), text.end(), [&](char c) {
+        return c == separator || c == '"' || c == '\r' || c == '\n';
+    });
+    const bool quoted = special || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) {
+        out += text;
+        return;
     }
     out += '"';
+    for (std::size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+        out.append(text.substr(0, quote + 1)).append(1, '"');  // a quote is written twice
+        text.remove_prefix(quote + 1);
+    }
+    out += text;
+    out += '"';
+}
+
+std::string csvField(std::string_view text, char separator) {
+    std::string out;
+    appendCsvField(text, separator, out);
     return out;
 }
 
@@ -66,6 +79,21 @@ class Cursor {
         }
         return c;
     }
+    // The run of ASCII bytes from here up to a quote, CR, LF or `alsoStop`, moving past it. Each such
+    // byte is one character on this line, so the run is taken whole instead of one decoded character at
+    // a time (the hot loop of a large import); anything else is left to take().
+    std::string_view takePlain(char alsoStop) {
+        std::size_t end = pos_;
+        for (; end < text_.size(); ++end) {
+            const char c = text_[end];
+            if (static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\r' || c == '\n' || c == alsoStop)
+                break;
+        }
+        const std::string_view run = text_.substr(pos_, end - pos_);
+        column_ += static_cast<int>(run.size());
+        pos_ = end;
+        return run;
+    }
     // Whether a line end (LF or CR LF) comes next, or the end of the text.
     bool atLineEnd() const {
         if (atEnd() || peek() == '\n') return true;
@@ -106,6 +134,8 @@ std::vector<CsvRow> readCsv(std::string_view content, char separator, std::vecto
                 in.take();
                 bool closed = false;
                 while (!in.atEnd()) {
+                    field.text += in.takePlain('"');  // inside quotes a separator is text
+                    if (in.atEnd()) break;
                     if (in.peek() == '"') {
                         in.take();
                         if (!in.atEnd() && in.peek() == '"') {
@@ -127,7 +157,9 @@ std::vector<CsvRow> readCsv(std::string_view content, char separator, std::vecto
                     while (!in.atLineEnd() && in.peek() != separator) field.text += in.take();
                 }
             } else {
-                while (!in.atLineEnd() && in.peek() != separator) {
+                for (;;) {
+                    field.text += in.takePlain(separator);
+                    if (in.atLineEnd() || in.peek() == separator) break;
                     if (in.peek() == '"')
                         faults.push_back({in.line(), in.column(), "quote inside an unquoted field"});
                     field.text += in.take();

@@ -11,6 +11,8 @@ namespace marvent {
 
 // One field as written: quoted when it holds the separator, a quote, a line end or a blank at either end.
 std::string csvField(std::string_view text, char separator = ',');
+// The same field put behind `out`, for a writer of many rows.
+void appendCsvField(std::string_view text, char separator, std::string& out);
 // The fields of one row and its CR LF.
 std::string csvRow(const std::vector<std::string>& fields, char separator = ',');
 

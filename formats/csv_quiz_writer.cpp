@@ -8,14 +8,15 @@ namespace marvent {
 
 namespace {
 
-// One row written field by field into `out`: each field's text (UTF-8) quoted by csvField where it needs it.
+// One row written field by field into `out`: each field's text (UTF-8) quoted where it needs it
+// (appendCsvField).
 class RowWriter {
   public:
     RowWriter(std::string& out, char separator) : out_(out), separator_(separator) {}
     void utf8(std::string_view text) {
         if (!first_) out_ += separator_;
         first_ = false;
-        out_ += csvField(text, separator_);
+        appendCsvField(text, separator_, out_);
     }
     // File text without its trailing blanks.
     void text(std::string_view fileText) {

@@ -67,20 +67,24 @@ std::string unescape(std::string_view s) {
     if (s.find('\\') == npos) return std::string(s);
     std::string out;
     out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            const char n = s[++i];
-            if (n == 'n') {
-                out += '\n';
-            } else if (std::string_view("~=#{}:\\%").find(n) != npos) {
-                out += n;
-            } else {
-                out += '\\';
-                out += n;
-            }
-        } else {
-            out += s[i];
+    // The text between backslashes is taken whole.
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t slash = s.find('\\', i);
+        if (slash == npos || slash + 1 == s.size()) {  // a backslash at the very end stays
+            out.append(s.substr(i));
+            break;
         }
+        out.append(s.substr(i, slash - i));
+        const char n = s[slash + 1];
+        if (n == 'n') {
+            out += '\n';
+        } else if (std::string_view("~=#{}:\\%").find(n) != npos) {
+            out += n;
+        } else {
+            out += '\\';
+            out += n;
+        }
+        i = slash + 2;
     }
     return out;
 }
@@ -155,6 +159,13 @@ std::string plainParagraph(std::string_view s) {
             }
         }
         put(c);  // an unknown escape stays as written
+        // The ordinary characters behind it go in whole: put() would only append them one by one.
+        std::size_t end = i + 1;
+        while (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != '\r' && s[end] != '\n' &&
+               s[end] != '\\')
+            ++end;
+        out.append(s.substr(i + 1, end - i - 1));
+        i = end - 1;
     }
     out.resize(out.size() - run);
     return out;

@@ -126,7 +126,12 @@ bool breaksLine(std::string_view name, bool closing) {
 }  // namespace
 
 PlainText htmlToText(std::string_view html, bool lineEndsBreak) {
-    if (html.find_first_of("<&\t\n\r\f") == std::string_view::npos) {  // text alone, as answers mostly are
+    // Text alone, as answers mostly are (a plain loop: find_first_of looks each character up in its set,
+    // one call apiece).
+    const bool markup = std::any_of(html.begin(), html.end(), [](char c) {
+        return c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    });
+    if (!markup) {
         PlainText plain;
         const auto end = html.find_last_not_of(' ');
         if (end != std::string_view::npos) plain.lines.emplace_back(html.substr(0, end + 1));

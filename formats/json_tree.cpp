@@ -86,6 +86,9 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     bool binary(binary_t&) override { return add(JsonValue::Kind::Null); }
     bool start_object(std::size_t) override {
         if (!add(JsonValue::Kind::Object)) return false;
+        reserveRoom(*current_);
+        current_->keys.reserve(kRoom);
+        current_->keyOffsets.reserve(kRoom);
         stack_.push_back(current_);
         return true;
     }
@@ -111,6 +114,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
         const bool streamed = onItem_ && stack_.size() == 1 && stack_[0]->isObject() &&
                               !stack_[0]->keys.empty() && stack_[0]->keys.back() == streamed_;
         if (!add(JsonValue::Kind::Array)) return false;
+        reserveRoom(*current_);
         stack_.push_back(current_);
         if (streamed) streaming_ = current_;
         return true;
@@ -135,6 +139,11 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     }
 
   private:
+    // A question has eight members and eight lines: lists made with room for that are not grown (and
+    // their values moved) again and again as a long list of questions is read.
+    static constexpr std::size_t kRoom = 8;
+    static void reserveRoom(JsonValue& v) { v.items.reserve(kRoom); }
+
     std::size_t next() { return index_ < offsets_.size() ? offsets_[index_++] : 0; }
 
     // An item of the streamed array that is whole goes to onItem.

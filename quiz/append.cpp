@@ -8,26 +8,52 @@ namespace {
 constexpr std::size_t kRestFirst = 158;  // the end record's leftovers start at field 3
 constexpr std::size_t kReference = 633 - kRestFirst;
 constexpr std::size_t kStudentAnswer = 639 - kRestFirst;
+
+// What every appended question carries over from the old end record.
+struct Carried {
+    std::string reference = "   ";
+    std::string studentAnswer = " ";
+};
+
+Carried carriedFrom(const Quiz& quiz) {
+    Carried c;
+    if (!quiz.questions.empty() && quiz.endRecordRest.size() > kStudentAnswer) {
+        c.reference = quiz.endRecordRest.substr(kReference, 3);
+        c.studentAnswer = quiz.endRecordRest.substr(kStudentAnswer, 1);
+    }
+    return c;
+}
+
+// Adds `q` (its lines and answer as typed) as the next question.
+void appendOne(Quiz& quiz, Question&& q, const Carried& carried) {
+    q.reference = carried.reference;
+    q.studentAnswer = carried.studentAnswer;
+    q.masterNumber = static_cast<std::int16_t>(quiz.questions.size() + 1);
+    quiz.questions.push_back(std::move(q));
+}
+
+void finishAppend(Quiz& quiz, bool added) {
+    quiz.header.clearGradeRecord();
+    if (added) quiz.endRecordRest = encodeQuestionRecord(quiz.questions.back()).substr(kRestFirst);
+}
+
 }  // namespace
 
 void appendToQuiz(Quiz& quiz, const std::vector<Question>& added) {
-    std::string reference = "   ";
-    std::string studentAnswer = " ";
-    if (!quiz.questions.empty() && quiz.endRecordRest.size() > kStudentAnswer) {
-        reference = quiz.endRecordRest.substr(kReference, 3);
-        studentAnswer = quiz.endRecordRest.substr(kStudentAnswer, 1);
-    }
+    const Carried carried = carriedFrom(quiz);
     for (const Question& typed : added) {
         Question q;
         q.lines = typed.lines;
         q.answer = typed.answer;
-        q.reference = reference;
-        q.studentAnswer = studentAnswer;
-        q.masterNumber = static_cast<std::int16_t>(quiz.questions.size() + 1);
-        quiz.questions.push_back(std::move(q));
+        appendOne(quiz, std::move(q), carried);
     }
-    quiz.header.clearGradeRecord();
-    if (!added.empty()) quiz.endRecordRest = encodeQuestionRecord(quiz.questions.back()).substr(kRestFirst);
+    finishAppend(quiz, !added.empty());
+}
+
+void appendToQuiz(Quiz& quiz, std::vector<Question>&& added) {
+    const Carried carried = carriedFrom(quiz);
+    for (Question& typed : added) appendOne(quiz, std::move(typed), carried);
+    finishAppend(quiz, !added.empty());
 }
 
 }  // namespace marvent

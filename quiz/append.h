@@ -12,5 +12,7 @@ namespace marvent {
 // record's leftovers become those of the last question, as after an append at the console. Only the
 // lines and the answer of `added` are taken.
 void appendToQuiz(Quiz& quiz, const std::vector<Question>& added);
+// The same, the questions moved out of `added` instead of copied (a large import holds them only once).
+void appendToQuiz(Quiz& quiz, std::vector<Question>&& added);
 
 }  // namespace marvent

@@ -7,7 +7,7 @@
 namespace marvent {
 
 Question::Question() {
-    lines.fill(std::string(kLineWidth, ' '));
+    for (std::string& line : lines) line.assign(kLineWidth, ' ');  // each made in place: no blank copied
 }
 
 std::string_view Question::trimmedLine(int k) const {

@@ -4,10 +4,30 @@
 
 namespace marvent {
 
-std::vector<std::string> wrapText(std::string_view text, std::string_view firstIndent,
-                                  std::string_view nextIndent, std::size_t width) {
-    std::vector<std::string> out;
-    std::string line(firstIndent);
+namespace {
+
+// wrapText's lines put behind those of `out`, so that a whole question is laid out into one list.
+void wrapInto(std::string_view text, std::string_view firstIndent, std::string_view nextIndent,
+              std::size_t width, std::vector<std::string>& out) {
+    // Most texts fit on their first line: that line is the indent and the text without its trailing
+    // blanks, which the word loop below would give too, only slower.
+    const std::size_t kept = text.find_last_not_of(' ');
+    const std::string_view trimmed =
+        kept == std::string_view::npos ? std::string_view() : text.substr(0, kept + 1);
+    if (firstIndent.size() + trimmed.size() <= width) {
+        out.push_back(std::string(firstIndent).append(trimmed));
+        return;
+    }
+
+    // Blanks between words are kept as written, so each line is its indent and one stretch of `text`:
+    // the stretch is tracked as [from, to) and the line made once, when it is full.
+    std::string_view indent = firstIndent;
+    std::size_t from = 0, to = 0;
+    const auto length = [&] { return indent.size() + (to - from); };
+    const auto endLine = [&] {
+        out.push_back(std::string(indent).append(text.substr(from, to - from)));
+        indent = nextIndent;
+    };
     std::size_t i = 0;
     bool empty = true;
     while (i < text.size()) {
@@ -17,39 +37,41 @@ std::vector<std::string> wrapText(std::string_view text, std::string_view firstI
         std::size_t end = blanks;
         while (end < text.size() && text[end] != ' ') ++end;
         if (blanks == text.size()) break;  // trailing blanks
-        const std::string_view gap = text.substr(i, blanks - i);
-        std::string_view word = text.substr(blanks, end - blanks);
-        if (!empty && line.size() + gap.size() + word.size() > width) {
-            out.push_back(line);
-            line.assign(nextIndent);
-            empty = true;
-        } else {
-            line += gap;  // at the start of the text: its leading blanks, as written
+        if (!empty && length() + (blanks - i) + (end - blanks) > width) {
+            endLine();
+            from = blanks;  // the blanks at the break are dropped
         }
-        while (line.size() + word.size() > width) {
-            const std::size_t room = width > line.size() ? width - line.size() : 0;
-            line += word.substr(0, room);
-            word.remove_prefix(room);
-            out.push_back(line);
-            line.assign(nextIndent);
+        to = blanks;  // at the start of the text: its leading blanks, as written
+        // A word longer than the room left is broken at the line's end.
+        while (length() + (end - to) > width) {
+            to += width > length() ? width - length() : 0;
+            endLine();
+            from = to;
         }
-        line += word;
+        to = end;
         empty = false;
         i = end;
     }
-    out.push_back(line);
+    endLine();
+}
+
+}  // namespace
+
+std::vector<std::string> wrapText(std::string_view text, std::string_view firstIndent,
+                                  std::string_view nextIndent, std::size_t width) {
+    std::vector<std::string> out;
+    wrapInto(text, firstIndent, nextIndent, width, out);
     return out;
 }
 
 std::vector<std::string> layoutQuestion(const std::vector<std::string>& stem,
                                         const std::vector<std::string>& choices) {
     std::vector<std::string> lines;
-    for (const std::string& s : stem) {
-        for (std::string& l : wrapText(s, "", "", kLineWidth)) lines.push_back(std::move(l));
-    }
+    lines.reserve(stem.size() + choices.size());
+    for (const std::string& s : stem) wrapInto(s, "", "", kLineWidth, lines);
     for (std::size_t c = 0; c < choices.size(); ++c) {
         const std::string mark = std::string(1, static_cast<char>('A' + c)) + ". ";
-        for (std::string& l : wrapText(choices[c], mark, "   ", kLineWidth)) lines.push_back(std::move(l));
+        wrapInto(choices[c], mark, "   ", kLineWidth, lines);
     }
     return lines;
 }

@@ -39,25 +39,39 @@ int endRecordOf(std::string_view bytes) {
 Question decodeQuestionRecord(std::string_view record) {
     RecordBuffer buffer{};
     std::memcpy(buffer.data(), record.data(), std::min<std::size_t>(record.size(), kRecordSize));
-    const WorkingSet w = decodeRecord(buffer);
+    // Each field straight into the question's own string, which already has room for a line.
+    const auto field = [&](int n) {
+        const FieldSpan f = kFields[n - 1];
+        return std::string_view(buffer.data() + f.first, f.width);
+    };
     Question q;
-    for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1] = w.field(k);
-    q.answer = w.answer;
-    q.reference = w.reference;
-    q.masterNumber = decodeTwoByte(w.masterNumber);
-    q.studentAnswer = w.studentAnswer;
+    for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1].assign(field(k));
+    // The short fields made anew (they fit in the string itself); assigning them into the old ones
+    // draws a false -Wrestrict warning from g++ 12.
+    q.answer = std::string(field(9));
+    q.reference = std::string(field(10));
+    q.masterNumber = decodeTwoByte(field(11));
+    q.studentAnswer = std::string(field(12));
     return q;
 }
 
+namespace {
+
+// The fields of `q` into `record`, each cut or blank-filled to its width: written straight into the
+// buffer, as a whole file of them is encoded at once.
+void writeQuestionRecord(const Question& q, RecordBuffer& record) {
+    for (int k = 1; k <= kQuestionLines; ++k) writeText(record, k, q.lines[k - 1]);
+    writeText(record, 9, q.answer);
+    writeText(record, 10, q.reference);
+    writeInteger(record, 11, q.masterNumber);
+    writeText(record, 12, q.studentAnswer);
+}
+
+}  // namespace
+
 std::string encodeQuestionRecord(const Question& q) {
-    WorkingSet w;
-    for (int k = 1; k <= kQuestionLines; ++k) w.field(k) = q.lines[k - 1];
-    w.answer = q.answer;
-    w.reference = q.reference;
-    w.masterNumber = encodeTwoByte(q.masterNumber);
-    w.studentAnswer = q.studentAnswer;
     RecordBuffer buffer{};
-    encodeRecord(w, buffer);
+    writeQuestionRecord(q, buffer);
     return std::string(buffer.data(), buffer.size());
 }
 
@@ -102,7 +116,11 @@ std::string encodeQuiz(const Quiz& quiz) {
                  header);
     out.append(header.data(), header.size());
 
-    for (const Question& q : quiz.questions) out += encodeQuestionRecord(q);
+    RecordBuffer record{};
+    for (const Question& q : quiz.questions) {
+        writeQuestionRecord(q, record);
+        out.append(record.data(), record.size());
+    }
 
     RecordBuffer endRecord{};
     std::fill(endRecord.begin(), endRecord.end(), ' ');
