@@ -1,9 +1,9 @@
 // The cost of a checkpoint with nothing pending, and of drawing the whole main menu into the screen model.
 #include <benchmark/benchmark.h>
 
-#include "quizfile/file_system.h"
 #include "menu/main_menu.h"
 #include "program/program.h"
+#include "quizfile/file_system.h"
 
 namespace marvent {
 namespace {

@@ -11,8 +11,8 @@
 #include "menu/title_screen.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
-#include "quizfile/file_system.h"
 #include "program/program.h"
+#include "quizfile/file_system.h"
 
 namespace marvent {
 namespace {

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "quizfile/file_system.h"
-#include "quizfile/record_layout.h"
 #include "menu/main_menu.h"
 #include "program/program.h"
+#include "quizfile/file_system.h"
+#include "quizfile/record_layout.h"
 #include "sort/shuffle_question_file.h"
 
 namespace marvent {

@@ -13,13 +13,8 @@ namespace marvent {
 // Each command's file gives its spec; the list fixes the order of --help.
 const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
-        importCommand(),
-        exportCommand(),
-        printCommand(),
-        checkCommand(),
-        versionsCommand(),
-        takeCommand(),
-        gradeCommand(),
+        importCommand(),   exportCommand(), printCommand(), checkCommand(),
+        versionsCommand(), takeCommand(),   gradeCommand(),
     };
     return specs;
 }

@@ -16,14 +16,18 @@ std::string signed_(long long v) {
 }
 }  // namespace
 
-std::string formatNumber(std::int16_t value) { return signed_(value); }
+std::string formatNumber(std::int16_t value) {
+    return signed_(value);
+}
 
 std::string formatNumber(float value) {
-    if (!std::isfinite(value)) return std::string(value < 0 ? "-" : " ") + (std::isnan(value) ? "NaN " : "Inf ");
+    if (!std::isfinite(value))
+        return std::string(value < 0 ? "-" : " ") + (std::isnan(value) ? "NaN " : "Inf ");
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
     const double rounded = std::strtod(buf, nullptr);
-    if (rounded == std::floor(rounded) && std::fabs(rounded) < 1e7) return signed_(static_cast<long long>(rounded));
+    if (rounded == std::floor(rounded) && std::fabs(rounded) < 1e7)
+        return signed_(static_cast<long long>(rounded));
     // Fractions and large values: the shortest form of 7 significant digits, exponent as E+nn.
     std::string text = buf;
     if (auto e = text.find('e'); e != std::string::npos) text[e] = 'E';

@@ -18,7 +18,7 @@ enum class WaitKind {
 };
 
 class KeyInput {
-public:
+  public:
     KeyInput();
     KeyInput(const KeyInput&) = delete;
     KeyInput& operator=(const KeyInput&) = delete;
@@ -40,7 +40,7 @@ public:
     // program waits for (it may also throw to end a session).
     std::function<void(WaitKind)> idleHook;
 
-private:
+  private:
     InputSignal signal_;
     KeyTrap traps_;
     std::deque<Key> queue_;

@@ -23,7 +23,7 @@ enum class TrapKey { F5 = 0, F10 = 1 };
 enum class TrapState { Disabled, Enabled, Held };
 
 class KeyTrap {
-public:
+  public:
     explicit KeyTrap(InputSignal& signal) : signal_(signal) {}
 
     void arm(TrapKey key, Action handler);
@@ -52,7 +52,7 @@ public:
     TrapState state(TrapKey key) const;
     bool pending(TrapKey key) const;
 
-private:
+  private:
     struct Entry {
         Action handler = nullptr;
         TrapState state = TrapState::Disabled;

@@ -20,11 +20,12 @@ namespace scan {
 inline constexpr std::uint8_t kBreak = 0;  // Ctrl+Break
 inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
                               kF9 = 67, kF10 = 68;
-inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                              kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                              kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 // Shift, Ctrl and Alt forms of F1 to F10 (F5: 88, 98, 108; F10: 93, 103, 113).
 inline constexpr std::uint8_t kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
-inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlHome = 119;
+inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118,
+                              kCtrlHome = 119;
 inline constexpr std::uint8_t kCtrlPgUp = 132;
 
 // F1 to F10, plain or with a modifier, by number 1 to 10; 0 for any other scan code.

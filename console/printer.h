@@ -11,7 +11,7 @@ namespace marvent {
 class Console;
 
 class Printer {
-public:
+  public:
     Printer(Console& console, PrinterSink& sink) : console_(console), sink_(sink) {}
 
     void write(std::string_view text);
@@ -30,7 +30,7 @@ public:
     void settle();
     int column() const { return column_; }
 
-private:
+  private:
     void put(std::string_view text);
     void send(std::string_view bytes);
     void lineEnd();

@@ -2,7 +2,9 @@
 
 namespace marvent {
 
-Screen::Screen() { clearScreen(); }
+Screen::Screen() {
+    clearScreen();
+}
 
 void Screen::moveTo(int row, int column) {
     row_ = row;
@@ -22,7 +24,8 @@ void Screen::setColours(int fg, int bg, int border) {
 }
 
 void Screen::blankRow(int row) {
-    for (Cell& c : cells_[row - 1]) c = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    for (Cell& c : cells_[row - 1])
+        c = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
 }
 
 void Screen::clearScreen() {

@@ -21,7 +21,7 @@ struct Cell {
 };
 
 class Screen {
-public:
+  public:
     Screen();
 
     // Positions are 1-based. The caller checks the range (Console::moveTo reports bad positions).
@@ -42,12 +42,12 @@ public:
     int cursorColumn() const { return column_; }  // 1 to 81
     int foreground() const { return fg_; }
     int background() const { return bg_; }
-    int border() const { return border_; }      // -1 until a call sets it
+    int border() const { return border_; }  // -1 until a call sets it
     bool keyLabelsShown() const { return labelsShown_; }
     // Counts every change of the model, so a renderer can skip a present when nothing changed.
     std::uint64_t generation() const { return generation_; }
 
-private:
+  private:
     void put(std::uint8_t ch);
     void blankRow(int row);
 

@@ -7,7 +7,8 @@ namespace marvent {
 struct SourceLocation {
     const char* file = "";
     unsigned line = 0;
-    static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                            unsigned line = __builtin_LINE()) {
         return SourceLocation{file, line};
     }
     const char* file_name() const { return file; }

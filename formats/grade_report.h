@@ -12,7 +12,7 @@
 namespace marvent {
 
 // The PDF's bytes, or false and the reason (the font missing, cairo failing).
-bool gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, const PdfInfo& info, std::string& bytes,
-                    std::string& error);
+bool gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, const PdfInfo& info,
+                    std::string& bytes, std::string& error);
 
 }  // namespace marvent

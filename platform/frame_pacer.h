@@ -12,7 +12,7 @@
 namespace marvent {
 
 class FramePacer {
-public:
+  public:
     FramePacer(std::chrono::nanoseconds period, std::function<void()> due);
     ~FramePacer();
     FramePacer(const FramePacer&) = delete;
@@ -21,7 +21,7 @@ public:
     // Any thread: `due` runs one period from now, unless it is already due to run.
     void arm();
 
-private:
+  private:
     void run();
 
     const std::chrono::nanoseconds period_;

@@ -40,13 +40,26 @@ Key functionKey(int n, Mods mods) {
 Key navigationKey(std::uint8_t s, Mods mods) {
     if (mods.ctrl) {
         switch (s) {
-            case scan::kLeft: s = scan::kCtrlLeft; break;
-            case scan::kRight: s = scan::kCtrlRight; break;
-            case scan::kHome: s = scan::kCtrlHome; break;
-            case scan::kEnd: s = scan::kCtrlEnd; break;
-            case scan::kPgUp: s = scan::kCtrlPgUp; break;
-            case scan::kPgDn: s = scan::kCtrlPgDn; break;
-            default: break;
+            case scan::kLeft:
+                s = scan::kCtrlLeft;
+                break;
+            case scan::kRight:
+                s = scan::kCtrlRight;
+                break;
+            case scan::kHome:
+                s = scan::kCtrlHome;
+                break;
+            case scan::kEnd:
+                s = scan::kCtrlEnd;
+                break;
+            case scan::kPgUp:
+                s = scan::kCtrlPgUp;
+                break;
+            case scan::kPgDn:
+                s = scan::kCtrlPgDn;
+                break;
+            default:
+                break;
         }
     }
     return Key::extendedKey(s);
@@ -73,19 +86,36 @@ Key withAlt(Key k) {
     return k;
 }
 
-bool finalByte(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
-bool printable(std::uint8_t b) { return b >= 0x20 && b <= 0x7E; }
+bool finalByte(std::uint8_t b) {
+    return b >= 0x40 && b <= 0x7E;
+}
+bool printable(std::uint8_t b) {
+    return b >= 0x20 && b <= 0x7E;
+}
 
 // The keys of the SS3 form (ESC O x), also used for the cursor-key finals of the CSI form.
 bool cursorFinal(char f, std::uint8_t& s) {
     switch (f) {
-        case 'A': s = scan::kUp; return true;
-        case 'B': s = scan::kDown; return true;
-        case 'C': s = scan::kRight; return true;
-        case 'D': s = scan::kLeft; return true;
-        case 'H': s = scan::kHome; return true;
-        case 'F': s = scan::kEnd; return true;
-        default: return false;
+        case 'A':
+            s = scan::kUp;
+            return true;
+        case 'B':
+            s = scan::kDown;
+            return true;
+        case 'C':
+            s = scan::kRight;
+            return true;
+        case 'D':
+            s = scan::kLeft;
+            return true;
+        case 'H':
+            s = scan::kHome;
+            return true;
+        case 'F':
+            s = scan::kEnd;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -102,14 +132,27 @@ bool ss3Key(char f, int modParameter, Key& key) {
     }
     switch (f) {
         // rxvt's Ctrl+arrows
-        case 'a': key = Key::extendedKey(scan::kUp); return true;
-        case 'b': key = Key::extendedKey(scan::kDown); return true;
-        case 'c': key = Key::extendedKey(scan::kCtrlRight); return true;
-        case 'd': key = Key::extendedKey(scan::kCtrlLeft); return true;
+        case 'a':
+            key = Key::extendedKey(scan::kUp);
+            return true;
+        case 'b':
+            key = Key::extendedKey(scan::kDown);
+            return true;
+        case 'c':
+            key = Key::extendedKey(scan::kCtrlRight);
+            return true;
+        case 'd':
+            key = Key::extendedKey(scan::kCtrlLeft);
+            return true;
         // the keypad in application mode
-        case 'M': key = Key::character('\r'); return true;
-        case 'X': key = Key::character('='); return true;
-        default: break;
+        case 'M':
+            key = Key::character('\r');
+            return true;
+        case 'X':
+            key = Key::character('=');
+            return true;
+        default:
+            break;
     }
     if (f >= 'j' && f <= 'y') {
         static constexpr char kPad[] = "*+,-./0123456789";
@@ -123,13 +166,28 @@ bool ss3Key(char f, int modParameter, Key& key) {
 // console send for Shift+F1 to Shift+F10.
 bool tildeKey(int n, Mods mods, Key& key) {
     switch (n) {
-        case 1: case 7: key = navigationKey(scan::kHome, mods); return true;
-        case 2: key = navigationKey(scan::kIns, mods); return true;
-        case 3: key = navigationKey(scan::kDel, mods); return true;
-        case 4: case 8: key = navigationKey(scan::kEnd, mods); return true;
-        case 5: key = navigationKey(scan::kPgUp, mods); return true;
-        case 6: key = navigationKey(scan::kPgDn, mods); return true;
-        default: break;
+        case 1:
+        case 7:
+            key = navigationKey(scan::kHome, mods);
+            return true;
+        case 2:
+            key = navigationKey(scan::kIns, mods);
+            return true;
+        case 3:
+            key = navigationKey(scan::kDel, mods);
+            return true;
+        case 4:
+        case 8:
+            key = navigationKey(scan::kEnd, mods);
+            return true;
+        case 5:
+            key = navigationKey(scan::kPgUp, mods);
+            return true;
+        case 6:
+            key = navigationKey(scan::kPgDn, mods);
+            return true;
+        default:
+            break;
     }
     static constexpr int kF[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21};
     static constexpr int kShiftF[] = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
@@ -178,25 +236,42 @@ bool csiKey(std::string_view parameters, std::string_view intermediates, char fi
         return true;
     }
     switch (final) {
-        case 'P': case 'Q': case 'S':
+        case 'P':
+        case 'Q':
+        case 'S':
             key = functionKey(final - 'P' + 1, mods);
             return true;
         case 'R':
             if (count == 2 && values[0] != 1) return false;  // a cursor position report
             key = functionKey(3, mods);
             return true;
-        case 'Z': key = Key::extendedKey(kBackTab); return true;
+        case 'Z':
+            key = Key::extendedKey(kBackTab);
+            return true;
         // rxvt's Shift+arrows
-        case 'a': key = Key::extendedKey(scan::kUp); return true;
-        case 'b': key = Key::extendedKey(scan::kDown); return true;
-        case 'c': key = Key::extendedKey(scan::kRight); return true;
-        case 'd': key = Key::extendedKey(scan::kLeft); return true;
-        case '~': return tildeKey(values[0], mods, key);
+        case 'a':
+            key = Key::extendedKey(scan::kUp);
+            return true;
+        case 'b':
+            key = Key::extendedKey(scan::kDown);
+            return true;
+        case 'c':
+            key = Key::extendedKey(scan::kRight);
+            return true;
+        case 'd':
+            key = Key::extendedKey(scan::kLeft);
+            return true;
+        case '~':
+            return tildeKey(values[0], mods, key);
         // rxvt's modified editing and function keys: ^ Ctrl, $ Shift, @ Ctrl+Shift
-        case '^': return tildeKey(values[0], Mods{false, false, true}, key);
-        case '$': return tildeKey(values[0], Mods{true, false, false}, key);
-        case '@': return tildeKey(values[0], Mods{true, false, true}, key);
-        default: return false;
+        case '^':
+            return tildeKey(values[0], Mods{false, false, true}, key);
+        case '$':
+            return tildeKey(values[0], Mods{true, false, false}, key);
+        case '@':
+            return tildeKey(values[0], Mods{true, false, true}, key);
+        default:
+            return false;
     }
 }
 
@@ -287,7 +362,8 @@ KeyDecoder::Parse KeyDecoder::parse(std::string_view seq, bool final) const {
         if (seq[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A to E
             if (seq.size() == 3) return p;
             if (!printable(at(3))) return {Outcome::Invalid};
-            if (seq[3] >= 'A' && seq[3] <= 'E') return {Outcome::Complete, true, functionKey(seq[3] - 'A' + 1, {})};
+            if (seq[3] >= 'A' && seq[3] <= 'E')
+                return {Outcome::Complete, true, functionKey(seq[3] - 'A' + 1, {})};
             p = {Outcome::Complete};
         } else {
             std::size_t i = 2;
@@ -346,15 +422,18 @@ void KeyDecoder::resolve(std::vector<KeyEvent>& out, bool final) {
             }
         }
         switch (p.outcome) {
-            case Outcome::Incomplete: return;
+            case Outcome::Incomplete:
+                return;
             case Outcome::TooLong:
                 if (alt) press(Key::character(27));
                 pending_.clear();
                 skipping_ = true;
                 return;
             case Outcome::Complete:
-                if (p.hasKey) press(alt ? withAlt(p.key) : p.key);
-                else if (alt) press(Key::character(27));
+                if (p.hasKey)
+                    press(alt ? withAlt(p.key) : p.key);
+                else if (alt)
+                    press(Key::character(27));
                 pending_.clear();
                 return;
             case Outcome::Invalid: {

@@ -27,7 +27,7 @@ struct KeyEvent {
 using TerminalKey = std::pair<std::string, Key>;
 
 class KeyDecoder {
-public:
+  public:
     // How long an Esc waits for the rest of a sequence before it counts as the Esc key.
     static constexpr std::chrono::milliseconds kEscapeWait{40};
 
@@ -39,7 +39,7 @@ public:
     // Whether bytes are held that need more input or the escape wait.
     bool waiting() const { return !pending_.empty() || utf8Need_ > 0 || skipping_; }
 
-private:
+  private:
     enum class Outcome { Incomplete, Complete, NotSequence, Invalid, TooLong };
     struct Parse {
         Outcome outcome;
@@ -54,7 +54,7 @@ private:
     Parse parse(std::string_view seq, bool final) const;
 
     std::vector<TerminalKey> terminalKeys_;
-    std::string pending_;  // an escape sequence being read, starting with ESC
+    std::string pending_;    // an escape sequence being read, starting with ESC
     bool skipping_ = false;  // the rest of an overlong sequence is being skipped
     int utf8Need_ = 0;
     char32_t utf8Code_ = 0;

@@ -15,9 +15,9 @@
 #include "platform/printer_destination.h"
 #include "platform/terminal_console_host.h"
 #include "platform/terminal_session.h"
-#include "quizfile/file_system.h"
 #include "program/end_program.h"
 #include "program/program.h"
+#include "quizfile/file_system.h"
 
 namespace marvent {
 namespace {
@@ -33,7 +33,8 @@ int runOnTerminal() {
     PrinterDestination printer(environment("MARVENT_PRINTER"));
     auto files = openWorkingDirectory(".");
     Program program(Services{session.display(), session.clock(), printer, *files}, showMainMenu);
-    if (!session.attach(program.console, endOnTerminate, endOnHangup, endProgram)) return exitCode(ProgramExit::Fatal);
+    if (!session.attach(program.console, endOnTerminate, endOnHangup, endProgram))
+        return exitCode(ProgramExit::Fatal);
 
     int status = 1;
     std::string internalError;

@@ -5,13 +5,12 @@
 // as a complete PDF.
 #pragma once
 
-#include "console/report_codes.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/report_codes.h"
 #include "quizfile/file_system.h"
 #include "quizfile/whole_file_replace.h"
 

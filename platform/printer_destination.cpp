@@ -32,10 +32,11 @@ bool notStarted(int status) {
 
 // Whether `st` is the terminal the program itself runs on: printing there would break the screen.
 bool isOwnTerminal(const struct stat& st) {
-    struct stat own{};
+    struct stat own {};
     if (st.st_rdev == makedev(5, 0)) return true;  // /dev/tty
     for (int fd : {STDIN_FILENO, STDOUT_FILENO})
-        if (isatty(fd) && fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && own.st_rdev == st.st_rdev) return true;
+        if (isatty(fd) && fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && own.st_rdev == st.st_rdev)
+            return true;
     return false;
 }
 
@@ -46,7 +47,9 @@ PrinterDestination::PrinterDestination(std::string destination) : destination_(s
     if (isPdfDestination(destination_)) pdf_ = std::make_unique<PdfPrintout>(destination_);
 }
 
-PrinterDestination::~PrinterDestination() { close(); }
+PrinterDestination::~PrinterDestination() {
+    close();
+}
 
 ErrorCode PrinterDestination::open() {
     if (!destination_.empty() && destination_.front() == '|') return openCommand(destination_.substr(1));
@@ -54,7 +57,7 @@ ErrorCode PrinterDestination::open() {
 }
 
 ErrorCode PrinterDestination::openPath(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     const bool exists = stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return ErrorCode::DeviceUnavailable;
     raw_ = exists && S_ISCHR(st.st_mode);
@@ -110,8 +113,10 @@ ErrorCode PrinterDestination::openCommand(const std::string& command) {
 void PrinterDestination::translate(std::string_view bytes) {
     for (char ch : bytes) {
         const auto b = static_cast<std::uint8_t>(ch);
-        if (!raw_) buffer_ += cp437Utf8(b);
-        else buffer_ += b < 32 || b == 127 ? ' ' : ch;
+        if (!raw_)
+            buffer_ += cp437Utf8(b);
+        else
+            buffer_ += b < 32 || b == 127 ? ' ' : ch;
     }
 }
 
@@ -156,14 +161,20 @@ ErrorCode PrinterDestination::append(std::string_view bytes, bool characters) {
             return code;
         }
     }
-    if (characters) translate(bytes);
-    else buffer_ += bytes;
+    if (characters)
+        translate(bytes);
+    else
+        buffer_ += bytes;
     return buffer_.size() >= kSendAt ? send() : ErrorCode::None;
 }
 
-ErrorCode PrinterDestination::write(std::string_view bytes) { return append(bytes, true); }
+ErrorCode PrinterDestination::write(std::string_view bytes) {
+    return append(bytes, true);
+}
 
-ErrorCode PrinterDestination::lineEnd() { return append("\r\n", false); }
+ErrorCode PrinterDestination::lineEnd() {
+    return append("\r\n", false);
+}
 
 ErrorCode PrinterDestination::flush() {
     if (failed_ || fd_ < 0 || buffer_.empty()) return ErrorCode::None;

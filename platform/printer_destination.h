@@ -8,14 +8,13 @@
 // (platform/pdf_printout.h).
 #pragma once
 
-#include "console/report_codes.h"
-
 #include <sys/types.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "console/report_codes.h"
 #include "console/services.h"
 #include "platform/pdf_printout.h"
 
@@ -24,7 +23,7 @@ namespace marvent {
 inline constexpr const char* kDefaultPrinterFile = "PRINTOUT.TXT";
 
 class PrinterDestination : public PrinterSink {
-public:
+  public:
     // `destination`: a path, or "|" and a shell command; empty for PRINTOUT.TXT in the current directory.
     explicit PrinterDestination(std::string destination);
     ~PrinterDestination() override;
@@ -41,7 +40,7 @@ public:
     // A command is given up to 200 ms to show that it could not start, failed, or stopped reading.
     ErrorCode settle() override;
 
-private:
+  private:
     ErrorCode open();
     ErrorCode openCommand(const std::string& command);
     ErrorCode openPath(const std::string& path);
@@ -54,8 +53,8 @@ private:
     std::string destination_;
     int fd_ = -1;
     pid_t child_ = -1;
-    bool raw_ = false;        // a character device: code page 437 bytes as they are
-    bool failed_ = false;     // this run already reported a failure
+    bool raw_ = false;     // a character device: code page 437 bytes as they are
+    bool failed_ = false;  // this run already reported a failure
     std::string buffer_;
     std::string title_;                 // of the run, UTF-8
     std::unique_ptr<PdfPrintout> pdf_;  // for a name ending in ".pdf"

@@ -10,13 +10,15 @@ namespace marvent {
 
 namespace {
 
-constexpr int kUnknown = -2;   // a colour the terminal may or may not be set to
-constexpr int kDefault = -1;   // the terminal's own colour
+constexpr int kUnknown = -2;                       // a colour the terminal may or may not be set to
+constexpr int kDefault = -1;                       // the terminal's own colour
 constexpr std::uint8_t kDefaultBackground = 0xFF;  // a shown cell in the terminal's own background
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kLongestGap = 10;  // unchanged cells worth rewriting instead of a move
 
-bool blank(const Cell& c) { return c.ch == ' ' || c.ch == 0; }
+bool blank(const Cell& c) {
+    return c.ch == ' ' || c.ch == 0;
+}
 
 // Whether a person sees the same: a blank's foreground does not show.
 bool looksSame(const Cell& a, const Cell& b) {
@@ -71,7 +73,8 @@ Frame Frame::of(const Screen& screen) {
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
             const Cell& cell = screen.cell(r, c);
-            f.at(r, c) = Cell{cell.ch, static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 7)};
+            f.at(r, c) = Cell{cell.ch, static_cast<std::uint8_t>(cell.fg & 15),
+                              static_cast<std::uint8_t>(cell.bg & 7)};
         }
     }
     f.cursorRow = screen.cursorRow();

@@ -33,7 +33,7 @@ int foregroundSgr(int colour);
 int backgroundSgr(int colour);  // -1: the terminal's default background
 
 class Renderer {
-public:
+  public:
     // `backColourErase`: erasing fills with the current background (most terminals); without it,
     // coloured blanks are written as blanks.
     explicit Renderer(bool backColourErase = true);
@@ -47,7 +47,7 @@ public:
     // Appends the bytes that make the terminal show `frame`.
     void render(const Frame& frame, std::string& out);
 
-private:
+  private:
     static constexpr int kAnyColour = -3;
 
     Cell& shown(int row, int column) { return shown_[(row - 1) * kColumns + column - 1]; }
@@ -70,7 +70,7 @@ private:
     std::array<Cell, kRows * kColumns> shown_{};
     int shownBorder_ = -1;
     int cursorRow_ = 0, cursorColumn_ = 0;  // 0: not known
-    int fg_, bg_;                            // the colours the terminal writes with now
+    int fg_, bg_;                           // the colours the terminal writes with now
 };
 
 }  // namespace marvent

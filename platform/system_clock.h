@@ -6,7 +6,7 @@ namespace marvent {
 
 // The time of day from the system's local clock, in hundredths of a second.
 class SystemClock : public Clock {
-public:
+  public:
     float secondsSinceMidnight() override;
 };
 

@@ -23,7 +23,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSY
 struct CrashRestore {
     int in = -1, out = -1;
     termios saved{};
-    struct sigaction previous[NSIG]{};
+    struct sigaction previous[NSIG] {};
     std::atomic<bool> armed{false};
 };
 CrashRestore crashRestore;
@@ -43,7 +43,7 @@ void armCrashRestore(int in, int out, const termios& saved) {
     crashRestore.in = in;
     crashRestore.out = out;
     crashRestore.saved = saved;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = restoreOnCrash;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;

@@ -12,7 +12,7 @@
 namespace marvent {
 
 class Terminal {
-public:
+  public:
     struct Size {
         int rows;
         int columns;
@@ -41,7 +41,7 @@ public:
     Size size() const;  // 25x80 when the terminal does not say
     int inputFd() const { return in_; }
 
-private:
+  private:
     bool writeLocked(std::string_view bytes);
     void applyProgramState();
     void restoreUserState();

@@ -16,7 +16,7 @@
 namespace marvent {
 
 class TerminalDisplay : public Display {
-public:
+  public:
     TerminalDisplay(Terminal& terminal, bool backColourErase)
         : terminal_(terminal), renderer_(backColourErase) {}
 
@@ -31,7 +31,7 @@ public:
     // Runs after every present (the frame pacer starts counting from there). Set before the program runs.
     std::function<void()> afterPresent;
 
-private:
+  private:
     void renderLocked();
 
     Terminal& terminal_;

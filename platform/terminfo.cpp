@@ -16,24 +16,28 @@ struct KeyCapability {
 };
 
 constexpr KeyCapability kKeyCapabilities[] = {
-    {55, Key::character(8)},                 // kbs
-    {59, Key::extendedKey(scan::kDel)},      // kdch1
-    {61, Key::extendedKey(scan::kDown)},     // kcud1
-    {66, Key::extendedKey(scan::kF1)},       // kf1
-    {67, Key::extendedKey(scan::kF10)},      // kf10
-    {68, Key::extendedKey(scan::kF2)},       {69, Key::extendedKey(scan::kF3)},
-    {70, Key::extendedKey(scan::kF4)},       {71, Key::extendedKey(scan::kF5)},
-    {72, Key::extendedKey(scan::kF6)},       {73, Key::extendedKey(scan::kF7)},
-    {74, Key::extendedKey(scan::kF8)},       {75, Key::extendedKey(scan::kF9)},
-    {76, Key::extendedKey(scan::kHome)},     // khome
-    {77, Key::extendedKey(scan::kIns)},      // kich1
-    {79, Key::extendedKey(scan::kLeft)},     // kcub1
-    {81, Key::extendedKey(scan::kPgDn)},     // knp
-    {82, Key::extendedKey(scan::kPgUp)},     // kpp
-    {83, Key::extendedKey(scan::kRight)},    // kcuf1
-    {87, Key::extendedKey(scan::kUp)},       // kcuu1
-    {148, Key::extendedKey(15)},             // kcbt (Shift+Tab)
-    {164, Key::extendedKey(scan::kEnd)},     // kend
+    {55, Key::character(8)},              // kbs
+    {59, Key::extendedKey(scan::kDel)},   // kdch1
+    {61, Key::extendedKey(scan::kDown)},  // kcud1
+    {66, Key::extendedKey(scan::kF1)},    // kf1
+    {67, Key::extendedKey(scan::kF10)},   // kf10
+    {68, Key::extendedKey(scan::kF2)},
+    {69, Key::extendedKey(scan::kF3)},
+    {70, Key::extendedKey(scan::kF4)},
+    {71, Key::extendedKey(scan::kF5)},
+    {72, Key::extendedKey(scan::kF6)},
+    {73, Key::extendedKey(scan::kF7)},
+    {74, Key::extendedKey(scan::kF8)},
+    {75, Key::extendedKey(scan::kF9)},
+    {76, Key::extendedKey(scan::kHome)},   // khome
+    {77, Key::extendedKey(scan::kIns)},    // kich1
+    {79, Key::extendedKey(scan::kLeft)},   // kcub1
+    {81, Key::extendedKey(scan::kPgDn)},   // knp
+    {82, Key::extendedKey(scan::kPgUp)},   // kpp
+    {83, Key::extendedKey(scan::kRight)},  // kcuf1
+    {87, Key::extendedKey(scan::kUp)},     // kcuu1
+    {148, Key::extendedKey(15)},           // kcbt (Shift+Tab)
+    {164, Key::extendedKey(scan::kEnd)},   // kend
 };
 
 int readShort(std::string_view b, std::size_t at) {
@@ -48,9 +52,12 @@ std::optional<TermInfo> parseTermInfo(std::string_view b) {
     if (b.size() < kHeader) return std::nullopt;
     const int magic = readShort(b, 0);
     int numberSize = 0;
-    if (magic == 0432) numberSize = 2;
-    else if (magic == 01036) numberSize = 4;
-    else return std::nullopt;
+    if (magic == 0432)
+        numberSize = 2;
+    else if (magic == 01036)
+        numberSize = 4;
+    else
+        return std::nullopt;
     const int nameSize = readShort(b, 2), boolCount = readShort(b, 4), numCount = readShort(b, 6);
     const int strCount = readShort(b, 8), tableSize = readShort(b, 10);
     if (nameSize < 0 || boolCount < 0 || numCount < 0 || strCount < 0 || tableSize < 0) return std::nullopt;
@@ -80,7 +87,8 @@ std::optional<TermInfo> parseTermInfo(std::string_view b) {
     return info;
 }
 
-std::vector<std::string> termInfoDirectories(const char* terminfo, const char* home, const char* terminfoDirs) {
+std::vector<std::string> termInfoDirectories(const char* terminfo, const char* home,
+                                             const char* terminfoDirs) {
     std::vector<std::string> dirs;
     const auto systemDirs = [&] {
         for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"})
@@ -93,8 +101,10 @@ std::vector<std::string> termInfoDirectories(const char* terminfo, const char* h
         while (true) {
             const std::size_t colon = list.find(':');
             const std::string_view d = list.substr(0, colon);
-            if (d.empty()) systemDirs();  // an empty entry stands for the system's places
-            else dirs.emplace_back(d);
+            if (d.empty())
+                systemDirs();  // an empty entry stands for the system's places
+            else
+                dirs.emplace_back(d);
             if (colon == std::string_view::npos) break;
             list.remove_prefix(colon + 1);
         }

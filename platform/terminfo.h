@@ -22,7 +22,8 @@ std::optional<TermInfo> parseTermInfo(std::string_view bytes);
 
 // The directories searched for the entry of `term`, in order, from the environment's TERMINFO,
 // HOME/.terminfo and TERMINFO_DIRS and the system's places.
-std::vector<std::string> termInfoDirectories(const char* terminfo, const char* home, const char* terminfoDirs);
+std::vector<std::string> termInfoDirectories(const char* terminfo, const char* home,
+                                             const char* terminfoDirs);
 
 // Looks `term` up in `directories` (as `d/x/name` and `d/78/name`). Nothing when not found.
 std::optional<TermInfo> loadTermInfo(const std::string& term, const std::vector<std::string>& directories);

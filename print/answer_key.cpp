@@ -1,11 +1,10 @@
 #include "print/answer_key.h"
 
-#include "program/record_routines.h"
-
 #include <cstdint>
 
 #include "print/end_of_list.h"
 #include "print/page_heading.h"
+#include "program/record_routines.h"
 #include "quiz/page_layout.h"
 #include "quizfile/record_layout.h"
 

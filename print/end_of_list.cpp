@@ -1,8 +1,8 @@
 #include "print/end_of_list.h"
 
-#include "program/record_routines.h"
-
 #include <string>
+
+#include "program/record_routines.h"
 
 namespace marvent {
 

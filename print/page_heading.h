@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/page_layout.h"
 #include "program/program.h"
+#include "quiz/page_layout.h"
 
 namespace marvent {
 

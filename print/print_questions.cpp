@@ -1,13 +1,12 @@
 #include "print/print_questions.h"
 
-#include "program/record_routines.h"
-
 #include <cstdint>
 
 #include "print/answer_key.h"
 #include "print/end_of_list.h"
 #include "print/heading_setup.h"
 #include "print/page_heading.h"
+#include "program/record_routines.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {

@@ -28,7 +28,7 @@ struct FileAttributes {
 enum class LockKind { Shared, Exclusive };
 
 class File {
-public:
+  public:
     virtual ~File() = default;  // closes the file if still open, ignoring errors
     // Up to `out.size()` bytes from `offset`; `got` is how many the file has there (fewer at its end).
     [[nodiscard]] virtual int readAt(std::uint64_t offset, std::span<char> out, std::size_t& got) = 0;
@@ -45,7 +45,7 @@ public:
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // Opens a regular file for reading and writing, creating it empty when it is missing. A symbolic link
     // whose target is missing is refused (ELOOP): its target is not created.
@@ -56,7 +56,8 @@ public:
     // Opens a file that exists, without creating it (ENOENT when missing), and locks it without waiting:
     // a shared lock for reading only, which many readers hold at once, or an exclusive one for reading and
     // writing, which keeps readers and the console program out. EWOULDBLOCK when the other kind is held.
-    [[nodiscard]] virtual int openExisting(const std::string& name, LockKind lock, std::unique_ptr<File>& file) = 0;
+    [[nodiscard]] virtual int openExisting(const std::string& name, LockKind lock,
+                                           std::unique_ptr<File>& file) = 0;
     // Opens `name` as openExisting does (with `createMissing`, a missing file is created empty, as open
     // does), but waits for the lock instead of refusing: for files that every holder keeps locked only for
     // a moment, such as a results file that many sittings append to.

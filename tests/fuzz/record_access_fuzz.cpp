@@ -108,7 +108,9 @@ std::int16_t recordNumber(std::uint8_t b) {
             }
             case 4: {
                 RecordBuffer b = r.recordBuffer;
-                encodeHeader({n, r.header.headerText, r.header.gradeValue, r.header.studentName, r.header.gradeCount}, b);
+                encodeHeader(
+                    {n, r.header.headerText, r.header.gradeValue, r.header.studentName, r.header.gradeCount},
+                    b);
                 writeHeaderWithoutCheckpoint(r, n);
                 r.console.checkpoint();
                 run.quiz.put(1, b);

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/fatal_error.h"
 #include "codepage/cp437.h"
+#include "console/fatal_error.h"
 #include "platform/renderer.h"
 #include "tests/support/session.h"
 #include "tests/support/vt_model.h"
@@ -27,14 +27,24 @@ using namespace marvent::test;
 
 constexpr std::size_t kMostKeys = 600;
 
-constexpr Key kExtended[14] = {
-    kUp, kDown, kLeft, kRight, Key::extendedKey(scan::kHome), Key::extendedKey(scan::kEnd),
-    Key::extendedKey(scan::kIns), Key::extendedKey(scan::kDel), Key::extendedKey(scan::kPgUp),
-    Key::extendedKey(scan::kPgDn), kF5, kF10, Key::extendedKey(scan::kF1), Key::extendedKey(scan::kCtrlLeft)};
+constexpr Key kExtended[14] = {kUp,
+                               kDown,
+                               kLeft,
+                               kRight,
+                               Key::extendedKey(scan::kHome),
+                               Key::extendedKey(scan::kEnd),
+                               Key::extendedKey(scan::kIns),
+                               Key::extendedKey(scan::kDel),
+                               Key::extendedKey(scan::kPgUp),
+                               Key::extendedKey(scan::kPgDn),
+                               kF5,
+                               kF10,
+                               Key::extendedKey(scan::kF1),
+                               Key::extendedKey(scan::kCtrlLeft)};
 
 bool programFault(std::string_view report) {
-    for (const char* m : {"Unprintable error", "Bad record number", "Bad file name or number", "File already open",
-                          "Overflow", "Illegal function call", "Out of memory"})
+    for (const char* m : {"Unprintable error", "Bad record number", "Bad file name or number",
+                          "File already open", "Overflow", "Illegal function call", "Out of memory"})
         if (report.starts_with(std::string(m) + " in ")) return true;
     return false;
 }
@@ -78,14 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const Key k = b == 0xFF ? kF10 : b >= 0xF0 ? kExtended[b - 0xF0] : Key::character(b);
-        if (busy || b == 0xFF) s.busy(k, static_cast<int>(i % 5));
-        else s.key(k);
+        if (busy || b == 0xFF)
+            s.busy(k, static_cast<int>(i % 5));
+        else
+            s.key(k);
         busy = false;
         ++typed;
     }
     const int status = s.run();
     followScreen(s.screen());
-    if (status != Session::kWaiting && status != exitCode(ProgramExit::Normal) && status != exitCode(ProgramExit::Fatal) && status != exitCode(ProgramExit::Break))
+    if (status != Session::kWaiting && status != exitCode(ProgramExit::Normal) &&
+        status != exitCode(ProgramExit::Fatal) && status != exitCode(ProgramExit::Break))
         std::abort();
     if (programFault(s.program().console.lastReport)) std::abort();
     return 0;

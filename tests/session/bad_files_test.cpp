@@ -34,7 +34,8 @@ TestQuestion question(int n) {
             static_cast<char>('a' + n % 5)};
 }
 // Questions 1 to 3, the end record at 5, and a header naming `named`.
-std::string threeQuestions(std::int16_t named = 5, std::int16_t gradeCount = 0, const std::string& name = "") {
+std::string threeQuestions(std::int16_t named = 5, std::int16_t gradeCount = 0,
+                           const std::string& name = "") {
     return quizFile({question(1), question(2), question(3)},
                     {.named = named, .gradeCount = gradeCount, .studentName = name, .gradeValue = 9});
 }
@@ -47,7 +48,8 @@ std::string everyByteFile() {
         std::string all;
         for (int i = 0; i < 256; ++i) all += static_cast<char>(backwards ? 255 - i : i);
         WorkingSet w;
-        for (int k = 1; k <= 4; ++k) w.line(k) = all.substr(static_cast<std::size_t>(k - 1) * kLineWidth, kLineWidth);
+        for (int k = 1; k <= 4; ++k)
+            w.line(k) = all.substr(static_cast<std::size_t>(k - 1) * kLineWidth, kLineWidth);
         w.line5 = "LINE\r\nFIVE\x1b[2J\x1b"s + "c\x1b]0;T\x07\x0c\x08";
         w.answer = "\x07";
         w.reference = "\x1b\r\n";
@@ -57,8 +59,8 @@ std::string everyByteFile() {
         encodeRecord(w, r);
         return bytesOf(r);
     };
-    return headerRecord(4, 1, "NAME\x1b[31m\r\n\x07\0X"s, 3, "\x1b\r\n\0\xff"s) + record(false) + record(true) +
-           endOfListRecord(4);
+    return headerRecord(4, 1, "NAME\x1b[31m\r\n\x07\0X"s, 3, "\x1b\r\n\0\xff"s) + record(false) +
+           record(true) + endOfListRecord(4);
 }
 // The same file with every byte below 32 of the question lines made a dot: it prints on as many lines.
 std::string everyByteTwin() {
@@ -114,23 +116,34 @@ std::vector<BadFile> badFiles() {
 enum class Act { Append, Edit, Browse, Reset, Print, Sort };
 const char* nameOf(Act a) {
     switch (a) {
-        case Act::Append: return "append";
-        case Act::Edit: return "edit";
-        case Act::Browse: return "browse";
-        case Act::Reset: return "reset";
-        case Act::Print: return "print";
-        case Act::Sort: return "sort";
+        case Act::Append:
+            return "append";
+        case Act::Edit:
+            return "edit";
+        case Act::Browse:
+            return "browse";
+        case Act::Reset:
+            return "reset";
+        case Act::Print:
+            return "print";
+        case Act::Sort:
+            return "sort";
     }
     return "?";
 }
 MenuItem menuItem(Act a) {
     switch (a) {
-        case Act::Append: return MenuItem::Append;
+        case Act::Append:
+            return MenuItem::Append;
         case Act::Edit:
-        case Act::Browse: return MenuItem::Review;
-        case Act::Reset: return MenuItem::ZeroGrades;
-        case Act::Print: return MenuItem::Print;
-        case Act::Sort: return MenuItem::Sort;
+        case Act::Browse:
+            return MenuItem::Review;
+        case Act::Reset:
+            return MenuItem::ZeroGrades;
+        case Act::Print:
+            return MenuItem::Print;
+        case Act::Sort:
+            return MenuItem::Sort;
     }
     return MenuItem::End;
 }
@@ -177,8 +190,10 @@ void drive(Session& s, Act act, Observed& o) {
         }
     } else if (rowHas(s, 22, "EDIT WHICH FIELD (1-9), RETURN TO ESCAPE")) {
         o.questionScreen = true;
-        if (!o.changed) s.type("2").line("CHANGED");
-        else s.key(kEnter);
+        if (!o.changed)
+            s.type("2").line("CHANGED");
+        else
+            s.key(kEnter);
         o.changed = true;
     } else if (rowHas(s, 22, "PRESS RETURN FOR NEXT RECORD, 0 TO ESCAPE")) {
         ++o.recordScreens;
@@ -187,9 +202,12 @@ void drive(Session& s, Act act, Observed& o) {
     } else if (cursorRow.find("START BROWSE AT QUESTION #") != std::string::npos) {
         s.line("");
     } else if (cursorRow.find("EDIT: (QUESTION #") != std::string::npos) {
-        o.lastRecordMessage = o.lastRecordMessage || rowHas(s, 8, "SORRY, THAT IS THE LAST RECORD, TRY ANOTHER ?");
-        if (!o.asked) s.line(act == Act::Browse ? "b" : "1");
-        else s.line("");
+        o.lastRecordMessage =
+            o.lastRecordMessage || rowHas(s, 8, "SORRY, THAT IS THE LAST RECORD, TRY ANOTHER ?");
+        if (!o.asked)
+            s.line(act == Act::Browse ? "b" : "1");
+        else
+            s.line("");
         o.asked = true;
     } else if (rowHas(s, 18, "ENTER TEST SUBJECT BETWEEN | MARKS")) {
         s.line("BAD FILES");
@@ -209,8 +227,8 @@ void watchTerminal(Session& s, Observed& o, Renderer& renderer, VtModel& vt) {
         const Frame frame = Frame::of(screen);
         renderer.render(frame, out);
         vt.feed(out);
-        if (o.lengthReport == false && screen.rowText(10).find("YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH") !=
-                                           std::string::npos)
+        if (o.lengthReport == false &&
+            screen.rowText(10).find("YOU HAVE EXCEEDED THE CURRENT QUIZ FILE LENGTH") != std::string::npos)
             o.lengthReport = true;
         if (!o.terminalProblem.empty()) return;
         if (!vt.problems.empty()) o.terminalProblem = vt.problems.front();
@@ -267,7 +285,8 @@ std::set<int> changedRecords(const std::string& before, const std::string& after
 testing::AssertionResult sameRecord(const std::string& got, const std::string& want) {
     const auto at = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
     if (at.first == got.end() && at.second == want.end()) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the records differ from byte " << (at.first - got.begin()) << " on";
+    return testing::AssertionFailure()
+           << "the records differ from byte " << (at.first - got.begin()) << " on";
 }
 
 bool within(const std::set<int>& changed, const std::set<int>& allowed) {
@@ -310,7 +329,8 @@ int printedQuestions(const std::string& text) {
 }
 
 // The grade record is cleared, the rest of the header as it was: endRecord `named`, headerText as before.
-void expectClearedHeader(const std::string& before, const std::string& after, int named, const std::string& what) {
+void expectClearedHeader(const std::string& before, const std::string& after, int named,
+                         const std::string& what) {
     const HeaderValues old = decodeHeader(bufferOf(recordAt(before, 1)));
     const HeaderValues now = decodeHeader(bufferOf(recordAt(after, 1)));
     EXPECT_EQ(now.endRecord, named) << what;
@@ -419,12 +439,24 @@ TEST(BadFiles, EveryActionOnEveryBadFileEndsAsItShouldAndChangesOnlyWhatItWasAsk
             EXPECT_TRUE(onlyLineEnds(out.printer)) << what;
             EXPECT_EQ(out.otherFiles, std::vector<std::string>{}) << what;
             switch (act) {
-                case Act::Append: checkAppend(f, out, what); break;
-                case Act::Edit: checkEdit(f, out, what); break;
-                case Act::Browse: checkBrowse(f, out, what); break;
-                case Act::Reset: checkReset(f, out, what); break;
-                case Act::Print: checkPrint(f, out, what); break;
-                case Act::Sort: checkSort(f, out, what); break;
+                case Act::Append:
+                    checkAppend(f, out, what);
+                    break;
+                case Act::Edit:
+                    checkEdit(f, out, what);
+                    break;
+                case Act::Browse:
+                    checkBrowse(f, out, what);
+                    break;
+                case Act::Reset:
+                    checkReset(f, out, what);
+                    break;
+                case Act::Print:
+                    checkPrint(f, out, what);
+                    break;
+                case Act::Sort:
+                    checkSort(f, out, what);
+                    break;
             }
         }
     }
@@ -438,7 +470,9 @@ TEST(BadFiles, ControlBytesOfTheQuestionsNeitherEndNorAddPrintedLines) {
     const Outcome withDots = runAction(everyByteTwin(), Act::Print);
     ASSERT_FALSE(withControls.printer.empty());
     EXPECT_EQ(linesOf(withControls.printer).size(), linesOf(withDots.printer).size());
-    EXPECT_NE(withControls.printer.find("LINE\xE2\x99\xAA\xE2\x97\x99" "FIVE"), std::string::npos);  // ♪◙
+    EXPECT_NE(withControls.printer.find("LINE\xE2\x99\xAA\xE2\x97\x99"
+                                        "FIVE"),
+              std::string::npos);  // ♪◙
 }
 
 }  // namespace

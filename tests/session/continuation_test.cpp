@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#include "program/end_program.h"
 #include "menu/main_menu.h"
+#include "program/end_program.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
 namespace {
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
 
 // A stand-in action reached from the menu through the F5 trap: it shows itself and goes back to the menu.
 void tripAction(Program& p) {

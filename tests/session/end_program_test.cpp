@@ -22,10 +22,12 @@ TEST(SignalEnd, TerminateEndsLikeF10WithItsOwnStatus) {
 TEST(SignalEnd, HangupEndsAtOnceWithoutTheClosingScreen) {
     Session s;
     int readingsAtRequest = -1;
-    s.start().then([&](Session& s) {
-        readingsAtRequest = s.clock.readings;
-        s.program().console.traps().requestAction(endOnHangup);
-    }).key(kDown);
+    s.start()
+        .then([&](Session& s) {
+            readingsAtRequest = s.clock.readings;
+            s.program().console.traps().requestAction(endOnHangup);
+        })
+        .key(kDown);
     EXPECT_EQ(s.run(), exitCode(ProgramExit::HungUp));
     EXPECT_EQ(s.clock.readings, readingsAtRequest) << "no pause";
     EXPECT_EQ(s.printer.runs, 1) << "files closed";

@@ -12,9 +12,10 @@ namespace {
 
 TEST(FatalError, MessagesOfTheTableAndUnprintableForOtherCodes) {
     const std::pair<int, const char*> cases[] = {
-        {5, "Illegal function call"}, {24, "Device timeout"}, {61, "Disk full"},        {63, "Bad record number"},
-        {70, "Permission denied"},    {75, "Path/File access error"}, {14, "Out of string space"},
-        {0, "Unprintable error"},     {99, "Unprintable error"},      {-1, "Unprintable error"},
+        {5, "Illegal function call"}, {24, "Device timeout"},    {61, "Disk full"},
+        {63, "Bad record number"},    {70, "Permission denied"}, {75, "Path/File access error"},
+        {14, "Out of string space"},  {0, "Unprintable error"},  {99, "Unprintable error"},
+        {-1, "Unprintable error"},
     };
     for (auto [code, text] : cases) EXPECT_EQ(errorMessage(static_cast<ErrorCode>(code)), text) << code;
 }
@@ -41,7 +42,8 @@ TEST(FatalError, ReportStandsBelowTheCursorDiscardsTypeAheadWaitsForAKeyAndExits
     const std::string head = "Disk full in module MARVENT  at address ";
     ASSERT_EQ(report.substr(0, head.size()), head);
     const std::string address = report.substr(head.size(), 9);
-    for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) EXPECT_TRUE(std::isxdigit(address[i]) && !std::islower(address[i])) << report;
+    for (int i : {0, 1, 2, 3, 5, 6, 7, 8})
+        EXPECT_TRUE(std::isxdigit(address[i]) && !std::islower(address[i])) << report;
     EXPECT_EQ(address[4], ':');
     EXPECT_EQ(report.substr(head.size() + 9), std::string(80 - head.size() - 9, ' '));
     EXPECT_EQ(s.row(8).substr(0, 31), "Hit any key to return to system");

@@ -27,7 +27,7 @@ using Check = std::function<void(Session&)>;
 // with the check `hold` where it has the file open: there the child tells the parent and waits until it
 // is let go. The session is to run out of script in the end.
 class OtherProgram {
-public:
+  public:
     OtherProgram(const fs::path& dir, const std::function<int(Session&, const Check& hold)>& script) {
         if (pipe(ready_) != 0 || pipe(go_) != 0) throw std::runtime_error("pipe failed");
         pid_ = fork();
@@ -60,7 +60,8 @@ public:
     // Lets it go on to the end of its script; 0 when it ended as expected.
     int finish() {
         char b = 'g';
-        if (write(go_[1], &b, 1) != 1) {}  // a child that has ended already reads nothing
+        if (write(go_[1], &b, 1) != 1) {
+        }  // a child that has ended already reads nothing
         close(go_[1]);
         close(ready_[0]);
         int status = 0;
@@ -69,7 +70,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int ready_[2] = {-1, -1};
     int go_[2] = {-1, -1};
@@ -90,12 +91,14 @@ TEST(TwoPrograms, WhileOneAppendsEveryActionOfTheOtherIsRefusedBeforeItWrites) {
         return s.run();
     });
     ASSERT_TRUE(other.holding());
-    for (MenuItem item : {MenuItem::Append, MenuItem::Review, MenuItem::ZeroGrades, MenuItem::Print, MenuItem::Sort}) {
+    for (MenuItem item :
+         {MenuItem::Append, MenuItem::Review, MenuItem::ZeroGrades, MenuItem::Print, MenuItem::Sort}) {
         Session second(first.dir());
         EXPECT_EQ(runMenuItem(second, item), exitCode(ProgramExit::Fatal)) << static_cast<int>(item);
         EXPECT_TRUE(second.program().console.lastReport.starts_with("Permission denied in module MARVENT "))
             << static_cast<int>(item) << ": " << second.program().console.lastReport;
-        EXPECT_NE(second.dump().find("Permission denied in module MARVENT"), std::string::npos) << static_cast<int>(item);
+        EXPECT_NE(second.dump().find("Permission denied in module MARVENT"), std::string::npos)
+            << static_cast<int>(item);
         EXPECT_EQ(first.readFile("QUIZ.DAT"), twoQuestions()) << static_cast<int>(item);
         EXPECT_TRUE(second.files().entries("write ").empty()) << static_cast<int>(item);
         EXPECT_TRUE(second.files().entries("create ").empty()) << static_cast<int>(item);
@@ -106,9 +109,8 @@ TEST(TwoPrograms, WhileOneAppendsEveryActionOfTheOtherIsRefusedBeforeItWrites) {
     const std::string after = first.readFile("QUIZ.DAT");
     ASSERT_EQ(after.size(), 5u * 640);
     EXPECT_EQ(after.substr(3 * 640, 640), questionRecord({"THIRD"}, 'C', 3));
-    first.start().key(kEnter).then([](Session& s) {
-        EXPECT_EQ(s.text(1, 31, 18), "QUESTION NUMBER  4") << s.dump();
-    });
+    first.start().key(kEnter).then(
+        [](Session& s) { EXPECT_EQ(s.text(1, 31, 18), "QUESTION NUMBER  4") << s.dump(); });
     EXPECT_EQ(first.run(), Session::kWaiting);
 }
 

@@ -52,19 +52,21 @@ struct Question {
 std::string baseFile() {
     std::vector<TestQuestion> qs;
     for (int n = 1; n <= kBaseQuestions; ++n)
-        qs.push_back({{"BASE-" + std::to_string(n)}, static_cast<char>('A' + n % 5), static_cast<std::int16_t>(n)});
+        qs.push_back(
+            {{"BASE-" + std::to_string(n)}, static_cast<char>('A' + n % 5), static_cast<std::int16_t>(n)});
     return quizFile(qs);
 }
 std::map<std::string, Question> baseModel() {
     std::map<std::string, Question> m;
-    for (int n = 1; n <= kBaseQuestions; ++n) m["BASE-" + std::to_string(n)] = {"", static_cast<char>('A' + n % 5), n};
+    for (int n = 1; n <= kBaseQuestions; ++n)
+        m["BASE-" + std::to_string(n)] = {"", static_cast<char>('A' + n % 5), n};
     return m;
 }
 
 // ---- The child: a session driven by what it shows, reporting to the harness. ----
 
 class Child {
-public:
+  public:
     Child(int id, int fd) : id_(id), fd_(fd), random_(static_cast<unsigned>(id) * 7919u + 17u) {}
 
     void drive(Session& s) {
@@ -72,7 +74,7 @@ public:
         s.then([this](Session& s) { drive(s); });
     }
 
-private:
+  private:
     void tell(const std::string& line) {
         const std::string l = line + "\n";
         if (::write(fd_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) _exit(3);
@@ -295,7 +297,8 @@ TEST(KillHarness, SigkillAtAnyMomentLosesNoStoredQuestionAndLeavesAFileEveryActi
         home.writeFile("QUIZ.DAT", baseFile());
     }
     std::mt19937_64 random(std::random_device{}());
-    std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    std::uniform_int_distribution<long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
 
     Figures fig;
     const auto started = Clock::now();
@@ -325,7 +328,8 @@ TEST(KillHarness, SigkillAtAnyMomentLosesNoStoredQuestionAndLeavesAFileEveryActi
             ADD_FAILURE() << "after kill " << k << " (under way: " << (flight.kind ? flight.kind : '-') << ")"
                           << problems;
         }
-        if (flight.kind == 'S' && std::filesystem::exists(home.file("QUIZ.DAT.new"))) ++fig.sortCutWhileBuilding;
+        if (flight.kind == 'S' && std::filesystem::exists(home.file("QUIZ.DAT.new")))
+            ++fig.sortCutWhileBuilding;
         if (static_cast<int>(model.size()) > kMostQuestions) {
             home.writeFile("QUIZ.DAT", baseFile());
             model = baseModel();
@@ -334,12 +338,14 @@ TEST(KillHarness, SigkillAtAnyMomentLosesNoStoredQuestionAndLeavesAFileEveryActi
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::printf(
         "%d kills in %.1f s (spread over %.1f ms of a child's life), %d inconsistencies. Under way at the "
-        "kill: append %d (found %d, not yet stored %d), edit %d (found changed %d), reset %d, sort %d (%d with "
+        "kill: append %d (found %d, not yet stored %d), edit %d (found changed %d), reset %d, sort %d (%d "
+        "with "
         "the new file unfinished), nothing %d. Header left naming a question: %d. Files read and repaired: "
         "%d.\n",
         fig.kills, seconds, std::chrono::duration<double, std::milli>(span).count(), fig.inconsistencies,
-        fig.underWay['A'], fig.appendsFound, fig.appendsLost, fig.underWay['E'], fig.editsFound, fig.underWay['R'],
-        fig.underWay['S'], fig.sortCutWhileBuilding, fig.underWay['-'], fig.headerNamingQuestion, fig.repaired);
+        fig.underWay['A'], fig.appendsFound, fig.appendsLost, fig.underWay['E'], fig.editsFound,
+        fig.underWay['R'], fig.underWay['S'], fig.sortCutWhileBuilding, fig.underWay['-'],
+        fig.headerNamingQuestion, fig.repaired);
     RecordProperty("kills", fig.kills);
     RecordProperty("inconsistencies", fig.inconsistencies);
     EXPECT_EQ(fig.inconsistencies, 0);

@@ -58,9 +58,12 @@ void expectColourMenu(Session& s, bool colour, int barItem) {
     } else {
         EXPECT_EQ(s.text(2, 35, 11), std::string(11, ' '));
     }
-    const char* items[] = {" APPEND QUESTIONS AND ANSWERS", " REVIEW OR CHANGE (QUESTION OR ANSWER)",
-                           " ZERO OUT STUDENTS GRADE RECORD", " PRINT TEST AND ANSWER KEY",
-                           " RANDOM SORT THE QUESTION AND ANSWER FILE", " END"};
+    const char* items[] = {" APPEND QUESTIONS AND ANSWERS",
+                           " REVIEW OR CHANGE (QUESTION OR ANSWER)",
+                           " ZERO OUT STUDENTS GRADE RECORD",
+                           " PRINT TEST AND ANSWER KEY",
+                           " RANDOM SORT THE QUESTION AND ANSWER FILE",
+                           " END"};
     for (int i = 0; i < 6; ++i) {
         const int row = 6 + 2 * i;
         std::string item = items[i];

@@ -13,8 +13,8 @@ namespace {
 TEST(PrintAfterSort, NumbersRunInOrderAndMasterNumbersMoveWithTheirQuestions) {
     Session s;
     s.writeFile("QUIZ.DAT", quizFile(numberedQuestions(12)));
-    startAndChoose(s, MenuItem::Sort);           // random sort, then the menu again
-    choose(s, MenuItem::Print).line("");         // print, empty subject
+    startAndChoose(s, MenuItem::Sort);    // random sort, then the menu again
+    choose(s, MenuItem::Print).line("");  // print, empty subject
     std::string test;
     s.then([&](Session& s) { test = s.printer.bytes; });
     s.key(Key::character(' '));

@@ -11,8 +11,8 @@
 
 #include "console/fatal_error.h"
 #include "platform/printer_destination.h"
-#include "tests/support/print_session.h"
 #include "tests/support/pdf_tools.h"
+#include "tests/support/print_session.h"
 
 namespace marvent::test {
 namespace {

@@ -207,7 +207,8 @@ struct OnFullDisk {
     std::string file;
     std::vector<std::string> names;  // what the directory holds afterwards
 };
-OnFullDisk runOnSmallDisk(const char* size, const std::string& file, const std::function<void(Session&)>& script) {
+OnFullDisk runOnSmallDisk(const char* size, const std::string& file,
+                          const std::function<void(Session&)>& script) {
     OnFullDisk result;
     Session outer;
     const std::filesystem::path disk = outer.dir() / "disk";
@@ -226,7 +227,8 @@ OnFullDisk runOnSmallDisk(const char* size, const std::string& file, const std::
             outer.writeFile("REPORT.TXT", std::to_string(status) + " " + s.program().console.lastReport);
             outer.writeFile("RESULT.DAT", s.readFile("QUIZ.DAT"));
             std::string names;
-            for (const auto& e : std::filesystem::directory_iterator(disk)) names += e.path().filename().string() + "\n";
+            for (const auto& e : std::filesystem::directory_iterator(disk))
+                names += e.path().filename().string() + "\n";
             outer.writeFile("NAMES.TXT", names);
         }
         _exit(0);
@@ -258,7 +260,8 @@ TEST(QuizFileErrors, ARealFullDiskEndsTheAppendWithTheQuestionsStoredBeforeItKep
     EXPECT_LT(end, 42);  // the disk was full before the last question
     ASSERT_GE(f.size(), static_cast<std::size_t>(end) * 640);
     for (int q = 1; q <= end - 2; ++q)
-        EXPECT_EQ(recordAt(f, q + 1), questionRecord({"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q)))
+        EXPECT_EQ(recordAt(f, q + 1),
+                  questionRecord({"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q)))
             << q;
     EXPECT_EQ(recordAt(f, end).substr(0, 79), "0" + std::string(78, ' '));
 }
@@ -266,11 +269,11 @@ TEST(QuizFileErrors, ARealFullDiskEndsTheAppendWithTheQuestionsStoredBeforeItKep
 // Forty questions fill 7 of the 16 pages; Q.DAT takes 7 more, and the new QUIZ.DAT does not fit beside.
 TEST(QuizFileErrors, ARealFullDiskEndsTheSortWithTheFileAsItWas) {
     std::vector<TestQuestion> qs;
-    for (int q = 1; q <= 40; ++q) qs.push_back({{"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q)});
+    for (int q = 1; q <= 40; ++q)
+        qs.push_back({{"Q" + std::to_string(q)}, 'A', static_cast<std::int16_t>(q)});
     const std::string file = quizFile(qs);
-    const OnFullDisk r = runOnSmallDisk("64k", file, [](Session& s) {
-        startAndChoose(s, MenuItem::Sort).key(kEnter);
-    });
+    const OnFullDisk r =
+        runOnSmallDisk("64k", file, [](Session& s) { startAndChoose(s, MenuItem::Sort).key(kEnter); });
     if (!r.mounted) GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root and mount)";
     EXPECT_TRUE(r.report.starts_with("1 Disk full in module MARVENT ")) << r.report;
     EXPECT_TRUE(r.file == file);
@@ -282,13 +285,14 @@ TEST(QuizFileErrors, ARealFullDiskEndsTheSortWithTheFileAsItWas) {
 // is open to all: the sort ends in the report with the file as it was.
 TEST(QuizFileErrors, AScratchFileThatCannotBeCreatedEndsTheSortWithPermissionDenied) {
     Session s;
-    const std::string file = headerRecord(4) + questionRecord({"Q1"}, 'A', 1) + questionRecord({"Q2"}, 'B', 2) +
-                             endOfListRecord(4);
+    const std::string file = headerRecord(4) + questionRecord({"Q1"}, 'A', 1) +
+                             questionRecord({"Q2"}, 'B', 2) + endOfListRecord(4);
     s.writeFile("QUIZ.DAT", file);
     ASSERT_EQ(chmod(s.file("QUIZ.DAT").c_str(), 0666), 0);
     ASSERT_EQ(chmod(s.dir().c_str(), 0755), 0);
     if (geteuid() == 0) {
-        EXPECT_EQ(asUnprivilegedUser([&] { return reportAs(s, shuffleQuestionFile, "Permission denied"); }), 0);
+        EXPECT_EQ(asUnprivilegedUser([&] { return reportAs(s, shuffleQuestionFile, "Permission denied"); }),
+                  0);
     } else {
         s.files().fail(FileOp::Open, "Q.DAT", EACCES);
         expectReport(s, shuffleQuestionFile, "Permission denied");

@@ -1,13 +1,14 @@
 // The record routines on QUIZ.DAT (program/records.h, program/record_routines.h), run inside whole
 // program sessions: what they read, what bytes they write, where they continue, and when the writes reach
 // the disk.
+#include "program/record_routines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/fatal_error.h"
 #include "program/end_program.h"
-#include "program/record_routines.h"
 #include "tests/support/menu.h"
 #include "tests/support/session.h"
 

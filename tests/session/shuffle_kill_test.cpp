@@ -13,8 +13,8 @@
 #include <random>
 #include <thread>
 
-#include "tests/support/sort_fixture.h"
 #include "tests/support/session.h"
+#include "tests/support/sort_fixture.h"
 
 namespace marvent::test {
 namespace {

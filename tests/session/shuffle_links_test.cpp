@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "tests/support/sort_fixture.h"
 #include "tests/support/session.h"
+#include "tests/support/sort_fixture.h"
 
 namespace marvent::test {
 namespace {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "quizfile/record_layout.h"
 #include "program/end_program.h"
+#include "quizfile/record_layout.h"
 #include "sort/shuffle_plan.h"
-#include "tests/support/sort_fixture.h"
 #include "tests/support/menu.h"
 #include "tests/support/session.h"
+#include "tests/support/sort_fixture.h"
 
 namespace marvent::test {
 namespace {

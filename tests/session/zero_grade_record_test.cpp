@@ -91,16 +91,15 @@ TEST(ZeroGradeRecord, ASecondResetCopiesTheClearedHeaderIntoTheEndRecord) {
     const std::string before = gradedFile();
     s.writeFile("QUIZ.DAT", before);
     std::string afterFirst;
-    resetGrades(s.start())
-        .then([&](Session& s) { afterFirst = s.readFile("QUIZ.DAT"); });
+    resetGrades(s.start()).then([&](Session& s) { afterFirst = s.readFile("QUIZ.DAT"); });
     resetGrades(s).then([&](Session& s) {
-            EXPECT_TRUE(showsMainMenu(s));
-            const std::string after = s.readFile("QUIZ.DAT");
-            EXPECT_EQ(recordAt(after, 1), recordAt(afterFirst, 1));
-            EXPECT_EQ(recordAt(after, 5), rewrittenEndRecord(recordAt(afterFirst, 1)));
-            EXPECT_EQ(after.substr(640, 3 * 640), before.substr(640, 3 * 640));
-            EXPECT_EQ(after.find("JANE"), std::string::npos);
-        });
+        EXPECT_TRUE(showsMainMenu(s));
+        const std::string after = s.readFile("QUIZ.DAT");
+        EXPECT_EQ(recordAt(after, 1), recordAt(afterFirst, 1));
+        EXPECT_EQ(recordAt(after, 5), rewrittenEndRecord(recordAt(afterFirst, 1)));
+        EXPECT_EQ(after.substr(640, 3 * 640), before.substr(640, 3 * 640));
+        EXPECT_EQ(after.find("JANE"), std::string::npos);
+    });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }
 

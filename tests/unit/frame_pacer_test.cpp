@@ -20,13 +20,15 @@ TEST(FramePacer, CallsOnceAPeriodAfterEachArming) {
     const auto armed = std::chrono::steady_clock::now();
     pacer.arm();
     pacer.arm();  // already armed: still one call
-    while (calls.load() == 0 && std::chrono::steady_clock::now() - armed < 2s) std::this_thread::sleep_for(1ms);
+    while (calls.load() == 0 && std::chrono::steady_clock::now() - armed < 2s)
+        std::this_thread::sleep_for(1ms);
     EXPECT_GE(std::chrono::steady_clock::now() - armed, 5ms);
     std::this_thread::sleep_for(40ms);
     EXPECT_EQ(calls.load(), 1);
 
     pacer.arm();
-    while (calls.load() == 1 && std::chrono::steady_clock::now() - armed < 4s) std::this_thread::sleep_for(1ms);
+    while (calls.load() == 1 && std::chrono::steady_clock::now() - armed < 4s)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(calls.load(), 2);
 }
 

@@ -9,8 +9,12 @@ namespace marvent {
 namespace {
 
 int fired = 0;
-void handlerA(Program&) { fired = 1; }
-void handlerB(Program&) { fired = 2; }
+void handlerA(Program&) {
+    fired = 1;
+}
+void handlerB(Program&) {
+    fired = 2;
+}
 
 constexpr Key kF5 = Key::extendedKey(scan::kF5);
 constexpr Key kF10 = Key::extendedKey(scan::kF10);

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PosixFileSystemTest : public ::testing::Test {
-protected:
+  protected:
     PosixFileSystemTest() {
         std::string pattern = (fs::temp_directory_path() / "marvent-fs-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -223,7 +223,8 @@ TEST_F(PosixFileSystemTest, ALockedFileIsRefusedToAnotherProcessUntilItsHolderHa
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::unique_ptr<File> quiz, fresh;
-        if (files->openLocked("QUIZ.DAT", quiz) != 0 || files->createNew("QUIZ.DAT.new", fresh) != 0) _exit(10);
+        if (files->openLocked("QUIZ.DAT", quiz) != 0 || files->createNew("QUIZ.DAT.new", fresh) != 0)
+            _exit(10);
         char b = 'r';
         if (write(ready[1], &b, 1) != 1 || read(go[0], &b, 1) != 1) _exit(11);
         _exit(0);

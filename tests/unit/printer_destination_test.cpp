@@ -5,12 +5,11 @@
 #include "platform/printer_destination.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PrinterDestinationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         signal(SIGPIPE, SIG_IGN);  // as the program does: a command that stops reading is a write error
         std::string pattern = (fs::temp_directory_path() / "marvent-printer-XXXXXX").string();
@@ -48,7 +47,8 @@ TEST_F(PrinterDestinationTest, AFileGetsUtf8WithCrLfAndNoRawControlCodes) {
     EXPECT_EQ(p.lineEnd(), ErrorCode::None);
     EXPECT_EQ(p.write(std::string("\x01\x09\x0c\x00|", 5)), ErrorCode::None);
     EXPECT_EQ(p.lineEnd(), ErrorCode::None);
-    EXPECT_EQ(p.write("x\ry\n\r\n"), ErrorCode::None);  // CR and LF of the printed text are characters, a pair too
+    EXPECT_EQ(p.write("x\ry\n\r\n"),
+              ErrorCode::None);  // CR and LF of the printed text are characters, a pair too
     EXPECT_EQ(p.finishRun(), ErrorCode::None);
     EXPECT_EQ(contents(dir / "out.txt"),
               "A\xE2\x94\x80\xE2\x94\x82\r\n"
@@ -85,8 +85,9 @@ TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_directory(dir / "folder.pdf");
     for (const std::string& destination :
-         {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(), std::string("/dev/tty"),
-          std::string("|"), std::string("|   "), (dir / "missing" / "out.pdf").string(), (dir / "folder.pdf").string()}) {
+         {(dir / "missing" / "out.txt").string(), dir.string(), (dir / "fifo").string(),
+          std::string("/dev/tty"), std::string("|"), std::string("|   "),
+          (dir / "missing" / "out.pdf").string(), (dir / "folder.pdf").string()}) {
         PrinterDestination p(destination);
         EXPECT_EQ(p.write("x"), ErrorCode::DeviceUnavailable) << destination;
         EXPECT_EQ(p.write("y"), ErrorCode::None) << "reported once: " << destination;

@@ -50,7 +50,8 @@ std::string differences(const VtModel& vt, const Frame& f, int rows, int columns
 }
 
 struct Rig {
-    Rig(int rows, int columns, bool bce) : rows(rows), columns(columns), vt(rows, columns, bce), renderer(bce) {
+    Rig(int rows, int columns, bool bce)
+        : rows(rows), columns(columns), vt(rows, columns, bce), renderer(bce) {
         renderer.resize(rows, columns);
     }
     std::string render(const Frame& f) {
@@ -104,7 +105,8 @@ TEST(Renderer, TheTerminalAlwaysEndsUpShowingTheFrame) {
     };
     for (bool bce : {true, false}) {
         for (Size size : {Size{25, 80}, Size{30, 100}, Size{26, 81}}) {
-            SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns) + (bce ? " bce" : ""));
+            SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns) +
+                         (bce ? " bce" : ""));
             std::mt19937 rng(42);
             const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
             Rig rig(size.rows, size.columns, bce);
@@ -113,7 +115,8 @@ TEST(Renderer, TheTerminalAlwaysEndsUpShowingTheFrame) {
                 const int kind = pick(10);
                 if (kind < 6) {  // a run of text in one colour
                     const int r = 1 + pick(kRows), c = 1 + pick(kColumns), n = 1 + pick(40);
-                    const auto fg = static_cast<std::uint8_t>(pick(16)), bg = static_cast<std::uint8_t>(pick(8));
+                    const auto fg = static_cast<std::uint8_t>(pick(16)),
+                               bg = static_cast<std::uint8_t>(pick(8));
                     for (int i = 0; i < n && c + i <= kColumns; ++i)
                         f.at(r, c + i) = Cell{static_cast<std::uint8_t>(pick(4) ? pick(256) : ' '), fg, bg};
                 } else if (kind < 8) {  // scattered cells
@@ -168,7 +171,8 @@ TEST(Renderer, SendsAColourSequenceOnlyWhereTheColoursChange) {
     // A bar: black on white over blanks and text, then the cursor to the next row.
     const std::string text = " APPEND";
     for (int c = 24; c <= 65; ++c)
-        f.at(6, c) = Cell{static_cast<std::uint8_t>(c - 24 < static_cast<int>(text.size()) ? text[c - 24] : ' '), 0, 7};
+        f.at(6, c) = Cell{
+            static_cast<std::uint8_t>(c - 24 < static_cast<int>(text.size()) ? text[c - 24] : ' '), 0, 7};
     f.cursorRow = 7, f.cursorColumn = 1;
     const std::string out = rig.render(f);
     EXPECT_EQ(out, "\x1b[6;24H\x1b[30;47m APPEND" + std::string(35, ' ') + "\r\n") << out;
@@ -275,10 +279,12 @@ TEST(CursorMoves, TakesTheShortestForm) {
         const char* bytes;
     };
     const Case cases[] = {
-        {0, 0, 1, 1, "\x1b[H"},        {0, 0, 7, 1, "\x1b[7H"},      {0, 0, 7, 30, "\x1b[7;30H"},
-        {5, 5, 5, 6, "\x1b[C"},        {5, 5, 5, 25, "\x1b[20C"},    {5, 5, 5, 3, "\b\b"},
-        {5, 50, 5, 1, "\r"},    {5, 90, 5, 5, "\x1b[5G"},     {5, 7, 6, 1, "\r\n"},
-        {5, 7, 6, 7, "\n"},            {5, 7, 4, 7, "\x1bM"},   {5, 7, 20, 7, "\x1b[15B"},
+        {0, 0, 1, 1, "\x1b[H"},        {0, 0, 7, 1, "\x1b[7H"},
+        {0, 0, 7, 30, "\x1b[7;30H"},   {5, 5, 5, 6, "\x1b[C"},
+        {5, 5, 5, 25, "\x1b[20C"},     {5, 5, 5, 3, "\b\b"},
+        {5, 50, 5, 1, "\r"},           {5, 90, 5, 5, "\x1b[5G"},
+        {5, 7, 6, 1, "\r\n"},          {5, 7, 6, 7, "\n"},
+        {5, 7, 4, 7, "\x1bM"},         {5, 7, 20, 7, "\x1b[15B"},
         {20, 66, 8, 24, "\x1b[8;24H"}, {6, 66, 8, 60, "\n\n\x1b[6D"},
     };
     for (const Case& c : cases)

@@ -117,7 +117,8 @@ TEST(Screen, ColoursApplyOnlyToLaterWrites) {
 
 TEST(Zones, StepsToTheNextFourteenColumnZoneOrEndsTheLine) {
     // (0-based column, blanks or -1 for a line end)
-    const int cases[][2] = {{5, 9}, {0, 14}, {13, 1}, {14, 14}, {42, 14}, {55, 1}, {56, -1}, {60, -1}, {80, -1}};
+    const int cases[][2] = {{5, 9},  {0, 14},  {13, 1},  {14, 14}, {42, 14},
+                            {55, 1}, {56, -1}, {60, -1}, {80, -1}};
     for (auto [pos, blanks] : cases) EXPECT_EQ(zoneStep(pos), blanks) << pos;
 }
 

@@ -17,7 +17,8 @@ void putShort(std::string& b, int v) {
 }
 
 // A compiled entry with the given booleans set and strings by index.
-std::string entry(const std::map<int, bool>& booleans, const std::map<int, std::string>& strings, bool wide = false) {
+std::string entry(const std::map<int, bool>& booleans, const std::map<int, std::string>& strings,
+                  bool wide = false) {
     const std::string names = "test|a test terminal";
     const int boolCount = 38, numCount = 15, strCount = 200;
     std::string table;
@@ -48,7 +49,8 @@ std::string entry(const std::map<int, bool>& booleans, const std::map<int, std::
 
 TEST(TermInfo, ReadsBackColourEraseAndTheKeyStrings) {
     for (bool wide : {false, true}) {
-        const auto info = parseTermInfo(entry({{28, true}}, {{87, "\x1bOA"}, {71, "\x1b[15~"}, {164, "\x1b[4~"}, {55, "\x7f"}}, wide));
+        const auto info = parseTermInfo(
+            entry({{28, true}}, {{87, "\x1bOA"}, {71, "\x1b[15~"}, {164, "\x1b[4~"}, {55, "\x7f"}}, wide));
         ASSERT_TRUE(info.has_value());
         EXPECT_TRUE(info->backColourErase);
         std::map<std::string, Key> keys(info->keys.begin(), info->keys.end());
@@ -78,7 +80,8 @@ TEST(TermInfo, DamagedEntriesGiveNothingOrSkipTheDamage) {
 }
 
 TEST(TermInfo, LooksInTheDirectoriesByFirstLetterAndByHex) {
-    const auto dir = std::filesystem::temp_directory_path() / ("marvent-terminfo-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("marvent-terminfo-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "m");
     std::filesystem::create_directories(dir / "6e");
     std::ofstream(dir / "m" / "mine", std::ios::binary) << entry({{28, true}}, {});
