@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "formats/csv.h"
+#include "formats/input_text.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -37,13 +38,6 @@ std::string_view trim(std::string_view s) {
     const auto b = s.find_first_not_of(" \t");
     if (b == std::string_view::npos) return {};
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 class Reader {
@@ -102,7 +96,7 @@ class Reader {
         index_.fill(-1);
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
             const CsvField& f = header.fields[i];
-            const std::string name = lowered(trim(f.text));
+            const std::string name = asciiLowered(trim(f.text));
             const auto it = std::find(kNames.begin(), kNames.end(), name);
             if (it == kNames.end()) {
                 in_.notes.push_back(

@@ -31,6 +31,10 @@ struct Unstorable {
 // result, which the caller must then not store).
 std::string toFileText(std::string_view utf8, std::vector<Unstorable>& bad);
 
+// `s` with the letters A to Z in lower case, everything else as it is: for names that other tools write
+// in either case (CSV headers, XML words, file name endings).
+std::string asciiLowered(std::string_view s);
+
 // "U+0141 'Ł' cannot be stored in QUIZ.DAT", or "invalid UTF-8" for a malformed byte.
 std::string unstorableMessage(const Unstorable& u);
 

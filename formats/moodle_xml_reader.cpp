@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "formats/html_text.h"
+#include "formats/input_text.h"
 
 namespace marvent {
 
@@ -21,13 +22,6 @@ std::string contentOf(pugi::xml_node node) {
     std::string out;
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-    return out;
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -132,7 +126,7 @@ class Reader {
     }
 
     void multichoice(pugi::xml_node node, ImportedQuestion& q) {
-        const std::string single = lowered(trim(contentOf(node.child("single"))));
+        const std::string single = asciiLowered(trim(contentOf(node.child("single"))));
         if (single == "false" || single == "0")
             q.error(q.place, "several right answers allowed (single is false): a question has exactly one");
         stem(node, q);
@@ -173,7 +167,7 @@ class Reader {
         for (pugi::xml_node a = node.child("answer"); a; a = a.next_sibling("answer")) {
             double f = 0;
             if (!fraction(a, q, f) || std::fabs(f - 100) >= 1e-6) continue;
-            const std::string word = lowered(trim(contentOf(a.child("text"))));
+            const std::string word = asciiLowered(trim(contentOf(a.child("text"))));
             if (word != "true" && word != "false") {
                 q.error(placeOf(a), "a true/false answer is \"true\" or \"false\"");
                 continue;

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "codepage/cp437.h"
+#include "formats/input_text.h"
 #include "formats/mono_font.h"
 
 namespace marvent {
@@ -56,9 +57,7 @@ TextGrid textGrid(const PaperSize& paper, double advance, double height, double 
 
 bool hasPdfExtension(std::string_view name) {
     if (name.size() < 4) return false;
-    std::string end(name.substr(name.size() - 4));
-    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".pdf";
+    return asciiLowered(name.substr(name.size() - 4)) == ".pdf";
 }
 
 std::string pdfDate(std::int64_t seconds) {

@@ -35,13 +35,6 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // A whole number of at most `digits` digits; -1 otherwise.
 int wholeNumber(std::string_view s, std::size_t digits) {
     if (s.empty() || s.size() > digits) return -1;
@@ -106,7 +99,7 @@ class SheetReader {
         bool student = false, version = false;
         std::set<int> positions;
         for (const CsvField& f : rows[0].fields) {
-            const std::string name = lower(trimBlanks(f.text));
+            const std::string name = asciiLowered(trimBlanks(f.text));
             Column c;
             const int position = wholeNumber(name, 5);
             if (name == "student")
