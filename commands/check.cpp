@@ -137,7 +137,7 @@ int runCheck(CommandContext& context, const CheckOptions& options) {
     return exitCode(options.repair ? ExitStatus::ErrorsLeft : ExitStatus::InputFault);
 }
 
-CommandSpec checkCommand() {
+CommandEntry checkCommand() {
     return {"check", kSummary, [](CLI::App& app) {
                 auto options = std::make_shared<CheckOptions>();
                 app.add_option("-f,--file", options->file, "the question file (default QUIZ.DAT)")

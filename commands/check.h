@@ -20,6 +20,6 @@ struct CheckOptions {
 // after --repair.
 int runCheck(CommandContext& context, const CheckOptions& options);
 
-CommandSpec checkCommand();
+CommandEntry checkCommand();
 
 }  // namespace marvent

@@ -10,13 +10,13 @@
 
 namespace marvent {
 
-// Each command's file gives its spec; the list fixes the order of --help.
-const std::vector<CommandSpec>& commandSpecs() {
-    static const std::vector<CommandSpec> specs = {
+// Each command's file gives its entry; the list fixes the order of --help.
+const std::vector<CommandEntry>& commandEntries() {
+    static const std::vector<CommandEntry> entries = {
         importCommand(),   exportCommand(), printCommand(), checkCommand(),
         versionsCommand(), takeCommand(),   gradeCommand(),
     };
-    return specs;
+    return entries;
 }
 
 }  // namespace marvent

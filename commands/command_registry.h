@@ -11,7 +11,7 @@
 
 namespace marvent {
 
-struct CommandSpec {
+struct CommandEntry {
     std::string name;
     std::string summary;
     // Adds the options to `app` (bound to variables it owns) and returns what runs the command.
@@ -19,6 +19,6 @@ struct CommandSpec {
 };
 
 // The commands, in the order --help lists them.
-const std::vector<CommandSpec>& commandSpecs();
+const std::vector<CommandEntry>& commandEntries();
 
 }  // namespace marvent

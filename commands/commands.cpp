@@ -10,42 +10,42 @@
 namespace marvent {
 
 bool isCommandName(std::string_view word) {
-    for (const CommandSpec& spec : commandSpecs())
-        if (spec.name == word) return true;
+    for (const CommandEntry& entry : commandEntries())
+        if (entry.name == word) return true;
     return false;
 }
 
 std::string commandSummaries() {
     std::string out;
-    for (const CommandSpec& spec : commandSpecs()) {
+    for (const CommandEntry& entry : commandEntries()) {
         // The column of the program's own entry, "  marvent      with no command: ...".
-        std::string name = "  marvent " + spec.name + "  ";
+        std::string name = "  marvent " + entry.name + "  ";
         if (name.size() < 15) name.resize(15, ' ');
-        out += name + spec.summary + "\n";
+        out += name + entry.summary + "\n";
     }
     return out;
 }
 
 int runCommand(int argc, const char* const* argv, CommandContext& context) {
-    const CommandSpec* spec = nullptr;
-    for (const CommandSpec& s : commandSpecs())
-        if (argc > 1 && s.name == argv[1]) spec = &s;
+    const CommandEntry* entry = nullptr;
+    for (const CommandEntry& s : commandEntries())
+        if (argc > 1 && s.name == argv[1]) entry = &s;
     Diagnostics diagnostics(context.err);
-    if (!spec) {
+    if (!entry) {
         diagnostics.error("unknown command; see marvent --help");
         return exitCode(ExitStatus::Usage);
     }
-    CLI::App app(spec->summary, "marvent " + spec->name);
+    CLI::App app(entry->summary, "marvent " + entry->name);
     app.set_help_flag("-h,--help", "show this text and exit");
-    auto run = spec->define(app);
+    auto run = entry->define(app);
     try {
         app.parse(argc - 1, argv + 1);
     } catch (const CLI::CallForHelp&) {
         context.out << app.help();
         return exitCode(ExitStatus::Done);
     } catch (const CLI::ParseError& e) {
-        diagnostics.error(spec->name + ": " + e.what());
-        context.err << "Run 'marvent " << spec->name << " --help' for the options.\n";
+        diagnostics.error(entry->name + ": " + e.what());
+        context.err << "Run 'marvent " << entry->name << " --help' for the options.\n";
         return exitCode(ExitStatus::Usage);
     }
     return run(context);

@@ -62,7 +62,7 @@ int runExport(const ExportOptions& o, CommandContext& context) {
 
 }  // namespace
 
-CommandSpec exportCommand() {
+CommandEntry exportCommand() {
     return {
         "export", "write the questions in GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
             auto o = std::make_shared<ExportOptions>();

@@ -6,6 +6,6 @@
 
 namespace marvent {
 
-CommandSpec exportCommand();
+CommandEntry exportCommand();
 
 }  // namespace marvent

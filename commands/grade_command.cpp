@@ -169,7 +169,7 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
 
 }  // namespace
 
-CommandSpec gradeCommand() {
+CommandEntry gradeCommand() {
     return {"grade", "grade a class's answers and see how each question worked", [](CLI::App& app) {
                 auto o = std::make_shared<GradeOptions>();
                 app.add_option("RESPONSES.CSV", o->inputs,

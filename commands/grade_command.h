@@ -5,6 +5,6 @@
 
 namespace marvent {
 
-CommandSpec gradeCommand();
+CommandEntry gradeCommand();
 
 }  // namespace marvent

@@ -192,7 +192,7 @@ int runImport(const ImportOptions& o, CommandContext& context) {
 
 }  // namespace
 
-CommandSpec importCommand() {
+CommandEntry importCommand() {
     return {
         "import", "add questions from GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
             auto o = std::make_shared<ImportOptions>();

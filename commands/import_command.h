@@ -7,6 +7,6 @@
 
 namespace marvent {
 
-CommandSpec importCommand();
+CommandEntry importCommand();
 
 }  // namespace marvent

@@ -81,7 +81,7 @@ std::string printoutText(const std::vector<PrintedPage>& test, const std::vector
     return text;
 }
 
-CommandSpec printCommand() {
+CommandEntry printCommand() {
     return {
         "print", "print the test and its answer key as text or as a PDF",
         [](CLI::App& app) -> std::function<int(CommandContext&)> {

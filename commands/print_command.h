@@ -11,7 +11,7 @@
 
 namespace marvent {
 
-CommandSpec printCommand();
+CommandEntry printCommand();
 
 enum class PrintWhat { Test, Key, Both };
 

@@ -133,7 +133,7 @@ int runTake(CommandContext& context, const TakeOptions& o) {
 
 }  // namespace
 
-CommandSpec takeCommand() {
+CommandEntry takeCommand() {
     return {"take", "a student takes the test at the keyboard; answers to RESULTS.CSV", [](CLI::App& app) {
                 auto o = std::make_shared<TakeOptions>();
                 app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");

@@ -5,6 +5,6 @@
 
 namespace marvent {
 
-CommandSpec takeCommand();
+CommandEntry takeCommand();
 
 }  // namespace marvent

@@ -181,7 +181,7 @@ int run(CommandContext& context, const VersionsOptions& o) {
 
 }  // namespace
 
-CommandSpec versionsCommand() {
+CommandEntry versionsCommand() {
     return {
         "versions", "differently ordered versions of the test, each with its key", [](CLI::App& app) {
             auto o = std::make_shared<VersionsOptions>();

@@ -6,6 +6,6 @@
 
 namespace marvent {
 
-CommandSpec versionsCommand();
+CommandEntry versionsCommand();
 
 }  // namespace marvent
