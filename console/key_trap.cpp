@@ -8,14 +8,9 @@ namespace {
 TrapKey* trapFor(Key key, TrapKey& out) {
     if (!key.extended()) return nullptr;
     switch (scan::functionKeyNumber(key.scan)) {
-        case 5:
-            out = TrapKey::F5;
-            return &out;
-        case 10:
-            out = TrapKey::F10;
-            return &out;
-        default:
-            return nullptr;
+        case 5: out = TrapKey::F5; return &out;
+        case 10: out = TrapKey::F10; return &out;
+        default: return nullptr;
     }
 }
 }  // namespace
@@ -52,16 +47,13 @@ bool KeyTrap::take(Key key) {
     std::lock_guard lock(signal_.mutex);
     Entry& e = entry(which);
     switch (e.state) {
-        case TrapState::Disabled:
-            return false;
+        case TrapState::Disabled: return false;
         case TrapState::Enabled:
             e.pending = true;
             attention_.store(true, std::memory_order_relaxed);
             signal_.changed.notify_all();
             return true;
-        case TrapState::Held:
-            e.remembered = true;
-            return true;
+        case TrapState::Held: e.remembered = true; return true;
     }
     return false;
 }

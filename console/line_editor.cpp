@@ -37,59 +37,34 @@ bool isTypedControl(std::uint8_t c) {
 Command commandFor(Key key) {
     if (key.extended()) {
         switch (key.scan) {
-            case scan::kBreak:
-                return Command::Break;
-            case scan::kLeft:
-                return Command::Left;
-            case scan::kRight:
-                return Command::Right;
-            case scan::kHome:
-                return Command::Home;
-            case scan::kEnd:
-                return Command::End;
-            case scan::kCtrlLeft:
-                return Command::WordLeft;
-            case scan::kCtrlRight:
-                return Command::WordRight;
-            case scan::kCtrlEnd:
-                return Command::EraseToEnd;
-            case scan::kIns:
-                return Command::ToggleMode;
-            case scan::kDel:
-                return Command::Delete;
-            default:
-                return scan::functionKeyNumber(key.scan) != 0 ? Command::Ignore : Command::Refuse;
+            case scan::kBreak: return Command::Break;
+            case scan::kLeft: return Command::Left;
+            case scan::kRight: return Command::Right;
+            case scan::kHome: return Command::Home;
+            case scan::kEnd: return Command::End;
+            case scan::kCtrlLeft: return Command::WordLeft;
+            case scan::kCtrlRight: return Command::WordRight;
+            case scan::kCtrlEnd: return Command::EraseToEnd;
+            case scan::kIns: return Command::ToggleMode;
+            case scan::kDel: return Command::Delete;
+            default: return scan::functionKeyNumber(key.scan) != 0 ? Command::Ignore : Command::Refuse;
         }
     }
     switch (key.ch) {
-        case 2:
-            return Command::WordLeft;  // Ctrl+B
-        case 3:
-            return Command::Break;  // Ctrl+C
-        case 5:
-            return Command::EraseToEnd;  // Ctrl+E
-        case 6:
-            return Command::WordRight;  // Ctrl+F
-        case 8:
-            return Command::Backspace;
-        case 9:
-            return Command::Tab;
-        case 10:
-            return Command::Ignore;  // Ctrl+J
-        case 11:
-            return Command::Home;  // Ctrl+K
-        case 13:
-            return Command::Enter;
-        case 14:
-            return Command::End;  // Ctrl+N
-        case 18:
-            return Command::ToggleMode;  // Ctrl+R
-        case 21:
-            return Command::EraseAll;  // Ctrl+U
-        case 27:
-            return Command::EraseAll;  // Esc
-        default:
-            return key.ch >= 32 || isTypedControl(key.ch) ? Command::Type : Command::Refuse;
+        case 2: return Command::WordLeft;    // Ctrl+B
+        case 3: return Command::Break;       // Ctrl+C
+        case 5: return Command::EraseToEnd;  // Ctrl+E
+        case 6: return Command::WordRight;   // Ctrl+F
+        case 8: return Command::Backspace;
+        case 9: return Command::Tab;
+        case 10: return Command::Ignore;  // Ctrl+J
+        case 11: return Command::Home;    // Ctrl+K
+        case 13: return Command::Enter;
+        case 14: return Command::End;         // Ctrl+N
+        case 18: return Command::ToggleMode;  // Ctrl+R
+        case 21: return Command::EraseAll;    // Ctrl+U
+        case 27: return Command::EraseAll;    // Esc
+        default: return key.ch >= 32 || isTypedControl(key.ch) ? Command::Type : Command::Refuse;
     }
 }
 
@@ -138,18 +113,10 @@ EditOutcome LineBuffer::apply(Key key) {
                 return EditOutcome::Refused;
             }
             break;
-        case Command::Home:
-            pos_ = 0;
-            break;
-        case Command::End:
-            pos_ = text_.size();
-            break;
-        case Command::WordLeft:
-            wordLeft();
-            break;
-        case Command::WordRight:
-            wordRight();
-            break;
+        case Command::Home: pos_ = 0; break;
+        case Command::End: pos_ = text_.size(); break;
+        case Command::WordLeft: wordLeft(); break;
+        case Command::WordRight: wordRight(); break;
         case Command::Backspace:
             // At the start of the text it takes the first character.
             if (pos_ > 0) --pos_;
@@ -158,29 +125,21 @@ EditOutcome LineBuffer::apply(Key key) {
         case Command::Delete:
             if (pos_ < text_.size()) text_.erase(pos_, 1);
             break;
-        case Command::EraseToEnd:
-            text_.resize(pos_);
-            break;
+        case Command::EraseToEnd: text_.resize(pos_); break;
         case Command::EraseAll:
             text_.clear();
             pos_ = 0;
             break;
-        case Command::ToggleMode:
-            inserting_ = !inserting_;
-            break;
+        case Command::ToggleMode: inserting_ = !inserting_; break;
         case Command::Tab:  // blanks up to the next multiple of 8 characters
             do {
                 if (!put(' ')) return EditOutcome::Refused;
             } while (pos_ % 8 != 0);
             break;
-        case Command::Enter:
-            return EditOutcome::Enter;
-        case Command::Break:
-            return EditOutcome::Break;
-        case Command::Ignore:
-            return EditOutcome::Ignored;
-        case Command::Refuse:
-            return EditOutcome::Refused;
+        case Command::Enter: return EditOutcome::Enter;
+        case Command::Break: return EditOutcome::Break;
+        case Command::Ignore: return EditOutcome::Ignored;
+        case Command::Refuse: return EditOutcome::Refused;
     }
     return EditOutcome::Edited;
 }

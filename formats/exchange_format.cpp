@@ -26,16 +26,11 @@ std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name) {
 
 ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes) {
     switch (format) {
-        case ExchangeFormat::Gift:
-            return readGift(bytes);
-        case ExchangeFormat::Aiken:
-            return readAiken(bytes);
-        case ExchangeFormat::MoodleXml:
-            return readMoodleXml(bytes);
-        case ExchangeFormat::Csv:
-            return readCsvQuiz(bytes);
-        case ExchangeFormat::Json:
-            return readJsonQuiz(bytes);
+        case ExchangeFormat::Gift: return readGift(bytes);
+        case ExchangeFormat::Aiken: return readAiken(bytes);
+        case ExchangeFormat::MoodleXml: return readMoodleXml(bytes);
+        case ExchangeFormat::Csv: return readCsvQuiz(bytes);
+        case ExchangeFormat::Json: return readJsonQuiz(bytes);
     }
     return {};
 }
@@ -43,16 +38,11 @@ ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes) {
 std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
                            std::vector<ExportFault>& faults) {
     switch (format) {
-        case ExchangeFormat::Gift:
-            return writeGift(quiz, faults);
-        case ExchangeFormat::Aiken:
-            return writeAiken(quiz, faults);
-        case ExchangeFormat::MoodleXml:
-            return writeMoodleXml(quiz, faults);
-        case ExchangeFormat::Csv:
-            return writeCsvQuiz(quiz, csv, faults);
-        case ExchangeFormat::Json:
-            return writeJsonQuiz(quiz);
+        case ExchangeFormat::Gift: return writeGift(quiz, faults);
+        case ExchangeFormat::Aiken: return writeAiken(quiz, faults);
+        case ExchangeFormat::MoodleXml: return writeMoodleXml(quiz, faults);
+        case ExchangeFormat::Csv: return writeCsvQuiz(quiz, csv, faults);
+        case ExchangeFormat::Json: return writeJsonQuiz(quiz);
     }
     return {};
 }

@@ -330,8 +330,7 @@ class SheetReader {
             return this->fault(at.line, at.field ? columnOf(at.field) : at.column, std::move(message));
         };
         switch (column.role) {
-            case Role::Ignored:
-                return true;
+            case Role::Ignored: return true;
             case Role::Student: {
                 if (text.empty()) return fault("no student name");
                 for (std::size_t i = 0; i < text.size();) {

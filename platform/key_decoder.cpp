@@ -40,26 +40,13 @@ Key functionKey(int n, Mods mods) {
 Key navigationKey(std::uint8_t s, Mods mods) {
     if (mods.ctrl) {
         switch (s) {
-            case scan::kLeft:
-                s = scan::kCtrlLeft;
-                break;
-            case scan::kRight:
-                s = scan::kCtrlRight;
-                break;
-            case scan::kHome:
-                s = scan::kCtrlHome;
-                break;
-            case scan::kEnd:
-                s = scan::kCtrlEnd;
-                break;
-            case scan::kPgUp:
-                s = scan::kCtrlPgUp;
-                break;
-            case scan::kPgDn:
-                s = scan::kCtrlPgDn;
-                break;
-            default:
-                break;
+            case scan::kLeft: s = scan::kCtrlLeft; break;
+            case scan::kRight: s = scan::kCtrlRight; break;
+            case scan::kHome: s = scan::kCtrlHome; break;
+            case scan::kEnd: s = scan::kCtrlEnd; break;
+            case scan::kPgUp: s = scan::kCtrlPgUp; break;
+            case scan::kPgDn: s = scan::kCtrlPgDn; break;
+            default: break;
         }
     }
     return Key::extendedKey(s);
@@ -96,26 +83,13 @@ bool printable(std::uint8_t b) {
 // The keys of the SS3 form (ESC O x), also used for the cursor-key finals of the CSI form.
 bool cursorFinal(char f, std::uint8_t& s) {
     switch (f) {
-        case 'A':
-            s = scan::kUp;
-            return true;
-        case 'B':
-            s = scan::kDown;
-            return true;
-        case 'C':
-            s = scan::kRight;
-            return true;
-        case 'D':
-            s = scan::kLeft;
-            return true;
-        case 'H':
-            s = scan::kHome;
-            return true;
-        case 'F':
-            s = scan::kEnd;
-            return true;
-        default:
-            return false;
+        case 'A': s = scan::kUp; return true;
+        case 'B': s = scan::kDown; return true;
+        case 'C': s = scan::kRight; return true;
+        case 'D': s = scan::kLeft; return true;
+        case 'H': s = scan::kHome; return true;
+        case 'F': s = scan::kEnd; return true;
+        default: return false;
     }
 }
 
@@ -132,27 +106,14 @@ bool ss3Key(char f, int modParameter, Key& key) {
     }
     switch (f) {
         // rxvt's Ctrl+arrows
-        case 'a':
-            key = Key::extendedKey(scan::kUp);
-            return true;
-        case 'b':
-            key = Key::extendedKey(scan::kDown);
-            return true;
-        case 'c':
-            key = Key::extendedKey(scan::kCtrlRight);
-            return true;
-        case 'd':
-            key = Key::extendedKey(scan::kCtrlLeft);
-            return true;
+        case 'a': key = Key::extendedKey(scan::kUp); return true;
+        case 'b': key = Key::extendedKey(scan::kDown); return true;
+        case 'c': key = Key::extendedKey(scan::kCtrlRight); return true;
+        case 'd': key = Key::extendedKey(scan::kCtrlLeft); return true;
         // the keypad in application mode
-        case 'M':
-            key = Key::character('\r');
-            return true;
-        case 'X':
-            key = Key::character('=');
-            return true;
-        default:
-            break;
+        case 'M': key = Key::character('\r'); return true;
+        case 'X': key = Key::character('='); return true;
+        default: break;
     }
     if (f >= 'j' && f <= 'y') {
         static constexpr char kPad[] = "*+,-./0123456789";
@@ -167,27 +128,14 @@ bool ss3Key(char f, int modParameter, Key& key) {
 bool tildeKey(int n, Mods mods, Key& key) {
     switch (n) {
         case 1:
-        case 7:
-            key = navigationKey(scan::kHome, mods);
-            return true;
-        case 2:
-            key = navigationKey(scan::kIns, mods);
-            return true;
-        case 3:
-            key = navigationKey(scan::kDel, mods);
-            return true;
+        case 7: key = navigationKey(scan::kHome, mods); return true;
+        case 2: key = navigationKey(scan::kIns, mods); return true;
+        case 3: key = navigationKey(scan::kDel, mods); return true;
         case 4:
-        case 8:
-            key = navigationKey(scan::kEnd, mods);
-            return true;
-        case 5:
-            key = navigationKey(scan::kPgUp, mods);
-            return true;
-        case 6:
-            key = navigationKey(scan::kPgDn, mods);
-            return true;
-        default:
-            break;
+        case 8: key = navigationKey(scan::kEnd, mods); return true;
+        case 5: key = navigationKey(scan::kPgUp, mods); return true;
+        case 6: key = navigationKey(scan::kPgDn, mods); return true;
+        default: break;
     }
     static constexpr int kF[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21};
     static constexpr int kShiftF[] = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
@@ -238,40 +186,23 @@ bool csiKey(std::string_view parameters, std::string_view intermediates, char fi
     switch (final) {
         case 'P':
         case 'Q':
-        case 'S':
-            key = functionKey(final - 'P' + 1, mods);
-            return true;
+        case 'S': key = functionKey(final - 'P' + 1, mods); return true;
         case 'R':
             if (count == 2 && values[0] != 1) return false;  // a cursor position report
             key = functionKey(3, mods);
             return true;
-        case 'Z':
-            key = Key::extendedKey(kBackTab);
-            return true;
+        case 'Z': key = Key::extendedKey(kBackTab); return true;
         // rxvt's Shift+arrows
-        case 'a':
-            key = Key::extendedKey(scan::kUp);
-            return true;
-        case 'b':
-            key = Key::extendedKey(scan::kDown);
-            return true;
-        case 'c':
-            key = Key::extendedKey(scan::kRight);
-            return true;
-        case 'd':
-            key = Key::extendedKey(scan::kLeft);
-            return true;
-        case '~':
-            return tildeKey(values[0], mods, key);
+        case 'a': key = Key::extendedKey(scan::kUp); return true;
+        case 'b': key = Key::extendedKey(scan::kDown); return true;
+        case 'c': key = Key::extendedKey(scan::kRight); return true;
+        case 'd': key = Key::extendedKey(scan::kLeft); return true;
+        case '~': return tildeKey(values[0], mods, key);
         // rxvt's modified editing and function keys: ^ Ctrl, $ Shift, @ Ctrl+Shift
-        case '^':
-            return tildeKey(values[0], Mods{false, false, true}, key);
-        case '$':
-            return tildeKey(values[0], Mods{true, false, false}, key);
-        case '@':
-            return tildeKey(values[0], Mods{true, false, true}, key);
-        default:
-            return false;
+        case '^': return tildeKey(values[0], Mods{false, false, true}, key);
+        case '$': return tildeKey(values[0], Mods{true, false, false}, key);
+        case '@': return tildeKey(values[0], Mods{true, false, true}, key);
+        default: return false;
     }
 }
 
@@ -422,8 +353,7 @@ void KeyDecoder::resolve(std::vector<KeyEvent>& out, bool final) {
             }
         }
         switch (p.outcome) {
-            case Outcome::Incomplete:
-                return;
+            case Outcome::Incomplete: return;
             case Outcome::TooLong:
                 if (alt) press(Key::character(27));
                 pending_.clear();

@@ -69,14 +69,9 @@ int main(int argc, char** argv) {
     const CommandLine cl = parseCommandLine(argc, argv);
     switch (cl.action) {
         case CommandLine::Help:
-        case CommandLine::Version:
-            std::fputs(cl.text.c_str(), stdout);
-            return 0;
-        case CommandLine::Usage:
-            std::fputs(cl.text.c_str(), stderr);
-            return exitCode(ProgramExit::Usage);
-        case CommandLine::Run:
-            break;
+        case CommandLine::Version: std::fputs(cl.text.c_str(), stdout); return 0;
+        case CommandLine::Usage: std::fputs(cl.text.c_str(), stderr); return exitCode(ProgramExit::Usage);
+        case CommandLine::Run: break;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("marvent: needs a terminal on standard input and output\n", stderr);

@@ -15,11 +15,8 @@ NoticeKeyAction noticeKeyAction(Key key) {
 
 void deliverWhileNoticeShown(Key key, KeyInput& keys, Action emergencyExit) {
     switch (noticeKeyAction(key)) {
-        case NoticeKeyAction::Drop:
-            return;
-        case NoticeKeyAction::Deliver:
-            keys.push(key);
-            return;
+        case NoticeKeyAction::Drop: return;
+        case NoticeKeyAction::Deliver: keys.push(key); return;
         case NoticeKeyAction::EndProgram:
             if (keys.traps().state(TrapKey::F10) == TrapState::Enabled)
                 keys.traps().requestAction(emergencyExit);

@@ -56,9 +56,7 @@ bool TerminalSession::attach(Console& console, Action onTerminate, Action onHang
 
     const auto onSignal = [this, &traps, onTerminate, onHangup](int sig) {
         switch (sig) {
-            case SIGWINCH:
-                display_.resize(terminal_.size());
-                break;
+            case SIGWINCH: display_.resize(terminal_.size()); break;
             case SIGTSTP:
                 terminal_.suspend();
                 raise(SIGSTOP);
@@ -67,12 +65,8 @@ bool TerminalSession::attach(Console& console, Action onTerminate, Action onHang
                 terminal_.resume();
                 display_.repaint();
                 break;
-            case SIGHUP:
-                traps.requestAction(onHangup);
-                break;
-            default:
-                traps.requestAction(onTerminate);
-                break;
+            case SIGHUP: traps.requestAction(onHangup); break;
+            default: traps.requestAction(onTerminate); break;
         }
     };
     input_ = std::make_unique<InputThread>(

@@ -143,8 +143,7 @@ std::string keptReason(const ChoicePlan& plan) {
     const std::string last(
         1, static_cast<char>('A' + std::max<int>(1, static_cast<int>(plan.blocks.size())) - 1));
     switch (plan.kept) {
-        case ChoicesKept::No:
-            return "";
+        case ChoicesKept::No: return "";
         case ChoicesKept::NotRecognised:
             return "no choices recognised (lines \"A. \", \"B. \", ...); its lines keep their order";
         case ChoicesKept::AnswerNotAChoice:

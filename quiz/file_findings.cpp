@@ -229,12 +229,9 @@ class Checker {
 
 std::string_view severityName(Severity s) {
     switch (s) {
-        case Severity::Error:
-            return "error";
-        case Severity::Warning:
-            return "warning";
-        case Severity::Info:
-            break;
+        case Severity::Error: return "error";
+        case Severity::Warning: return "warning";
+        case Severity::Info: break;
     }
     return "info";
 }

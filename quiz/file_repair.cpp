@@ -68,8 +68,7 @@ RepairPlan planRepair(const FileRecords& f) {
                      "removed this record" + partial +
                          ", which holds no text, between the header's end record and the real end");
                 continue;
-            case RecordRole::Question:
-                break;
+            case RecordRole::Question: break;
         }
         RecordBuffer record = bufferOf(f.record(r));
         if (isEndRecord(std::string_view(record.data(), 1)) &&

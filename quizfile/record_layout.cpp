@@ -11,31 +11,18 @@ std::string& WorkingSet::field(int n) {
 
 const std::string& WorkingSet::field(int n) const {
     switch (n) {
-        case 1:
-            return line1;
-        case 2:
-            return line2;
-        case 3:
-            return line3;
-        case 4:
-            return line4;
-        case 5:
-            return line5;
-        case 6:
-            return line6;
-        case 7:
-            return line7;
-        case 8:
-            return line8;
-        case 9:
-            return answer;
-        case 10:
-            return reference;
-        case 11:
-            return masterNumber;
-        default:
-            assert(n == 12);
-            return studentAnswer;
+        case 1: return line1;
+        case 2: return line2;
+        case 3: return line3;
+        case 4: return line4;
+        case 5: return line5;
+        case 6: return line6;
+        case 7: return line7;
+        case 8: return line8;
+        case 9: return answer;
+        case 10: return reference;
+        case 11: return masterNumber;
+        default: assert(n == 12); return studentAnswer;
     }
 }
 

@@ -29,18 +29,14 @@ void chooseQuestion(Program& p) {
     for (;;) {
         const EditEntry entry = editEntryChoice(c.readValue(kEditPrompt, ValueKind::Text).text);
         switch (entry.choice) {
-            case EditChoice::ReturnToMenu:
-                p.records.closeAndReturnToMenu();
-            case EditChoice::Browse:
-                continueIn(browseRecords);
-            case EditChoice::BeyondFile:
-                reportFileLengthExceeded(p);
+            case EditChoice::ReturnToMenu: p.records.closeAndReturnToMenu();
+            case EditChoice::Browse: continueIn(browseRecords);
+            case EditChoice::BeyondFile: reportFileLengthExceeded(p);
             case EditChoice::AskAgain:
                 // Record 1 is the header: it is never opened as a question.
                 askAgain(c);
                 continue;
-            case EditChoice::Record:
-                break;
+            case EditChoice::Record: break;
         }
         // The end record is never offered: the last question is record endRecord - 1.
         if (entry.record > p.header.endRecord - 1) reportFileLengthExceeded(p);

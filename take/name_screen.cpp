@@ -68,13 +68,9 @@ std::string askName(Console& c, const Sitting& s) {
                     c.beep();
                 }
                 break;
-            case EditOutcome::Refused:
-                c.beep();
-                break;
-            case EditOutcome::Ignored:
-                break;
-            case EditOutcome::Break:
-                continueIn(leaveOnBreak);
+            case EditOutcome::Refused: c.beep(); break;
+            case EditOutcome::Ignored: break;
+            case EditOutcome::Break: continueIn(leaveOnBreak);
             case EditOutcome::Enter: {
                 std::string name = trimmed(buffer.text());
                 const std::string_view why = refusal(name);

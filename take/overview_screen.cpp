@@ -108,11 +108,8 @@ OverviewChoice showOverview(Console& c, const Sitting& s) {
                 else
                     c.beep();
                 break;
-            case scan::kHome:
-                return {false, 0};
-            default:
-                c.beep();
-                break;
+            case scan::kHome: return {false, 0};
+            default: c.beep(); break;
         }
     }
 }

@@ -61,18 +61,11 @@ int showQuestion(Console& c, Sitting& s, int at) {
                 c.beep();
                 break;
             case scan::kRight:
-            case scan::kPgDn:
-                return at + 1;
-            case scan::kHome:
-                return 0;
-            case scan::kEnd:
-                return s.questions();
-            case scan::kDel:
-                s.answers[at] = ' ';
-                break;
-            default:
-                c.beep();
-                break;
+            case scan::kPgDn: return at + 1;
+            case scan::kHome: return 0;
+            case scan::kEnd: return s.questions();
+            case scan::kDel: s.answers[at] = ' '; break;
+            default: c.beep(); break;
         }
     }
 }
