@@ -17,6 +17,7 @@
 #include "tests/commands/power_cut_file_system.h"
 #include "tests/commands/quiz_bytes.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 namespace {
@@ -24,11 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TempDir {
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "marvent-check-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
+    TempDir() { path = makeTempDir("marvent-check"); }
     ~TempDir() { fs::remove_all(path); }
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path / name, std::ios::binary) << bytes;

@@ -15,6 +15,7 @@
 
 #include "commands/commands.h"
 #include "quizfile/file_system.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 
@@ -27,9 +28,7 @@ struct CommandResult {
 class CommandDir {
   public:
     CommandDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "marvent-command-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
+        path = makeTempDir("marvent-command");
         files = openWorkingDirectory(path.string());
     }
     ~CommandDir() {

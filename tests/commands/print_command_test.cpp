@@ -13,6 +13,7 @@
 #include "commands/commands.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/print_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 namespace {
@@ -27,9 +28,7 @@ struct Ran {
 class PrintCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "marvent-printcmd-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = makeTempDir("marvent-printcmd");
         files = openWorkingDirectory(dir.string());
     }
     void TearDown() override { fs::remove_all(dir); }

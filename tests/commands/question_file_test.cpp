@@ -12,6 +12,7 @@
 
 #include "commands/output_file.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 namespace {
@@ -21,9 +22,7 @@ namespace fs = std::filesystem;
 class CommandFiles : public ::testing::Test {
   protected:
     CommandFiles() {
-        std::string pattern = (fs::temp_directory_path() / "marvent-commands-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
+        dir = makeTempDir("marvent-commands");
         real = openWorkingDirectory(dir.string());
         files = std::make_unique<FaultyFileSystem>(*real);
         fs::create_directory(dir / "bank");

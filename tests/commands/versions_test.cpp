@@ -16,6 +16,7 @@
 #include "quiz/choices.h"
 #include "quiz/quiz_codec.h"
 #include "tests/support/pdf_tools.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent {
 namespace {
@@ -57,9 +58,7 @@ struct Result {
 class VersionsCommand : public ::testing::Test {
   public:
     VersionsCommand() {
-        std::string pattern = (fs::temp_directory_path() / "marvent-versions-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
+        dir = test::makeTempDir("marvent-versions");
         files = openWorkingDirectory(dir.string());
     }
     ~VersionsCommand() override {

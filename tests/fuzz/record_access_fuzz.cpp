@@ -117,9 +117,7 @@ std::int16_t recordNumber(std::uint8_t b) {
                 check(r.recordBuffer == b);
                 break;
             }
-            case 5:
-                check(recordBeyondEnd(r, n) == run.quiz.beyond(n));
-                break;
+            case 5: check(recordBeyondEnd(r, n) == run.quiz.beyond(n)); break;
             case 6:  // a screen changes a field: text of any length and any bytes
                 r.workingSet.field(1 + static_cast<std::uint8_t>(byte) % kFieldCount) =
                     std::string(static_cast<std::size_t>(n < 0 ? 0 : n % 100), byte);
@@ -184,12 +182,8 @@ std::int16_t recordNumber(std::uint8_t b) {
                 run.quiz.put(1, header);
                 finishQuizFile(r, r.currentRecord);
             }
-            case 13:
-                run.expectedReport = "";
-                r.records.closeAndReturnToMenu();
-            default:
-                r.records.syncFiles();
-                break;
+            case 13: run.expectedReport = ""; r.records.closeAndReturnToMenu();
+            default: r.records.syncFiles(); break;
         }
         check(run.expectedReport.empty());  // a record number below 1 never gets here
     }

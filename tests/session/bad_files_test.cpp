@@ -116,34 +116,23 @@ std::vector<BadFile> badFiles() {
 enum class Act { Append, Edit, Browse, Reset, Print, Sort };
 const char* nameOf(Act a) {
     switch (a) {
-        case Act::Append:
-            return "append";
-        case Act::Edit:
-            return "edit";
-        case Act::Browse:
-            return "browse";
-        case Act::Reset:
-            return "reset";
-        case Act::Print:
-            return "print";
-        case Act::Sort:
-            return "sort";
+        case Act::Append: return "append";
+        case Act::Edit: return "edit";
+        case Act::Browse: return "browse";
+        case Act::Reset: return "reset";
+        case Act::Print: return "print";
+        case Act::Sort: return "sort";
     }
     return "?";
 }
 MenuItem menuItem(Act a) {
     switch (a) {
-        case Act::Append:
-            return MenuItem::Append;
+        case Act::Append: return MenuItem::Append;
         case Act::Edit:
-        case Act::Browse:
-            return MenuItem::Review;
-        case Act::Reset:
-            return MenuItem::ZeroGrades;
-        case Act::Print:
-            return MenuItem::Print;
-        case Act::Sort:
-            return MenuItem::Sort;
+        case Act::Browse: return MenuItem::Review;
+        case Act::Reset: return MenuItem::ZeroGrades;
+        case Act::Print: return MenuItem::Print;
+        case Act::Sort: return MenuItem::Sort;
     }
     return MenuItem::End;
 }
@@ -439,24 +428,12 @@ TEST(BadFiles, EveryActionOnEveryBadFileEndsAsItShouldAndChangesOnlyWhatItWasAsk
             EXPECT_TRUE(onlyLineEnds(out.printer)) << what;
             EXPECT_EQ(out.otherFiles, std::vector<std::string>{}) << what;
             switch (act) {
-                case Act::Append:
-                    checkAppend(f, out, what);
-                    break;
-                case Act::Edit:
-                    checkEdit(f, out, what);
-                    break;
-                case Act::Browse:
-                    checkBrowse(f, out, what);
-                    break;
-                case Act::Reset:
-                    checkReset(f, out, what);
-                    break;
-                case Act::Print:
-                    checkPrint(f, out, what);
-                    break;
-                case Act::Sort:
-                    checkSort(f, out, what);
-                    break;
+                case Act::Append: checkAppend(f, out, what); break;
+                case Act::Edit: checkEdit(f, out, what); break;
+                case Act::Browse: checkBrowse(f, out, what); break;
+                case Act::Reset: checkReset(f, out, what); break;
+                case Act::Print: checkPrint(f, out, what); break;
+                case Act::Sort: checkSort(f, out, what); break;
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "platform/printer_destination.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/print_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 namespace {
@@ -47,9 +48,7 @@ class PrintDestinations : public ::testing::Test {
   protected:
     void SetUp() override {
         signal(SIGPIPE, SIG_IGN);  // as the program does: a command that stops reading is a write error
-        std::string pattern = (fs::temp_directory_path() / "marvent-print-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = makeTempDir("marvent-print");
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string contents(const fs::path& p) {

@@ -94,9 +94,7 @@ TEST(ChooseQuestion, EachEntryLeadsToAQuestionTheBrowseTheReportOrTheMenu) {
                     EXPECT_EQ(reportRow, "");
                     EXPECT_EQ(s.files().entries("read "), std::vector<std::string>{"read QUIZ.DAT 1"});
                     break;
-                case Browse:
-                    expectScreen(s, Rows().put(10, 13, kStartPrompt), 10, 40);
-                    break;
+                case Browse: expectScreen(s, Rows().put(10, 13, kStartPrompt), 10, 40); break;
             }
             EXPECT_EQ(r.records.quizFileOpen(), c.outcome != Report && c.outcome != Menu);
             EXPECT_TRUE(s.files().entries("write ").empty());

@@ -8,6 +8,7 @@
 
 #include "menu/main_menu.h"
 #include "menu/title_screen.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 
@@ -70,9 +71,7 @@ ErrorCode CapturedPrinter::settle() {
 }
 
 Session::Session() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marvent-session-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
+    dir_ = makeTempDir("marvent-session");
     openFiles();
 }
 

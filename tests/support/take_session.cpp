@@ -7,6 +7,7 @@
 
 #include "commands/commands.h"
 #include "quiz/quiz_codec.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 
@@ -116,9 +117,7 @@ int ScriptedHost::beeps() const {
 }
 
 SittingDir::SittingDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marvent-command-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
+    dir_ = makeTempDir("marvent-command");
     real_ = openWorkingDirectory(dir_.string());
     files_ = std::make_unique<FaultyFileSystem>(*real_);
 }

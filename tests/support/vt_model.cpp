@@ -40,30 +40,14 @@ void VtModel::csi(std::string_view params, char final) {
     if (!params.empty()) p.push_back(cur.empty() ? 0 : std::stoi(cur));
     const auto arg = [&](std::size_t i, int def) { return i < p.size() && p[i] != 0 ? p[i] : def; };
     switch (final) {
-        case 'H':
-            row = std::min(arg(0, 1), rows_), column = std::min(arg(1, 1), columns_);
-            break;
-        case 'A':
-            row = std::max(1, row - arg(0, 1));
-            break;
-        case 'B':
-            row = std::min(rows_, row + arg(0, 1));
-            break;
-        case 'C':
-            column = std::min(columns_, column + arg(0, 1));
-            break;
-        case 'D':
-            column = std::max(1, column - arg(0, 1));
-            break;
-        case 'G':
-            column = std::min(columns_, arg(0, 1));
-            break;
-        case 'd':
-            row = std::min(rows_, arg(0, 1));
-            break;
-        case 'K':
-            erase(row, column, row, columns_);
-            break;
+        case 'H': row = std::min(arg(0, 1), rows_), column = std::min(arg(1, 1), columns_); break;
+        case 'A': row = std::max(1, row - arg(0, 1)); break;
+        case 'B': row = std::min(rows_, row + arg(0, 1)); break;
+        case 'C': column = std::min(columns_, column + arg(0, 1)); break;
+        case 'D': column = std::max(1, column - arg(0, 1)); break;
+        case 'G': column = std::min(columns_, arg(0, 1)); break;
+        case 'd': row = std::min(rows_, arg(0, 1)); break;
+        case 'K': erase(row, column, row, columns_); break;
         case 'J':
             if (arg(0, 0) == 2)
                 erase(1, 1, rows_, columns_);
@@ -83,8 +67,7 @@ void VtModel::csi(std::string_view params, char final) {
                     problems.push_back("SGR " + std::to_string(v));
             }
             break;
-        default:
-            problems.push_back("CSI " + std::string(params) + final);
+        default: problems.push_back("CSI " + std::string(params) + final);
     }
 }
 

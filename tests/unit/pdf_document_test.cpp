@@ -15,6 +15,7 @@
 #include "codepage/cp437.h"
 #include "quiz/page_layout.h"
 #include "tests/support/pdf_tools.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent {
 namespace {
@@ -28,11 +29,7 @@ std::string run(const std::string& command) {
 
 class PdfDocumentTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "marvent-pdf-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
+    void SetUp() override { dir = test::makeTempDir("marvent-pdf"); }
     void TearDown() override { fs::remove_all(dir); }
 
     std::string save(const std::string& bytes, const std::string& name = "out.pdf") {

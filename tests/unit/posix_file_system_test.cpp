@@ -11,6 +11,7 @@
 #include <string>
 
 #include "quizfile/file_system.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent {
 namespace {
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 class PosixFileSystemTest : public ::testing::Test {
   protected:
     PosixFileSystemTest() {
-        std::string pattern = (fs::temp_directory_path() / "marvent-fs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
+        dir = test::makeTempDir("marvent-fs");
         files = openWorkingDirectory(dir.string());
     }
     ~PosixFileSystemTest() override {

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "console/fatal_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent {
 namespace {
@@ -27,9 +28,7 @@ class PrinterDestinationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         signal(SIGPIPE, SIG_IGN);  // as the program does: a command that stops reading is a write error
-        std::string pattern = (fs::temp_directory_path() / "marvent-printer-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = test::makeTempDir("marvent-printer");
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string contents(const fs::path& p) {

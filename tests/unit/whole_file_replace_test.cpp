@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 namespace {
@@ -19,9 +20,7 @@ namespace fs = std::filesystem;
 class WholeFileReplaceTest : public ::testing::Test {
   protected:
     WholeFileReplaceTest() {
-        std::string pattern = (fs::temp_directory_path() / "marvent-replace-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
+        dir = makeTempDir("marvent-replace");
         real = openWorkingDirectory(dir.string());
         files = std::make_unique<FaultyFileSystem>(*real);
         fs::create_directory(dir / "bank");
