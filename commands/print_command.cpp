@@ -32,7 +32,8 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
     PdfInfo info;
     if (pdf && !pdfSettings(context, diagnostics, o.subject, info)) return exitCode(ExitStatus::Usage);
 
-    ExitStatus status = ExitStatus::Done;
+    ExitStatus status = checkOutputs(context, diagnostics, {o.output}, {o.file});
+    if (status != ExitStatus::Done) return exitCode(status);
     auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
     if (!q) return exitCode(status);
     const std::vector<Question>& questions = q->quiz.questions;
@@ -42,10 +43,8 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
         o.what == PrintWhat::Test ? std::vector<PrintedPage>{} : layoutKey(questions);
 
     if (!pdf) {
-        const std::string text = printoutText(test, key, o.what);
-        if (!toStdout) return exitCode(writeOutputFile(context, diagnostics, o.output, text));
-        context.out << text;
-        return exitCode(ExitStatus::Done);
+        return exitCode(writeOutputFile(context, diagnostics, toStdout ? "-" : o.output,
+                                        printoutText(test, key, o.what)));
     }
     std::string reason, bytes;
     auto doc = PdfDocument::create(info, reason);

@@ -7,6 +7,7 @@
 
 #include "console/fatal_error.h"
 #include "formats/pdf_document.h"
+#include "quizfile/quiz_file.h"
 
 namespace marvent {
 
@@ -40,6 +41,11 @@ ErrorCode PdfPrintout::open(const std::string& title) {
     struct stat st {};
     if (files_->resolve(path_, target_) != 0) return ErrorCode::DeviceUnavailable;
     if (stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return ErrorCode::DeviceUnavailable;
+    // Never the question file.
+    FileIdentity printout, quiz;
+    if (files_->identify(target_, printout) == 0 && files_->identify(kQuizFileName, quiz) == 0 &&
+        printout.sameFileAs(quiz))
+        return ErrorCode::DeviceUnavailable;
     replace_ = std::make_unique<WholeFileReplace>(*files_);
     if (replace_->start(target_)) {
         replace_.reset();

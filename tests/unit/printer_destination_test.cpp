@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "console/fatal_error.h"
+#include "tests/support/new_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace marvent {
@@ -196,7 +197,7 @@ TEST_F(PrinterDestinationTest, APdfReplacesTheFileALinkNamesAndKeepsItsPermissio
     EXPECT_TRUE(contents(real).starts_with("%PDF-"));
     EXPECT_EQ(fs::status(real).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_FALSE(fs::exists(dir / "real.pdf.new"));
+    EXPECT_FALSE(test::hasNewFile(dir / "real.pdf"));
 }
 
 // Once the test is written, a command that could not start, has failed or has stopped reading is reported
