@@ -8,7 +8,7 @@
 #include "commands/question_file.h"
 #include "commands/subject_option.h"
 #include "formats/input_text.h"
-#include "formats/pdf_document.h"
+#include "formats/pdf_helper.h"
 
 namespace marvent {
 
@@ -48,7 +48,7 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
         return exitCode(ExitStatus::Done);
     }
     std::string reason, bytes;
-    auto doc = PdfDocument::create(info, reason);
+    auto doc = PdfPages::create(info, reason);
     if (doc) {
         doc->addPrintedPages(test);
         doc->addPrintedPages(key);

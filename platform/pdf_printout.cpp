@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "console/fatal_error.h"
-#include "formats/pdf_document.h"
+#include "formats/pdf_helper.h"
 
 namespace marvent {
 
@@ -46,7 +46,11 @@ ErrorCode PdfPrintout::open(const std::string& title) {
         return ErrorCode::DeviceUnavailable;
     }
     std::string reason;
-    doc_ = PdfDocument::create({*paper.paper, title, date}, reason);
+    try {
+        doc_ = PdfPages::create({*paper.paper, title, date}, reason);
+    } catch (const HelperUnavailable&) {
+        doc_.reset();
+    }
     if (!doc_) {
         abandon();
         return ErrorCode::DeviceUnavailable;

@@ -2,7 +2,8 @@
 // ends at the layout's page break and at a new sheet) and set as a PDF. The document goes through the
 // whole-file replace: written beside the named file as NAME.new, synced and renamed over it when the run
 // ends, so a reader never sees half a document; a run ended early (F10) leaves the pages printed so far
-// as a complete PDF.
+// as a complete PDF. The pages are set by the helper marvent-pdf (formats/pdf_helper.h), each sent as it
+// ends; a missing helper is a printer not available, as a missing font is.
 #pragma once
 
 #include <memory>
@@ -16,7 +17,7 @@
 
 namespace marvent {
 
-class PdfDocument;
+class PdfPages;
 
 // Whether the destination `name` is a PDF: a path (not a "|command") ending in ".pdf", any case.
 bool isPdfDestination(std::string_view name);
@@ -45,7 +46,7 @@ class PdfPrintout {
     std::string target_;  // the file the document replaces (symbolic links followed)
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<WholeFileReplace> replace_;
-    std::unique_ptr<PdfDocument> doc_;
+    std::unique_ptr<PdfPages> doc_;
     std::vector<std::string> page_;
     std::string line_;
     bool lineOpen_ = false;
