@@ -35,12 +35,12 @@ ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes) {
 }
 
 std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
-                           std::vector<ExportFault>& faults) {
+                           std::vector<ExportFault>& faults, bool keepLines) {
     switch (format) {
-        case ExchangeFormat::Gift: return writeGift(quiz, faults);
+        case ExchangeFormat::Gift: return writeGift(quiz, faults, keepLines);
         case ExchangeFormat::Aiken: return writeAiken(quiz, faults);
-        case ExchangeFormat::MoodleXml: return writeMoodleXmlInHelper(quiz, faults);
-        case ExchangeFormat::Csv: return writeCsvQuiz(quiz, csv, faults);
+        case ExchangeFormat::MoodleXml: return writeMoodleXmlInHelper(quiz, faults, keepLines);
+        case ExchangeFormat::Csv: return writeCsvQuiz(quiz, csv, faults, keepLines);
         case ExchangeFormat::Json: return writeJsonQuiz(quiz);
     }
     return {};

@@ -21,8 +21,10 @@ const std::vector<std::string>& exchangeFormatNames();
 std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name);
 
 ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes);
-// `csv` is the layout of CSV; the other formats have one layout each.
+// `csv` is the layout of CSV; the other formats have one layout each. The stem lines that the import
+// wrapped are joined again (choiceForm) unless `keepLines`; Aiken joins every stem line, its format has
+// no line break.
 std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
-                           std::vector<ExportFault>& faults);
+                           std::vector<ExportFault>& faults, bool keepLines = false);
 
 }  // namespace marvent

@@ -170,9 +170,11 @@ ImportedInput readMoodleXmlInHelper(std::string_view bytes) {
     return in;
 }
 
-std::string writeMoodleXmlInHelper(const Quiz& quiz, std::vector<ExportFault>& faults) {
+std::string writeMoodleXmlInHelper(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines) {
     std::string text;
-    if (!readExportBytes(helperAnswer({"write"}, questionsBytes(quiz.questions)), text, faults))
+    const std::vector<std::string> arguments =
+        keepLines ? std::vector<std::string>{"write", "keep-lines"} : std::vector<std::string>{"write"};
+    if (!readExportBytes(helperAnswer(arguments, questionsBytes(quiz.questions)), text, faults))
         throw HelperUnavailable("marvent-xml gave a malformed answer");
     return text;
 }

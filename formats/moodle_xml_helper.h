@@ -15,7 +15,7 @@ namespace marvent {
 
 // readMoodleXml and writeMoodleXml in the helper; HelperUnavailable when it is missing or fails.
 ImportedInput readMoodleXmlInHelper(std::string_view bytes);
-std::string writeMoodleXmlInHelper(const Quiz& quiz, std::vector<ExportFault>& faults);
+std::string writeMoodleXmlInHelper(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines);
 
 // Both ends of the wire.
 std::string importedInputBytes(const ImportedInput& input);

@@ -1,6 +1,6 @@
 // marvent-xml: reads or writes Moodle XML for marvent with pugixml (formats/moodle_xml_helper.h).
 //   marvent-xml read    the XML's bytes in, the questions and notes out
-//   marvent-xml write   the questions in, the text and the faults out
+//   marvent-xml write [keep-lines]   the questions in, the text and the faults out
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv) {
     using namespace marvent;
-    const std::string mode = argc == 2 ? argv[1] : "";
+    const std::string mode = argc >= 2 ? argv[1] : "";
+    const bool keepLines = argc == 3 && std::string(argv[2]) == "keep-lines";
     std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     std::string answer;
     if (mode == "read") {
@@ -24,10 +25,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<ExportFault> faults;
-        std::string text = writeMoodleXml(quiz, faults);
+        std::string text = writeMoodleXml(quiz, faults, keepLines);
         answer = exportBytes(text, faults);
     } else {
-        std::fputs("usage: marvent-xml read|write\n", stderr);
+        std::fputs("usage: marvent-xml read | write [keep-lines]\n", stderr);
         return 2;
     }
     std::cout.write(answer.data(), static_cast<std::streamsize>(answer.size()));
