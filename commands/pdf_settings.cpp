@@ -1,8 +1,11 @@
 #include "commands/pdf_settings.h"
 
+#include "formats/pdf_helper.h"
+
 namespace marvent {
 
 bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::string& title, PdfInfo& info) {
+    requirePdfHelper();
     bool ok = true;
     const SystemPaper paper = systemPaperSize(context.environment("PAPERSIZE"));
     if (paper.paper)

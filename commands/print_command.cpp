@@ -8,7 +8,7 @@
 #include "commands/question_file.h"
 #include "commands/subject_option.h"
 #include "formats/input_text.h"
-#include "formats/pdf_document.h"
+#include "formats/pdf_helper.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {
@@ -33,7 +33,7 @@ bool render(const std::string& path, const std::vector<PrintedPage>& test,
     }
     // The title tells the key from the test in a reader's window: "ALGEBRA, KEY".
     if (what == PrintWhat::Key) info.title += info.title.empty() ? "KEY" : ", KEY";
-    auto doc = PdfDocument::create(info, reason);
+    auto doc = PdfPages::create(info, reason);
     if (!doc) return false;
     doc->addPrintedPages(test);
     doc->addPrintedPages(key);

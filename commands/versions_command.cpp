@@ -14,7 +14,7 @@
 #include "commands/question_file.h"
 #include "commands/subject_option.h"
 #include "formats/input_text.h"
-#include "formats/pdf_document.h"
+#include "formats/pdf_helper.h"
 #include "formats/version_keys.h"
 #include "quiz/page_layout.h"
 #include "quiz/random_source.h"
@@ -72,7 +72,7 @@ class VersionFiles {
         // The title tells the files apart in a reader's window: "ALGEBRA, KEY, VERSION 7".
         if (!info.title.empty()) info.title += ", ";
         info.title += (key ? "KEY, VERSION " : "VERSION ") + std::to_string(version);
-        auto doc = PdfDocument::create(info, reason);
+        auto doc = PdfPages::create(info, reason);
         if (!doc) return false;
         doc->addPrintedPages(pages);
         return doc->finish(bytes, reason);

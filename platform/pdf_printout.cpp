@@ -8,7 +8,7 @@
 
 #include "commands/output_file.h"
 #include "console/fatal_error.h"
-#include "formats/pdf_document.h"
+#include "formats/pdf_helper.h"
 #include "quiz/page_layout.h"
 #include "quizfile/quiz_file.h"
 
@@ -49,7 +49,11 @@ ErrorCode PdfPrintout::openPart(Part& part, const std::string& title) {
         return ErrorCode::DeviceUnavailable;
     }
     std::string reason;
-    part.doc = PdfDocument::create({*paper.paper, title, date_}, reason);
+    try {
+        part.doc = PdfPages::create({*paper.paper, title, date_}, reason);
+    } catch (const HelperUnavailable&) {
+        part.doc.reset();
+    }
     return part.doc ? ErrorCode::None : ErrorCode::DeviceUnavailable;
 }
 

@@ -4,7 +4,8 @@
 // "ANSWER KEY", the subject and the date, so that the test's file can be handed out. Each document goes
 // through the whole-file replace: written beside its file as NAME.new, synced and renamed over it when
 // the run ends, so a reader never sees half a document; a run ended early (F10) leaves the pages printed
-// so far as complete PDFs.
+// so far as complete PDFs. The pages are set by the helper marvent-pdf (formats/pdf_helper.h), each sent
+// as it ends; a missing helper is a printer not available, as a missing font is.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@
 
 namespace marvent {
 
-class PdfDocument;
+class PdfPages;
 
 // Whether the destination `name` is a PDF: a path (not a "|command") ending in ".pdf", any case.
 bool isPdfDestination(std::string_view name);
@@ -53,7 +54,7 @@ class PdfPrintout {
         std::string path;    // as named
         std::string target;  // where links lead
         std::unique_ptr<WholeFileReplace> replace;
-        std::unique_ptr<PdfDocument> doc;
+        std::unique_ptr<PdfPages> doc;
     };
     ErrorCode openPart(Part& part, const std::string& title);
     ErrorCode finishPart(Part& part);
