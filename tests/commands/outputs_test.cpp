@@ -102,7 +102,7 @@ TEST(CommandOutputs, EachCaseAsFound) {
          nullptr,
          {"grade", "R.CSV", "--items", "X.pdf", "-o", "X.pdf"},
          2,
-         "X.pdf is another output, X.pdf",
+         "marvent: X.pdf and X.pdf are one file",
          ""},
         {"versions over its question file",
          [](CommandDir& d) { fs::copy_file(d.path / "QUIZ.DAT", d.path / "KEYS.CSV"); },
