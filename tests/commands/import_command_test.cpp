@@ -232,7 +232,8 @@ TEST(ImportCommand, BadInputs) {
         {"aiken", "Q\nA. a\nB. b\nANSWER:\n", "4:1: \"ANSWER:\" is followed by one letter, as \"ANSWER: B\""},
         {"aiken", "Q\nA. a\nB. b\nC. c\nD. d\nE. e\nF. f\nANSWER: A\n",
          "8:1: 6 choices; a question has at most 5"},
-        {"aiken", "Stem Ž\nA. a\nB. b\nANSWER: A\n", "1:6: U+017D 'Ž' cannot be stored in QUIZ.DAT (--fold=letters writes Z)"},
+        {"aiken", "Stem Ž\nA. a\nB. b\nANSWER: A\n",
+         "1:6: U+017D 'Ž' cannot be stored in QUIZ.DAT (--fold=letters writes Z)"},
         // Moodle XML
         {"moodle-xml", "<quiz><question type=\"multichoice\">\n<questiontext><text>Q</text>",
          "2:28: not well-formed XML: Start-end tags mismatch"},
