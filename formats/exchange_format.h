@@ -1,4 +1,5 @@
-// The exchange formats by name, each with its reader and its writer.
+// The exchange formats by name, each with its reader and its writer (Moodle XML's in the helper
+// marvent-xml, formats/moodle_xml_helper.h).
 #pragma once
 
 #include <optional>

@@ -40,6 +40,15 @@ class TextFolding {
     };
     // The characters folded since the last call, in the order of their first fold, and how often.
     std::vector<Folded> takeFolded();
+    // Folds made elsewhere (a reader in a helper), counted as if made here.
+    void addFolded(const Folded& f);
+
+    struct Entry {
+        char32_t code;
+        bool letter;
+        std::string utf8;
+    };
+    std::vector<Entry> knownFolds() const;
 
   private:
     struct Known {
@@ -59,6 +68,13 @@ class TextFolding {
 std::string foldRequest(const std::vector<char32_t>& codes);
 // The folds of a reply learnt into `folding`; false when the reply does not answer `codes`.
 bool learnFoldReply(std::string_view reply, const std::vector<char32_t>& codes, TextFolding& folding);
+
+// A folding carried to a reader in a helper and back: its level and folds there, what it wanted and
+// folded back.
+std::string foldingBytes(const TextFolding& folding);
+bool readFoldingBytes(std::string_view bytes, TextFolding& folding);
+std::string foldUseBytes(TextFolding& folding);  // takes the folded
+bool readFoldUseBytes(std::string_view bytes, TextFolding& folding);
 
 // "14 x U+2019 ’ folded to '": the warning of one character folded.
 std::string foldedMessage(const TextFolding::Folded& f);
