@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/fold_service.h"
 #include "commands/output_directory.h"
 #include "commands/output_file.h"
 #include "commands/output_writer.h"
@@ -30,6 +31,7 @@ struct VersionsOptions {
     std::string seed;
     bool shuffleChoices = false;
     std::string subject;
+    std::string fold;  // --fold: empty, "true" or "letters"
     std::string outputDir;
     bool pdf = false;
 };
@@ -100,7 +102,7 @@ ExitStatus removeHigherVersions(OutputDirectory& dir, Diagnostics& diagnostics, 
 int run(CommandContext& context, const VersionsOptions& o) {
     Diagnostics diagnostics(context.err);
     ExitStatus refused = ExitStatus::Done;
-    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, refused);
+    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, o.fold, refused);
     if (!given) return exitCode(refused);
     const std::string& subject = *given;
     PdfInfo info;
@@ -209,6 +211,7 @@ CommandEntry versionsCommand() {
             app.add_option("--subject", o->subject,
                            "the subject in every page heading (up to 255 characters)")
                 ->option_text("TEXT");
+            addFoldOption(app, o->fold);
             app.add_option("--output-dir", o->outputDir,
                            "where the files go (default: the current directory)")
                 ->option_text("DIR");

@@ -218,8 +218,8 @@ TEST_F(PrintCommand, FaultsAreToldAndNothingIsWritten) {
          {},
          true,
          1,
-         "marvent: --subject:1:2: U+0141 '\xC5\x81' cannot be stored in QUIZ.DAT\n"
-         "marvent: --subject:1:4: U+0009 cannot be stored in QUIZ.DAT\n"},
+         "marvent: --subject:1:2: U+0141 '\xC5\x81' cannot be printed (--fold=letters writes L)\n"
+         "marvent: --subject:1:4: U+0009 cannot be printed\n"},
         {{"--subject", std::string(256, 'S')},
          {},
          true,
