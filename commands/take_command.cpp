@@ -72,7 +72,7 @@ int rightAnswers(const Quiz& quiz, const std::string& answers) {
 }
 
 std::string resultRow(const Sitting& s, int version, int right) {
-    std::vector<std::string> fields = {isoTime(std::time(nullptr)), fileTextToUtf8(s.name),
+    std::vector<std::string> fields = {isoTime(std::time(nullptr)), spreadsheetSafe(fileTextToUtf8(s.name)),
                                        std::to_string(version), std::to_string(right),
                                        std::to_string(s.questions())};
     for (char a : s.answers) fields.push_back(a == ' ' ? "" : std::string(1, a));
