@@ -5,6 +5,7 @@
 #include "commands/grade_command.h"
 #include "commands/import_command.h"
 #include "commands/print_command.h"
+#include "commands/sheet_commands.h"
 #include "commands/take_command.h"
 #include "commands/versions_command.h"
 
@@ -14,7 +15,7 @@ namespace marvent {
 const std::vector<CommandEntry>& commandEntries() {
     static const std::vector<CommandEntry> entries = {
         importCommand(),   exportCommand(), printCommand(), checkCommand(),
-        versionsCommand(), takeCommand(),   gradeCommand(),
+        versionsCommand(), takeCommand(),   gradeCommand(), sheetsCommand(), scanCommand(),
     };
     return entries;
 }

@@ -12,6 +12,7 @@
 #include "menu/main_menu.h"
 #include "menu/title_screen.h"
 #include "platform/command_line.h"
+#include "platform/helper_program.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_console_host.h"
 #include "platform/terminal_session.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
                                *files,
                                [](const std::string& name) { return environment(name.c_str()); },
                                &terminal};
+        context.runHelper = [argv](const std::string& name) { return execHelper(name, argv); };
         const int status = runCommand(argc, argv, context);
         std::cout.flush();
         return std::cout.fail() ? 3 : status;
