@@ -14,8 +14,8 @@ namespace marvent {
 // Each command's file gives its entry; the list fixes the order of --help.
 const std::vector<CommandEntry>& commandEntries() {
     static const std::vector<CommandEntry> entries = {
-        importCommand(),   exportCommand(), printCommand(), checkCommand(),
-        versionsCommand(), takeCommand(),   gradeCommand(), sheetsCommand(), scanCommand(),
+        importCommand(), exportCommand(), printCommand(),  checkCommand(), versionsCommand(),
+        takeCommand(),   gradeCommand(),  sheetsCommand(), scanCommand(),
     };
     return entries;
 }

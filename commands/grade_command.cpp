@@ -21,6 +21,7 @@ struct GradeOptions {
     std::string keys;
     std::string items;
     std::string report;
+    bool acceptFlags = false;
 };
 
 constexpr const char* kGradeHelp =
@@ -31,7 +32,9 @@ constexpr const char* kGradeHelp =
     "question file's own order; every other version takes its positions, right answers and letters from\n"
     "--keys KEYS.CSV of the versions command, which must match the question file's master numbers. An\n"
     "unknown version, an answer beyond the test's questions or a letter outside A to E is an error\n"
-    "FILE:LINE:COL; every error is listed and nothing is written.\n"
+    "FILE:LINE:COL; every error is listed and nothing is written. The RESPONSES.csv of marvent scan may\n"
+    "hold flags (a flags column, answers MULTI or DOUBT): a row with one is refused until they are settled\n"
+    "(marvent scan --fix), or with --accept-flags graded with MULTI and DOUBT as wrong.\n"
     "\n"
     "Standard output: student,version,right,questions,percent for each student. Standard error: a\n"
     "summary (students, mean score, KR-20) and the flagged questions. --items FILE: question,master,\n"
@@ -117,6 +120,7 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
     VersionKeys keys;
     ResponseRules rules;
     rules.positions = static_cast<int>(quiz.questions.size());
+    rules.acceptFlags = o.acceptFlags;
     if (!o.keys.empty()) {
         std::string bytes;
         if ((status = readInput(context, d, o.keys, bytes)) != ExitStatus::Done) return exitCode(status);
@@ -180,6 +184,8 @@ CommandEntry gradeCommand() {
                                "KEYS.CSV of the versions command, for versions other than 0");
                 app.add_option("--items", o->items, "write the item analysis to this CSV file");
                 app.add_option("-o,--output", o->report, "write a report of a few pages to this PDF file");
+                app.add_flag("--accept-flags", o->acceptFlags,
+                             "grade scanned rows with unsettled flags, MULTI and DOUBT as wrong");
                 app.footer(kGradeHelp);
                 return [o](CommandContext& context) { return runGrade(context, *o); };
             }};

@@ -23,8 +23,7 @@ int helperMain(int argc, char** argv,
         return exitCode(ExitStatus::Usage);
     }
     auto files = openWorkingDirectory(".");
-    CommandContext context{std::cin, std::cout, std::cerr, *files,
-                           [](const std::string& name) {
+    CommandContext context{std::cin, std::cout, std::cerr, *files, [](const std::string& name) {
                                const char* v = std::getenv(name.c_str());
                                return std::string(v ? v : "");
                            }};

@@ -14,7 +14,8 @@ namespace marvent {
 namespace {
 
 // The versions of --versions: "all", or numbers joined by commas, each one of `known`.
-bool chooseVersions(Diagnostics& d, const std::string& text, const TestVersions& t, std::vector<int>& chosen) {
+bool chooseVersions(Diagnostics& d, const std::string& text, const TestVersions& t,
+                    std::vector<int>& chosen) {
     if (text == "all") {
         for (const auto& [version, order] : t.orders) chosen.push_back(version);
         return true;

@@ -7,7 +7,7 @@ namespace {
 constexpr double kColumnWidth = 45;
 constexpr double kFirstRow = 96;
 constexpr double kFirstBubble = 13;  // from a column's left edge
-constexpr double kDigitLeft = 10, kDigitPitch = 6, kDigitTop = 45, kDigitRowPitch = 4.6;
+constexpr double kDigitLeft = 10, kDigitPitch = 6, kDigitTop = 44, kDigitRowPitch = 5.0;
 
 }  // namespace
 
@@ -23,7 +23,9 @@ std::vector<Point> qrCorners() {
 }
 
 int sheetPages(int questions) {
-    return questions <= kSheetQuestionsPerPage ? 1 : (questions + kSheetQuestionsPerPage - 1) / kSheetQuestionsPerPage;
+    return questions <= kSheetQuestionsPerPage
+               ? 1
+               : (questions + kSheetQuestionsPerPage - 1) / kSheetQuestionsPerPage;
 }
 
 int firstQuestionOnPage(int page) {

@@ -14,8 +14,8 @@ inline constexpr double kFrameHeight = 250;
 inline constexpr double kMarkSize = 6;  // the side of a solid square corner mark
 
 inline constexpr double kBubbleRadius = 2.0;
-inline constexpr double kChoicePitch = 6.0;   // between the bubbles of a row
-inline constexpr double kRowPitch = 5.25;     // between the rows of a column
+inline constexpr double kChoicePitch = 6.0;  // between the bubbles of a row
+inline constexpr double kRowPitch = 5.25;    // between the rows of a column
 inline constexpr int kRowsPerColumn = 28;
 inline constexpr int kColumnsPerPage = 4;
 inline constexpr int kSheetQuestionsPerPage = kRowsPerColumn * kColumnsPerPage;

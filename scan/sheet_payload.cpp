@@ -64,8 +64,9 @@ std::string testHash(const Quiz& quiz, const VersionOrder& order) {
 
 std::string sheetPayload(const SheetId& id) {
     return std::string(kTag) + " T=" + id.test + " V=" + std::to_string(id.version) +
-           " S=" + std::to_string(id.serial) + " P=" + std::to_string(id.page) + "/" + std::to_string(id.pages) +
-           " Q=" + std::to_string(id.questions) + " D=" + std::to_string(id.digits);
+           " S=" + std::to_string(id.serial) + " P=" + std::to_string(id.page) + "/" +
+           std::to_string(id.pages) + " Q=" + std::to_string(id.questions) +
+           " D=" + std::to_string(id.digits);
 }
 
 std::optional<SheetId> parseSheetPayload(std::string_view text) {

@@ -22,7 +22,8 @@ enum class Align { Left, Centre, Right };
 
 // `text` with its size `size` mm, its box's centre line at `y`: the box as text extractors give it, from
 // the font's ascent to its descent, so that a bubble's letter is centred on the bubble.
-void text(cairo_t* cr, const Place& at, double x, double y, double size, const std::string& text, Align align) {
+void text(cairo_t* cr, const Place& at, double x, double y, double size, const std::string& text,
+          Align align) {
     cairo_set_font_size(cr, at.len(size));
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
@@ -88,13 +89,15 @@ bool drawSheetPage(PdfDocument& document, const SheetPage& page, std::string& er
     const double tx = kQrLeft - 3;
     text(cr, at, tx, 9, 2.6, "test " + id.test, Align::Right);
     text(cr, at, tx, 13, 2.6, "version " + std::to_string(id.version), Align::Right);
-    text(cr, at, tx, 17, 2.6, id.serial ? "sheet " + std::to_string(id.serial) : "sheet to copy", Align::Right);
+    text(cr, at, tx, 17, 2.6, id.serial ? "sheet " + std::to_string(id.serial) : "sheet to copy",
+         Align::Right);
     text(cr, at, tx, 21, 2.6, "page " + std::to_string(id.page) + " of " + std::to_string(id.pages),
          Align::Right);
     text(cr, at, tx, 25, 2.6, std::to_string(id.questions) + " questions", Align::Right);
 
     if (!page.subject.empty()) text(cr, at, 4, 6, 4.2, page.subject, Align::Left);
-    text(cr, at, 4, 12.5, 3.6, id.version ? "Version " + std::to_string(id.version) : "Answer sheet", Align::Left);
+    text(cr, at, 4, 12.5, 3.6, id.version ? "Version " + std::to_string(id.version) : "Answer sheet",
+         Align::Left);
     text(cr, at, 4, 22, 3.2, "Name", Align::Left);
     cairo_set_line_width(cr, at.len(0.3));
     cairo_move_to(cr, at.x(16), at.y(23.5));
