@@ -33,7 +33,8 @@ std::string darknessText(const std::vector<double>& row, char first) {
     std::string text;
     char buf[16];
     for (std::size_t i = 0; i < row.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%s%c %.2f", i ? ", " : "", static_cast<char>(first + i), row[i]);
+        std::snprintf(buf, sizeof buf, "%s%c %.2f", i ? ", " : "", static_cast<char>(first + i),
+                      std::max(0.0, row[i]));
         text += buf;
     }
     return text;
@@ -61,8 +62,8 @@ PageResult decidePage(const cv::Mat& grey, const PageReading& reading) {
             case RowReading::Multi:
             case RowReading::Doubt:
                 r.answers.emplace_back(row.kind == RowReading::Multi ? "MULTI" : "DOUBT");
-                r.flagged.push_back({"q" + std::to_string(first + index), r.answers.back(),
-                                     row.reason + " (" + darknessText(questions[q], 'A') + ")",
+                r.flagged.push_back({"q" + std::to_string(first + index), r.answers.back(), row.reason,
+                                     darknessText(questions[q], 'A'),
                                      crop(grey, reading.frameToImage, questionRow(index))});
                 break;
         }
@@ -99,7 +100,7 @@ PageResult decidePage(const cv::Mat& grey, const PageReading& reading) {
     if (!why.empty()) {
         r.studentDoubt = true;
         r.flagged.push_back(
-            {"student", "DOUBT", why, crop(grey, reading.frameToImage, studentBlock(reading.id.digits))});
+            {"student", "DOUBT", why, "", crop(grey, reading.frameToImage, studentBlock(reading.id.digits))});
     }
     return r;
 }

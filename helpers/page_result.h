@@ -12,10 +12,11 @@
 namespace marvent {
 
 struct Flagged {
-    std::string item;    // "q12", "student"
-    std::string kind;    // "MULTI", "DOUBT"
-    std::string reason;  // in words
-    cv::Mat crop;        // the row as scanned
+    std::string item;     // "q12", "student"
+    std::string kind;     // "MULTI", "DOUBT"
+    std::string reason;   // in words
+    std::string measure;  // each bubble's darkness less the page's blank, "A 0.13, B 0.00, ..."
+    cv::Mat crop;         // the row as scanned
 };
 
 struct PageResult {

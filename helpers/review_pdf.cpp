@@ -61,7 +61,7 @@ bool reviewPdf(const PdfInfo& info, const std::vector<SheetRow>& rows, const std
         for (const Flagged* f : r.review) {
             const double width = f->item == "student" ? 50 * kMm : 110 * kMm;
             const double height = width * f->crop.rows / std::max(1, f->crop.cols);
-            room(height + 16 * kMm);
+            room(height + 20 * kMm);
             any = true;
             cairo_t* cr = doc->context();
             const std::string who = "sheet " + std::to_string(r.serial) + ", version " +
@@ -72,8 +72,9 @@ bool reviewPdf(const PdfInfo& info, const std::vector<SheetRow>& rows, const std
             line(cr, left, y + 5 * kMm, 10,
                  (f->item == "student" ? std::string("student number") : "question " + f->item.substr(1)) +
                      ": " + f->kind + ", " + f->reason);
-            image(cr, f->crop, left, y + 7.5 * kMm, width);
-            y += height + 12 * kMm;
+            if (!f->measure.empty()) line(cr, left, y + 9.5 * kMm, 8, "darkness: " + f->measure);
+            image(cr, f->crop, left, y + 11.5 * kMm, width);
+            y += height + 16 * kMm;
         }
     for (const PageResult& p : pages) {
         if (p.refused.empty()) continue;

@@ -111,6 +111,12 @@ TEST(ScanAccuracy, SeededSheetsReadBackUnderEveryDegradation) {
     for (auto& m : makers) m.join();
     ASSERT_FALSE(failed);
 
+    if (const char* keep = std::getenv("MARVENT_SCAN_KEEP")) {  // the scans kept, to look at
+        std::filesystem::create_directories(keep);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+            std::filesystem::copy(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
     ScanOptions sc;
     sc.scans = files;
     sc.keys = "KEYS.CSV";
