@@ -7,18 +7,19 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "commands/commands.h"
 #include "menu/main_menu.h"
 #include "menu/title_screen.h"
 #include "platform/command_line.h"
-#include "platform/helper_program.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_console_host.h"
 #include "platform/terminal_session.h"
 #include "program/end_program.h"
 #include "program/program.h"
 #include "quizfile/file_system.h"
+#include "quizfile/helper_process.h"
 
 namespace marvent {
 namespace {
@@ -63,7 +64,12 @@ int main(int argc, char** argv) {
                                *files,
                                [](const std::string& name) { return environment(name.c_str()); },
                                &terminal};
-        context.runHelper = [argv](const std::string& name) { return execHelper(name, argv); };
+        context.runHelper = [argc, argv](const std::string& name) {
+            std::cout.flush();
+            const std::string why = execHelper(name, std::vector<std::string>(argv + 1, argv + argc));
+            std::fprintf(stderr, "marvent: %s: %s\n", name.c_str(), why.c_str());
+            return 3;
+        };
         const int status = runCommand(argc, argv, context);
         std::cout.flush();
         return std::cout.fail() ? 3 : status;

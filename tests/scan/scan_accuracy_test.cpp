@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "formats/csv.h"
-#include "helpers/scan_run.h"
-#include "helpers/sheets_run.h"
-#include "helpers/test_versions.h"
+#include "scanwork/scan_run.h"
+#include "scanwork/sheets_run.h"
+#include "scanwork/test_versions.h"
 #include "scan/sheet_geometry.h"
 #include "tests/commands/command_dir.h"
 #include "tests/scan/degrade.h"

@@ -8,8 +8,8 @@
 #include <opencv2/imgproc.hpp>
 #include <regex>
 
-#include "helpers/scan_run.h"
-#include "helpers/sheets_run.h"
+#include "scanwork/scan_run.h"
+#include "scanwork/sheets_run.h"
 #include "scan/bubble_decision.h"
 #include "scan/sheet_geometry.h"
 #include "scan/sheet_payload.h"

@@ -1,4 +1,4 @@
-#include "helpers/page_batch.h"
+#include "scanwork/page_batch.h"
 
 #include <condition_variable>
 #include <deque>

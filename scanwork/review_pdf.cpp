@@ -1,4 +1,4 @@
-#include "helpers/review_pdf.h"
+#include "scanwork/review_pdf.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "helpers/helper_start.h"
+#include "scanwork/helper_start.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "helpers/sheet_rows.h"
+#include "scanwork/sheet_rows.h"
 
 #include <set>
 

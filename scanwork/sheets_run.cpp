@@ -1,13 +1,13 @@
-#include "helpers/sheets_run.h"
+#include "scanwork/sheets_run.h"
 
 #include <charconv>
 
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
-#include "helpers/test_versions.h"
 #include "quiz/choices.h"
 #include "scan/sheet_geometry.h"
 #include "scan/sheet_pdf.h"
+#include "scanwork/test_versions.h"
 
 namespace marvent {
 
@@ -66,7 +66,7 @@ int runSheets(CommandContext& context, const SheetsOptions& o) {
         return exitCode(ExitStatus::Usage);
     }
     PdfInfo info;
-    if (!pdfSettings(context, d, "MARVENT answer sheets", info)) return exitCode(ExitStatus::Usage);
+    if (!pdfPaperAndDate(context, d, "MARVENT answer sheets", info)) return exitCode(ExitStatus::Usage);
     ExitStatus status = ExitStatus::Done;
     auto t = readTestVersions(context, d, o.file, o.keys, status);
     if (!t) return exitCode(status);

@@ -1,4 +1,4 @@
-#include "helpers/test_versions.h"
+#include "scanwork/test_versions.h"
 
 #include "commands/input_file.h"
 #include "commands/question_file.h"

@@ -1,4 +1,4 @@
-#include "helpers/scan_fixes.h"
+#include "scanwork/scan_fixes.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "helpers/scan_run.h"
+#include "scanwork/scan_run.h"
 
 #include <thread>
 
@@ -6,12 +6,12 @@
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
 #include "formats/csv.h"
-#include "helpers/page_batch.h"
-#include "helpers/review_pdf.h"
-#include "helpers/scan_fixes.h"
-#include "helpers/test_versions.h"
 #include "quiz/choices.h"
 #include "scan/sheet_geometry.h"
+#include "scanwork/page_batch.h"
+#include "scanwork/review_pdf.h"
+#include "scanwork/scan_fixes.h"
+#include "scanwork/test_versions.h"
 
 namespace marvent {
 
@@ -73,7 +73,7 @@ int runScan(CommandContext& context, const ScanOptions& o) {
         return exitCode(ExitStatus::Usage);
     }
     PdfInfo info;
-    if (!o.review.empty() && !pdfSettings(context, d, "MARVENT scan review", info))
+    if (!o.review.empty() && !pdfPaperAndDate(context, d, "MARVENT scan review", info))
         return exitCode(ExitStatus::Usage);
     ExitStatus status = ExitStatus::Done;
     auto t = readTestVersions(context, d, o.file, o.keys, status);

@@ -1,8 +1,8 @@
 // marvent-sheets: the work of `marvent sheets`.
 #include <memory>
 
-#include "helpers/helper_start.h"
-#include "helpers/sheets_run.h"
+#include "scanwork/helper_start.h"
+#include "scanwork/sheets_run.h"
 
 int main(int argc, char** argv) {
     using namespace marvent;

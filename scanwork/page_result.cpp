@@ -1,4 +1,4 @@
-#include "helpers/page_result.h"
+#include "scanwork/page_result.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "helpers/page_result.h"
+#include "scanwork/page_result.h"
 
 namespace marvent {
 

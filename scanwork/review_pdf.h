@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/pdf_document.h"
-#include "helpers/sheet_rows.h"
+#include "scanwork/sheet_rows.h"
 
 namespace marvent {
 

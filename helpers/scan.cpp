@@ -1,8 +1,8 @@
 // marvent-scan: the work of `marvent scan`.
 #include <memory>
 
-#include "helpers/helper_start.h"
-#include "helpers/scan_run.h"
+#include "scanwork/helper_start.h"
+#include "scanwork/scan_run.h"
 
 int main(int argc, char** argv) {
     using namespace marvent;
