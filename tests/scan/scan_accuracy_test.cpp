@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "formats/csv.h"
+#include "scan/sheet_geometry.h"
 #include "scanwork/scan_run.h"
 #include "scanwork/sheets_run.h"
 #include "scanwork/test_versions.h"
-#include "scan/sheet_geometry.h"
 #include "tests/commands/command_dir.h"
 #include "tests/scan/degrade.h"
 #include "tests/scan/sheet_filler.h"

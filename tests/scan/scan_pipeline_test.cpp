@@ -8,11 +8,11 @@
 #include <opencv2/imgproc.hpp>
 #include <regex>
 
-#include "scanwork/scan_run.h"
-#include "scanwork/sheets_run.h"
 #include "scan/bubble_decision.h"
 #include "scan/sheet_geometry.h"
 #include "scan/sheet_payload.h"
+#include "scanwork/scan_run.h"
+#include "scanwork/sheets_run.h"
 #include "tests/commands/command_dir.h"
 #include "tests/scan/sheet_filler.h"
 
