@@ -13,6 +13,7 @@
 #include "commands/question_file.h"
 #include "commands/record_sitting.h"
 #include "commands/results_file.h"
+#include "commands/take_sitting.h"
 #include "formats/csv.h"
 #include "quiz/keyed_version.h"
 #include "quiz/random_source.h"
@@ -30,6 +31,7 @@ struct TakeOptions {
     bool showScore = false;
     std::string keys;
     std::string testVersion;  // a number, or "random"
+    SittingTakeOptions sitting;
 };
 
 constexpr const char* kTakeHelp =
@@ -174,41 +176,63 @@ int runTake(CommandContext& context, const TakeOptions& o) {
         ConsoleHost::Ends{leaveOnTerminate, leaveOnHangup, leaveOnF10});
     context.err << log.str();
     if (!handedIn && ended != exitCode(ExitStatus::Usage)) diagnostics.note("take: nothing was handed in");
+    diagnostics.note(
+        "take: for a room of students, make a sitting folder (marvent sitting) and sit it with take "
+        "--sitting "
+        "DIR: the question file holds the key, which every account that can sit the test from it can read");
     return ended;
 }
 
 }  // namespace
 
 CommandEntry takeCommand() {
-    return {"take", "a student takes the test at the keyboard; answers to RESULTS.CSV", [](CLI::App& app) {
-                auto o = std::make_shared<TakeOptions>();
-                app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
-                app.add_option("--results", o->results,
-                               "the results file (default RESULTS.CSV beside the question file)");
-                CLI::Option* record = app.add_flag(
-                    "--record", o->record, "also write the sitting into the question file's grade record");
+    return {
+        "take", "a student takes the test at the keyboard; answers to RESULTS.CSV", [](CLI::App& app) {
+            auto o = std::make_shared<TakeOptions>();
+            CLI::Option* file = app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+            CLI::Option* results = app.add_option(
+                "--results", o->results, "the results file (default RESULTS.CSV beside the question file)");
+            CLI::Option* record = app.add_flag(
+                "--record", o->record, "also write the sitting into the question file's grade record");
+            CLI::Option* replace =
                 app.add_flag("--replace", o->replace, "with --record: replace a grade record already there")
                     ->needs(record);
-                CLI::Option* keys =
-                    app.add_option("--keys", o->keys, "KEYS.CSV of the versions command, for --test-version");
-                app.add_option("--test-version", o->testVersion,
-                               "sit this version of KEYS.CSV, or a version drawn for the sitting (random)")
-                    ->option_text("N|random")
-                    ->check(CLI::Validator(
-                        [](std::string& text) {
-                            return text == "random" ||
-                                           (!text.empty() && text.size() <= 2 &&
-                                            text.find_first_not_of("0123456789") == std::string::npos)
-                                       ? std::string()
-                                       : "a version 0 to 99, or random";
-                        },
-                        "", "version"))
-                    ->needs(keys);
-                app.add_flag("--show-score", o->showScore,
-                             "show the score (\"12 OF 20 RIGHT\") after the hand-in");
-                app.footer(kTakeHelp);
-                return [o](CommandContext& context) { return runTake(context, *o); };
-            }};
+            CLI::Option* keys =
+                app.add_option("--keys", o->keys, "KEYS.CSV of the versions command, for --test-version");
+            app.add_option("--test-version", o->testVersion,
+                           "sit this version of KEYS.CSV, or a version drawn for the sitting (random)")
+                ->option_text("N|random")
+                ->check(CLI::Validator(
+                    [](std::string& text) {
+                        return text == "random" || (!text.empty() && text.size() <= 2 &&
+                                                    text.find_first_not_of("0123456789") == std::string::npos)
+                                   ? std::string()
+                                   : "a version 0 to 99, or random";
+                    },
+                    "", "version"));
+            CLI::Option* score = app.add_flag("--show-score", o->showScore,
+                                              "show the score (\"12 OF 20 RIGHT\") after the hand-in");
+            CLI::Option* sitting =
+                app.add_option("--sitting", o->sitting.dir,
+                               "sit the test from this sitting folder (marvent sitting): no key in reach")
+                    ->option_text("DIR")
+                    ->excludes(file, results, record, replace, keys, score);
+            app.add_flag("--kiosk", o->sitting.kiosk,
+                         "with --sitting: one sitting after another until the teacher's code")
+                ->needs(sitting);
+            app.footer(kTakeHelp);
+            return [o, sitting, keys](CommandContext& context) {
+                if (!o->testVersion.empty() && !*keys && !*sitting) {
+                    context.err << "marvent: take: --test-version needs --keys or --sitting\n";
+                    return exitCode(ExitStatus::Usage);
+                }
+                if (!o->sitting.dir.empty()) {
+                    o->sitting.testVersion = o->testVersion;
+                    return takeFromSitting(context, o->sitting);
+                }
+                return runTake(context, *o);
+            };
+        }};
 }
 
 }  // namespace marvent

@@ -13,6 +13,7 @@
 #include "menu/title_screen.h"
 #include "platform/command_line.h"
 #include "platform/printer_destination.h"
+#include "platform/secret_prompt.h"
 #include "platform/terminal_console_host.h"
 #include "platform/terminal_session.h"
 #include "program/end_program.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
                                *files,
                                [](const std::string& name) { return environment(name.c_str()); },
                                &terminal};
+        context.readSecret = readSecretLine;
         const int status = runCommand(argc, argv, context);
         std::cout.flush();
         return std::cout.fail() ? 3 : status;

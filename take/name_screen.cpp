@@ -54,7 +54,7 @@ bool fits(const std::string& text) {
 
 }  // namespace
 
-std::string askName(Console& c, const Sitting& s) {
+std::string askName(Console& c, const Sitting& s, bool kiosk) {
     drawNameScreen(c, s);
     LineBuffer buffer;
     for (;;) {
@@ -70,7 +70,12 @@ std::string askName(Console& c, const Sitting& s) {
                 break;
             case EditOutcome::Refused: c.beep(); break;
             case EditOutcome::Ignored: break;
-            case EditOutcome::Break: continueIn(leaveOnBreak);
+            case EditOutcome::Break:
+                if (kiosk) {
+                    c.beep();
+                    break;
+                }
+                continueIn(leaveOnBreak);
             case EditOutcome::Enter: {
                 std::string name = trimmed(buffer.text());
                 const std::string_view why = refusal(name);

@@ -8,7 +8,7 @@
 
 namespace marvent {
 
-// The name as typed, without blanks at either end.
-std::string askName(Console& c, const Sitting& s);
+// The name as typed, without blanks at either end. Ctrl+C leaves (exit status 130), but not a kiosk.
+std::string askName(Console& c, const Sitting& s, bool kiosk = false);
 
 }  // namespace marvent
