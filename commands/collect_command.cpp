@@ -241,7 +241,7 @@ int run(CommandContext& context, const CollectOptions& o) {
 
 CommandEntry collectCommand() {
     return {
-        "collect", "gather a sitting folder's hand-ins into RESULTS.CSV for grade", [](CLI::App& app) {
+        "collect", "gather a sitting's hand-ins into RESULTS.CSV for grade", [](CLI::App& app) {
             auto o = std::make_shared<CollectOptions>();
             app.add_option("DIR", o->dir, "the sitting folder (marvent sitting)")->required();
             app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");

@@ -158,8 +158,7 @@ int run(CommandContext& context, const SittingOptions& o) {
 }  // namespace
 
 CommandEntry sittingCommand() {
-    return {"sitting", "make the folder a room of students sits the test from, with no key in it",
-            [](CLI::App& app) {
+    return {"sitting", "make the folder a room sits the test from, no key in it", [](CLI::App& app) {
                 auto o = std::make_shared<SittingOptions>();
                 app.add_option("DIR", o->dir, "the new sitting folder")->required();
                 app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");

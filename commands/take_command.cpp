@@ -60,6 +60,20 @@ constexpr const char* kTakeHelp =
     "already (unless --replace) or the questions changed since the sitting began. The results line is\n"
     "written either way.\n"
     "\n"
+    "--sitting DIR sits the test from a sitting folder and reads nothing else: no question file, no key.\n"
+    "--test-version N sits its version N, random draws one of its versions for each sitting. The hand-in\n"
+    "is one new file of DIR/answers, created so that no other file can stand for it (O_CREAT | O_EXCL,\n"
+    "mode 0640), written whole and synced: the name, the version, the answers, the finish time and the\n"
+    "sitting's digest; no shared file is written. With a time limit the time left is shown from the\n"
+    "moment the name is entered, a line says so at five and at one minute left (where the limit is\n"
+    "longer), and at the end the answers so far are handed in and the student is told. --kiosk: F10,\n"
+    "Ctrl+C, SIGINT, SIGQUIT and SIGTSTP do not leave; after a hand-in or an F10 the next student's name\n"
+    "screen comes; F10 at the name screen asks for the teacher's code, and only that code ends the\n"
+    "program (after three wrong codes the code screen waits 30 seconds). SIGTERM and SIGHUP still end\n"
+    "it. A terminal window's own close button is outside the program: make the kiosk the account's\n"
+    "login program. A sitting of a question file says once that the sitting folder is the way for a\n"
+    "room of students.\n"
+    "\n"
     "Exit status: 0 handed in; 1 nothing handed in (F10), or the question or results file is at fault\n"
     "(no questions, another test's results file, a grade record present, questions changed before the\n"
     "record was written); 2 usage, or no terminal; 3 a file could not be used; 130 Ctrl+C at the name;\n"
@@ -176,10 +190,7 @@ int runTake(CommandContext& context, const TakeOptions& o) {
         ConsoleHost::Ends{leaveOnTerminate, leaveOnHangup, leaveOnF10});
     context.err << log.str();
     if (!handedIn && ended != exitCode(ExitStatus::Usage)) diagnostics.note("take: nothing was handed in");
-    diagnostics.note(
-        "take: for a room of students, make a sitting folder (marvent sitting) and sit it with take "
-        "--sitting "
-        "DIR: the question file holds the key, which every account that can sit the test from it can read");
+    diagnostics.note(kSittingFolderNote);
     return ended;
 }
 

@@ -141,9 +141,9 @@ TEST(SittingTake, OnAQuestionFileSaysOnceThatTheSittingFolderIsTheWayForARoom) {
     ScriptedHost h;
     h.line("Ann").type("bcad").type("y").key(kEnter);
     ASSERT_EQ(d.run({"take"}, &h), 0) << d.err;
-    std::size_t at = d.err.find("make a sitting folder");
+    std::size_t at = d.err.find("sit the test from a sitting folder");
     ASSERT_NE(at, std::string::npos) << d.err;
-    EXPECT_EQ(d.err.find("make a sitting folder", at + 1), std::string::npos);
+    EXPECT_EQ(d.err.find("sit the test from a sitting folder", at + 1), std::string::npos);
 }
 
 TEST(SittingClock, ShowsTheTimeLeftWarnsAtFiveAndOneMinuteAndHandsInAtTheEnd) {
