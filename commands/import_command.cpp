@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
+#include <unordered_map>
 
 #include "codepage/file_text.h"
+#include "commands/fold_service.h"
 #include "commands/input_file.h"
 #include "commands/question_file.h"
 #include "formats/exchange_format.h"
 #include "quiz/append.h"
+#include "quiz/question_scan.h"
 #include "quiz/quiz_codec.h"
 
 namespace marvent {
@@ -24,6 +28,8 @@ struct ImportOptions {
     bool dryRun = false;
     bool skipBad = false;
     bool replace = false;
+    bool skipDuplicates = false;
+    std::string fold;  // --fold: empty, "true" or "letters"
 };
 
 // A question that passed, as its input carried it.
@@ -36,7 +42,35 @@ struct Taken {
 struct Collected {
     std::vector<Taken> taken;
     std::optional<ImportedHeader> header;
+    int bad = 0;  // questions that cannot be stored
     int skipped = 0;
+    int duplicatesSkipped = 0;
+    bool unreadable = false;  // an input that could not be read at all
+};
+
+// The texts seen so far, with case and spacing ignored as check's duplicate rule ignores them, each with
+// the question it is first seen in.
+class SeenTexts {
+  public:
+    void add(const Question& q, std::string where) {
+        if (auto text = normalised(q)) seen_.try_emplace(std::move(*text), std::move(where));
+    }
+    // The question that already holds the text of `q`, or nothing; `where` is told for `q` if it is new.
+    const std::string* find(const Question& q, std::string where) {
+        auto text = normalised(q);
+        if (!text) return nullptr;
+        const auto [it, added] = seen_.try_emplace(std::move(*text), std::move(where));
+        return added ? nullptr : &it->second;
+    }
+
+  private:
+    static std::optional<std::string> normalised(const Question& q) {
+        const std::string record = encodeQuestionRecord(q);
+        if (!scanQuestion(record).holdsText) return std::nullopt;
+        char text[kNormalisedTextMax];
+        return std::string(text, normaliseText(record, text));
+    }
+    std::unordered_map<std::string, std::string> seen_;
 };
 
 std::string questions(std::size_t n) {
@@ -44,26 +78,42 @@ std::string questions(std::size_t n) {
 }
 
 // Reads one input and tells its notes in the order of their places; a bad question's errors are warnings
-// that it is skipped with --skip-bad.
-void collect(ExchangeFormat format, const std::string& name, std::string_view bytes, bool skipBad,
-             Diagnostics& diagnostics, Collected& out) {
-    ImportedInput in = readQuestions(format, bytes);
+// that it is skipped with --skip-bad, and its warnings are not told (it is not imported). A question
+// whose text is seen already is told, and skipped with --skip-duplicates.
+void collect(ExchangeFormat format, const std::string& name, std::string_view bytes, const ImportOptions& o,
+             TextFolding& folding, Diagnostics& diagnostics, SeenTexts& seen, Collected& out) {
+    ImportedInput in = readQuestions(format, bytes, &folding);
     std::vector<ImportNote> notes = std::move(in.notes);
+    out.unreadable |= in.unreadable();
     if (!in.unreadable()) {
         out.taken.reserve(out.taken.size() + in.questions.size());
         for (ImportedQuestion& q : in.questions) {
-            const auto record = questionRecord(q);
+            auto record = questionRecord(q);
             for (ImportNote& n : q.notes) {
-                if (!record && skipBad && n.kind == NoteKind::Error) {
+                if (!record && n.kind == NoteKind::Warning) continue;
+                if (!record && o.skipBad) {
                     n.kind = NoteKind::Warning;
                     n.message = "skipped " + q.label() + ": " + n.message;
                 }
                 notes.push_back(std::move(n));
             }
-            if (record)
-                out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
-            else if (skipBad)
-                ++out.skipped;
+            if (!record) {
+                ++out.bad;
+                if (o.skipBad) ++out.skipped;
+                continue;
+            }
+            const std::string where =
+                q.label() + " of " + name + " (line " + std::to_string(q.place.line) + ")";
+            if (const std::string* first = seen.find(*record, where)) {
+                const std::string same = "the same text as " + *first + ", ignoring case and spacing";
+                if (o.skipDuplicates) {
+                    notes.push_back({NoteKind::Warning, q.place, "skipped " + q.label() + ": " + same});
+                    ++out.duplicatesSkipped;
+                    continue;
+                }
+                notes.push_back({NoteKind::Warning, q.place, q.label() + " has " + same});
+            }
+            out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
         }
         if (in.header && !out.header) out.header = in.header;
     }
@@ -77,6 +127,7 @@ void collect(ExchangeFormat format, const std::string& name, std::string_view by
         else
             diagnostics.warning(at, n.message);
     }
+    for (const TextFolding::Folded& f : folding.takeFolded()) diagnostics.warning({name}, foldedMessage(f));
 }
 
 // The questions taken put behind those of `quiz` (in place of them with `replace`) as the menu's append
@@ -141,19 +192,40 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     }
     if (worst != ExitStatus::Done) return exitCode(worst);
 
-    Collected c;
-    for (std::size_t i = 0; i < o.inputs.size(); ++i)
-        collect(format, o.inputs[i], contents[i], o.skipBad, diagnostics, c);
-    const InputLocation where{o.file};
     Quiz& quiz = file->quiz;
+    SeenTexts seen;
+    if (!o.replace) {
+        for (std::size_t i = 0; i < quiz.questions.size(); ++i)
+            seen.add(quiz.questions[i], "question " + std::to_string(i + 1) + " of " + o.file);
+    }
+    // The inputs are read once; only when they hold characters that the file cannot store is the fold
+    // helper asked for their folds and the inputs read again, the folds known.
+    TextFolding folding(foldLevel(o.fold));
+    Collected c;
+    std::ostringstream told;
+    int inputErrors = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        SeenTexts seenNow = seen;
+        Diagnostics passDiagnostics(told);
+        c = Collected();
+        for (std::size_t i = 0; i < o.inputs.size(); ++i)
+            collect(format, o.inputs[i], contents[i], o, folding, passDiagnostics, seenNow, c);
+        inputErrors = passDiagnostics.errors();
+        if (pass == 1 || folding.wanted().empty() || !fetchFolds(folding)) break;
+        told.str("");
+    }
+    context.err << told.str();
+    const InputLocation where{o.file};
     const std::size_t before = quiz.questions.size();
     const std::size_t kept = o.replace ? 0 : before;
     const std::size_t total = kept + c.taken.size();
     if (total > static_cast<std::size_t>(kMostQuestions))
         diagnostics.error(
             where, "would hold " + questions(total) + "; it holds at most " + std::to_string(kMostQuestions));
-    if (diagnostics.errors() > 0) {
-        diagnostics.note("nothing imported; " + o.file + " is unchanged");
+    if (inputErrors + diagnostics.errors() > 0) {
+        const bool othersGood = c.bad > 0 && !c.taken.empty() && !c.unreadable && !o.skipBad;
+        diagnostics.note("nothing imported; " + o.file + " is unchanged" +
+                         (othersGood ? " (--skip-bad imports the others)" : ""));
         return exitCode(ExitStatus::InputFault);
     }
     if (total > static_cast<std::size_t>(kPrintedTestQuestions) && !c.taken.empty())
@@ -176,7 +248,14 @@ int runImport(const ImportOptions& o, CommandContext& context) {
                        : " as questions " + std::to_string(kept + 1) + " to " + std::to_string(total);
     }
     if (o.replace && before > 0) summary += " in place of the " + questions(before) + " of " + o.file;
-    if (c.skipped > 0) summary.append(" (").append(std::to_string(c.skipped)).append(" skipped)");
+    std::string skipped;
+    if (c.skipped > 0) skipped = std::to_string(c.skipped) + " skipped";
+    if (c.duplicatesSkipped > 0) {
+        if (!skipped.empty()) skipped += "; ";
+        skipped += std::to_string(c.duplicatesSkipped) +
+                   (c.duplicatesSkipped == 1 ? " duplicate skipped" : " duplicates skipped");
+    }
+    if (!skipped.empty()) summary.append(" (").append(skipped).append(")");
 
     if (o.dryRun) {
         context.out << "would import " << summary << "\n";
@@ -208,6 +287,9 @@ CommandEntry importCommand() {
             app.add_flag("--dry-run", o->dryRun, "write nothing; say what would be imported");
             app.add_flag("--skip-bad", o->skipBad, "import the good questions, listing each one skipped");
             app.add_flag("--replace", o->replace, "put the questions in place of all those of the file");
+            addFoldOption(app, o->fold);
+            app.add_flag("--skip-duplicates", o->skipDuplicates,
+                         "leave out a question whose text is in the file or earlier in the input");
             app.footer(
                 "Each INPUT is UTF-8 (with or without a byte-order mark, LF or CR LF line ends). Its\n"
                 "questions are appended to the question file, or take the place of all its questions\n"
@@ -215,7 +297,8 @@ CommandEntry importCommand() {
                 "is written: every error is listed as INPUT:LINE:COL: message. GIFT, Aiken, Moodle XML\n"
                 "and CSV's choices layout are stored as the menu's append stores them; the lossless CSV\n"
                 "layout and JSON restore every field they carry, json --replace the header text and the\n"
-                "grade record too.");
+                "grade record too. A question with the same text as one of the file or one before it\n"
+                "(ignoring case and spacing, as check's duplicate rule) is a warning naming both.");
             return [o](CommandContext& context) { return runImport(*o, context); };
         }};
 }

@@ -42,7 +42,7 @@ std::string_view trim(std::string_view s) {
 
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : src_(bytes) {}
+    Reader(std::string_view bytes, TextFolding* folding) : src_(bytes, folding) {}
 
     ImportedInput read() {
         std::vector<CsvFault> faults;
@@ -118,7 +118,11 @@ class Reader {
             return false;
         }
         if (!lossless_ && index_[Answer] < 0) {
-            in_.notes.push_back({NoteKind::Error, {header.line, 1}, "no column \"answer\" in the first row"});
+            in_.notes.push_back(
+                {NoteKind::Error,
+                 {header.line, 1},
+                 "no column \"answer\" in the first row: the choices layout reads the columns "
+                 "number, question, A to E and answer (their names in any case)"});
             return false;
         }
         return !in_.unreadable();
@@ -249,8 +253,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readCsvQuiz(std::string_view bytes) {
-    return Reader(bytes).read();
+ImportedInput readCsvQuiz(std::string_view bytes, TextFolding* folding) {
+    return Reader(bytes, folding).read();
 }
 
 }  // namespace marvent

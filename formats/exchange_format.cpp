@@ -7,8 +7,7 @@
 #include "formats/gift_writer.h"
 #include "formats/json_quiz_reader.h"
 #include "formats/json_quiz_writer.h"
-#include "formats/moodle_xml_reader.h"
-#include "formats/moodle_xml_writer.h"
+#include "formats/moodle_xml_helper.h"
 
 namespace marvent {
 
@@ -24,13 +23,13 @@ std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes) {
+ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextFolding* folding) {
     switch (format) {
-        case ExchangeFormat::Gift: return readGift(bytes);
-        case ExchangeFormat::Aiken: return readAiken(bytes);
-        case ExchangeFormat::MoodleXml: return readMoodleXml(bytes);
-        case ExchangeFormat::Csv: return readCsvQuiz(bytes);
-        case ExchangeFormat::Json: return readJsonQuiz(bytes);
+        case ExchangeFormat::Gift: return readGift(bytes, folding);
+        case ExchangeFormat::Aiken: return readAiken(bytes, folding);
+        case ExchangeFormat::MoodleXml: return readMoodleXmlInHelper(bytes, folding);
+        case ExchangeFormat::Csv: return readCsvQuiz(bytes, folding);
+        case ExchangeFormat::Json: return readJsonQuiz(bytes, folding);
     }
     return {};
 }
@@ -40,7 +39,7 @@ std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLay
     switch (format) {
         case ExchangeFormat::Gift: return writeGift(quiz, faults, keepLines);
         case ExchangeFormat::Aiken: return writeAiken(quiz, faults);
-        case ExchangeFormat::MoodleXml: return writeMoodleXml(quiz, faults, keepLines);
+        case ExchangeFormat::MoodleXml: return writeMoodleXmlInHelper(quiz, faults, keepLines);
         case ExchangeFormat::Csv: return writeCsvQuiz(quiz, csv, faults, keepLines);
         case ExchangeFormat::Json: return writeJsonQuiz(quiz);
     }

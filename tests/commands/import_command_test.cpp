@@ -150,17 +150,17 @@ TEST(ImportCommand, EveryErrorOfEveryInputInOrderAndNothingWritten) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
               "marvent: a.gift:1:1: 2 right answers; a question has exactly one\n"
-              "marvent: a.gift:5:1: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
-              "marvent: a.gift:5:13: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
+              "marvent: a.gift:5:1: U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)\n"
+              "marvent: a.gift:5:13: U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)\n"
               "marvent: b.gift:1:1: no answers in braces: a description is not a multiple-choice question\n"
-              "marvent: nothing imported; QUIZ.DAT is unchanged\n");
+              "marvent: nothing imported; QUIZ.DAT is unchanged (--skip-bad imports the others)\n");
     EXPECT_EQ(d.read("QUIZ.DAT"), before);
 }
 
 TEST(ImportCommand, NeverPastTheFormatsLimitAndWarnedPastThePrintedTest) {
     CommandDir d;
     d.write("QUIZ.DAT", fileOf(std::vector<Question>(kMostQuestions - 1, questionOf({"Q", "A. a", "B. b"}))));
-    d.write("two.aiken", "Q\nA. a\nB. b\nANSWER: A\n\nQ\nA. a\nB. b\nANSWER: A\n");
+    d.write("two.aiken", "R\nA. a\nB. b\nANSWER: A\n\nS\nA. a\nB. b\nANSWER: A\n");
     CommandResult r = d.run({"import", "aiken", "two.aiken"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
@@ -232,7 +232,8 @@ TEST(ImportCommand, BadInputs) {
         {"aiken", "Q\nA. a\nB. b\nANSWER:\n", "4:1: \"ANSWER:\" is followed by one letter, as \"ANSWER: B\""},
         {"aiken", "Q\nA. a\nB. b\nC. c\nD. d\nE. e\nF. f\nANSWER: A\n",
          "8:1: 6 choices; a question has at most 5"},
-        {"aiken", "Stem Ž\nA. a\nB. b\nANSWER: A\n", "1:6: U+017D 'Ž' cannot be stored in QUIZ.DAT"},
+        {"aiken", "Stem Ž\nA. a\nB. b\nANSWER: A\n",
+         "1:6: U+017D 'Ž' cannot be stored in QUIZ.DAT (--fold=letters writes Z)"},
         // Moodle XML
         {"moodle-xml", "<quiz><question type=\"multichoice\">\n<questiontext><text>Q</text>",
          "2:28: not well-formed XML: Start-end tags mismatch"},
@@ -264,7 +265,9 @@ TEST(ImportCommand, BadInputs) {
         {"csv", "a,b\n1,2\n",
          "1:1: the first row names the columns: number,master,reference,answer,"
          "student_answer,line1,...,line8 or number,question,A,B,C,D,E,answer"},
-        {"csv", "question,A,B\nQ,a,b\n", "1:1: no column \"answer\" in the first row"},
+        {"csv", "question,A,B\nQ,a,b\n",
+         "1:1: no column \"answer\" in the first row: the choices layout reads the columns number, question, "
+         "A to E and answer (their names in any case)"},
         {"csv", "line1,line1\nx,y\n", "1:7: a second column \"line1\""},
         {"csv", "line1,answer\n" + std::string(80, 'x') + ",A\n",
          "2:1: line 1 holds 80 characters; a line holds at most 79"},
@@ -276,7 +279,7 @@ TEST(ImportCommand, BadInputs) {
         {"csv", "question;A;B;C;answer\nQ;a;;c;A\n", "2:5: choice B is empty, and a later one is not"},
         {"csv", "question,A,B,answer\nQ,a,b,C\n", "2:7: the answer names none of the choices A to B"},
         {"csv", "question,A,B,answer\n\"é ok, ő not\",a,b,A\n",
-         "2:8: U+0151 'ő' cannot be stored in QUIZ.DAT"},
+         "2:8: U+0151 'ő' cannot be stored in QUIZ.DAT (--fold=letters writes o)"},
         // JSON
         {"json", "{\"format\": \"marvent-quiz\", \"version\": 1, \"questions\": [}",
          "1:56: not valid JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or a "
@@ -297,9 +300,9 @@ TEST(ImportCommand, BadInputs) {
          "2:27: \"master\" is a whole number from -32768 to 32767"},
         {"json",
          "{\"format\":\"marvent-quiz\",\"version\":1,\"questions\":[\n  {\"lines\": [\"x\\u0141y\"]}]}",
-         "2:14: U+0141 'Ł' cannot be stored in QUIZ.DAT"},
+         "2:14: U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)"},
         {"json", "{\"format\":\"marvent-quiz\",\"version\":1,\"questions\":[\n  {\"lines\": [\"xŁy\"]}]}",
-         "2:16: U+0141 'Ł' cannot be stored in QUIZ.DAT"},
+         "2:16: U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)"},
         {"json",
          "{\"format\":\"marvent-quiz\",\"version\":1,\"questions\":[\n  {\"stem\": \"Q\", \"choices\": "
          "[\"a\", \"b\"], \"answer\": \"c\"}]}",
@@ -318,9 +321,125 @@ TEST(ImportCommand, BadInputs) {
         EXPECT_EQ(r.status, 1) << c.input;
         const std::string first = r.err.substr(0, r.err.find('\n'));
         EXPECT_EQ(first, std::string("marvent: in:") + c.told) << c.format << ": " << c.input;
-        EXPECT_NE(r.err.find("marvent: nothing imported; QUIZ.DAT is unchanged\n"), std::string::npos)
-            << r.err;
+        EXPECT_NE(r.err.find("marvent: nothing imported; QUIZ.DAT is unchanged"), std::string::npos) << r.err;
         EXPECT_EQ(d.read("QUIZ.DAT"), before) << c.input;
+    }
+}
+
+// A question whose text is already in the file, or earlier in the inputs, is told with both; with
+// --skip-duplicates it is left out. A question that is not imported gives no warning about its parts.
+TEST(ImportCommand, DuplicatesAreToldAndSkippedOnRequestAndOnlyImportedQuestionsWarn) {
+    CommandDir d;
+    d.write("QUIZ.DAT", threeQuestionFile());
+    d.write("a.gift",
+            "two? {=A ~b}\n\nNew {=a ~b}\n\n::Again:: new  {=A ~B}\n\nPart {=a ~%50%b ~c ~d ~e ~f}\n");
+    CommandResult r = d.run({"import", "gift", "a.gift", "--dry-run"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.err,
+        "marvent: a.gift:1:1: warning: question 1 has the same text as question 2 of QUIZ.DAT, ignoring "
+        "case and spacing\n"
+        "marvent: a.gift:5:1: warning: question 3 (Again) has the same text as question 2 of a.gift "
+        "(line 3), ignoring case and spacing\n"
+        "marvent: a.gift:7:1: 6 choices; a question has at most 5\n"
+        "marvent: nothing imported; QUIZ.DAT is unchanged (--skip-bad imports the others)\n");
+    r = d.run({"import", "gift", "a.gift", "--dry-run", "--skip-bad", "--skip-duplicates"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "would import 1 question as question 4 (1 skipped; 2 duplicates skipped)\n");
+    EXPECT_EQ(r.err,
+              "marvent: a.gift:1:1: warning: skipped question 1: the same text as question 2 of QUIZ.DAT, "
+              "ignoring case and spacing\n"
+              "marvent: a.gift:5:1: warning: skipped question 3 (Again): the same text as question 2 of "
+              "a.gift (line 3), ignoring case and spacing\n"
+              "marvent: a.gift:7:1: warning: skipped question 4: 6 choices; a question has at most 5\n"
+              "marvent: QUIZ.DAT: warning: the grade record of ANNE is cleared, as an append clears it\n");
+    // With --replace the file's questions are not compared.
+    r = d.run({"import", "gift", "a.gift", "--dry-run", "--skip-bad", "--replace"});
+    EXPECT_EQ(r.err.find("QUIZ.DAT,"), std::string::npos) << r.err;
+}
+
+// Every image that is dropped is told: in the question text, in an answer, and the image element of an
+// older platform's export.
+TEST(ImportCommand, EveryDroppedImageIsTold) {
+    CommandDir d;
+    d.write("in.xml",
+            "<quiz><question type=\"multichoice\">\n"
+            "<questiontext format=\"html\"><text>Q</text></questiontext>\n"
+            "<image>pictures/map.png</image>\n"
+            "<answer fraction=\"100\"><text><![CDATA[<img src=\"a.png\"> a]]></text></answer>\n"
+            "<answer fraction=\"0\"><text>b</text></answer>\n"
+            "</question></quiz>\n");
+    const CommandResult r = d.run({"import", "moodle-xml", "in.xml"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "marvent: in.xml:3:1: warning: an image of the question text is dropped\n"
+              "marvent: in.xml:4:1: warning: an image of an answer is dropped\n");
+}
+
+// Characters that code page 437 lacks: refused with the fold that --fold (or --fold=letters for a letter)
+// would write, folded and told once per character with it; those it holds are never folded, and one that
+// nothing folds stays an error.
+TEST(ImportCommand, CharactersTheFileLacksAreFoldedOnlyWhenAsked) {
+    const struct {
+        const char* text;  // in "x_y", twice
+        const char* code;
+        const char* fold;    // UTF-8; empty when nothing folds it
+        bool letter;         // folded only by --fold=letters
+        const char* stored;  // line 1 when folded, or as stored when the file holds it
+    } cases[] = {
+        {"\u2019", "U+2019 '\u2019'", "'", false, "x'y x'y"},
+        {"\u201C", "U+201C '\u201C'", "\"", false, "x\"y x\"y"},
+        {"\u2013", "U+2013 '\u2013'", "-", false, "x-y x-y"},
+        {"\u2014", "U+2014 '\u2014'", "-", false, "x-y x-y"},
+        {"\u2026", "U+2026 '\u2026'", "...", false, "x...y x...y"},
+        {"\u00D7", "U+00D7 '\u00D7'", "x", false, "xxy xxy"},
+        {"\u2009", "U+2009 '\u2009'", " ", false, "x y x y"},
+        {"\u0141", "U+0141 '\u0141'", "L", true, "xLy xLy"},
+        {"\u00D8", "U+00D8 '\u00D8'", "O", true, "xOy xOy"},
+        {"\u0416", "U+0416 '\u0416'", "Z", true, "xZy xZy"},
+        {"\U0001F600", "U+1F600 '\U0001F600'", "", false, ""},
+        {"\u00E9", "", "", false, "x\x82y x\x82y"},  // the code page's é, never folded
+        {"\u00A0", "", "", false, "x\xFFy x\xFFy"},  // the non-breaking space, byte 255
+        {"\u03A9", "", "", false, "x\xEAy x\xEAy"},  // Ω is in the code page
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CommandDir d;
+        const std::string text = std::string("x") + c.text + "y x" + c.text + "y";
+        d.write("in.gift", "Q {=a ~b}\n\n" + text + " {=a ~b}\n");
+        for (const char* fold : {"", "--fold", "--fold=letters"}) {
+            std::vector<std::string> args = {"import", "gift", "in.gift", "--dry-run"};
+            if (*fold) args.push_back(fold);
+            const CommandResult r = d.run(args);
+            const bool folds = *c.fold && (c.letter ? std::string(fold) == "--fold=letters" : *fold != 0);
+            if (!*c.code) {  // stored as it is
+                EXPECT_EQ(r.status, 0) << fold;
+                EXPECT_EQ(r.err, "") << fold;
+            } else if (folds) {
+                EXPECT_EQ(r.status, 0) << fold;
+                const std::string told = std::string(c.code);
+                EXPECT_EQ(r.err, "marvent: in.gift: warning: 2 x " + told.substr(0, told.find(' ')) + " " +
+                                     c.text + " folded to " + c.fold + "\n")
+                    << fold;
+            } else {
+                const std::string suggestion =
+                    !*c.fold ? ""
+                             : std::string(c.letter ? " (--fold=letters writes " : " (--fold writes ") +
+                                   c.fold + ")";
+                const std::string error =
+                    ": " + std::string(c.code) + " cannot be stored in QUIZ.DAT" + suggestion + "\n";
+                EXPECT_EQ(r.status, 1) << fold;
+                EXPECT_EQ(
+                    r.err,
+                    "marvent: in.gift:3:2" + error + "marvent: in.gift:3:6" + error +
+                        "marvent: nothing imported; QUIZ.DAT is unchanged (--skip-bad imports the others)\n")
+                    << fold;
+            }
+        }
+        if (!*c.stored) continue;
+        const CommandResult r = d.run({"import", "gift", "in.gift", "--fold=letters"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(decodeQuiz(d.read("QUIZ.DAT")).questions[1].trimmedLine(1), c.stored);
     }
 }
 
