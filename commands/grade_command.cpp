@@ -79,14 +79,19 @@ ExitStatus readInput(CommandContext& context, Diagnostics& diagnostics, const st
     FileAttributes attributes;
     if (e == 0 && file->attributes(attributes) == 0) modified = std::max(modified, attributes.modified);
     if (e != 0) {
-        diagnostics.error(fileFailure(path, e));
+        diagnostics.error(fileFailure(context.files, path, e));
         return fileFailureStatus(e);
     }
     return ExitStatus::Done;
 }
 
 void tell(Diagnostics& d, const std::string& input, const std::vector<CsvFault>& faults) {
-    for (const CsvFault& f : faults) d.error(InputLocation{input, f.line, f.column}, f.message);
+    for (const CsvFault& f : faults) {
+        if (f.warning)
+            d.warning(InputLocation{input, f.line, f.column}, f.message);
+        else
+            d.error(InputLocation{input, f.line, f.column}, f.message);
+    }
 }
 
 // The summary on standard error: the class, and the flagged questions.
@@ -152,7 +157,11 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
         !pdfSettings(context, d, o.subject.empty() ? "MARVENT grade report" : o.subject + ", grade report",
                      pdfInfo))
         return exitCode(ExitStatus::Usage);
-    ExitStatus status = ExitStatus::Done;
+    std::vector<std::string> inputs = o.inputs;
+    inputs.push_back(o.file);
+    inputs.push_back(o.keys);
+    ExitStatus status = checkOutputs(context, d, {o.report, o.items}, inputs);
+    if (status != ExitStatus::Done) return exitCode(status);
     auto q = openQuestionFile(context, d, o.file, LockKind::Shared, WhenMissing::Refuse, status);
     if (!q) return exitCode(status);
     q->file.reset();

@@ -8,6 +8,7 @@
 #include "codepage/file_text.h"
 #include "commands/fold_service.h"
 #include "commands/input_file.h"
+#include "commands/output_file.h"
 #include "commands/question_file.h"
 #include "formats/exchange_format.h"
 #include "quiz/append.h"
@@ -177,7 +178,8 @@ int runImport(const ImportOptions& o, CommandContext& context) {
         diagnostics.error("import: standard input (-) can be read once");
         return exitCode(ExitStatus::Usage);
     }
-    ExitStatus status;
+    ExitStatus status = checkOutputs(context, diagnostics, {o.file}, o.inputs);
+    if (status != ExitStatus::Done) return exitCode(status);
     auto file =
         openQuestionFile(context, diagnostics, o.file, o.dryRun ? LockKind::Shared : LockKind::Exclusive,
                          WhenMissing::Empty, status);
@@ -222,6 +224,9 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     if (total > static_cast<std::size_t>(kMostQuestions))
         diagnostics.error(
             where, "would hold " + questions(total) + "; it holds at most " + std::to_string(kMostQuestions));
+    // Whatever the format, an input of no questions never empties the file.
+    if (inputErrors + diagnostics.errors() == 0 && c.taken.empty() && o.replace)
+        diagnostics.error("the input holds no question; --replace would empty " + o.file);
     if (inputErrors + diagnostics.errors() > 0) {
         const bool othersGood = c.bad > 0 && !c.taken.empty() && !c.unreadable && !o.skipBad;
         diagnostics.note("nothing imported; " + o.file + " is unchanged" +
@@ -257,6 +262,7 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     }
     if (!skipped.empty()) summary.append(" (").append(skipped).append(")");
 
+    if (c.taken.empty()) diagnostics.note("the input holds no question; " + o.file + " is unchanged");
     if (o.dryRun) {
         context.out << "would import " << summary << "\n";
         return exitCode(ExitStatus::Done);

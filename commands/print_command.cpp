@@ -69,7 +69,9 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
     if (!pdf && !keyPath.empty() && !sourceDateSetting(context, diagnostics, info.date))
         return exitCode(ExitStatus::Usage);
 
-    ExitStatus status = ExitStatus::Done;
+    ExitStatus status = checkOutputs(
+        context, diagnostics, {testPath.empty() && keyPath.empty() ? o.output : testPath, keyPath}, {o.file});
+    if (status != ExitStatus::Done) return exitCode(status);
     auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
     if (!q) return exitCode(status);
     const std::vector<Question>& questions = q->quiz.questions;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -142,6 +143,16 @@ int run(CommandContext& context, const VersionsOptions& o) {
 
     OutputDirectory dir(context, o.outputDir);
     if ((status = dir.open(diagnostics)) != ExitStatus::Done) return exitCode(status);
+    // The whole set is written under the folder's lock, so that two runs never mix their files.
+    std::unique_ptr<File> held;
+    if ((status = dir.lock(diagnostics, held)) != ExitStatus::Done) return exitCode(status);
+    std::vector<std::string> outputs = {dir.path("KEYS.CSV")};
+    for (int k = 1; k <= kMostVersions; ++k)
+        for (const char* kind : {"TEST", "KEY"})
+            for (const char* extension : {"TXT", "PDF"})
+                outputs.push_back(dir.path(versionFile(kind, k, extension)));
+    if ((status = checkOutputs(context, diagnostics, outputs, {o.file})) != ExitStatus::Done)
+        return exitCode(status);
     // Without KEYS.CSV a set is known to be incomplete: the old one goes before any file of the new set.
     bool removed = false;
     if ((status = dir.remove(diagnostics, "KEYS.CSV", removed)) != ExitStatus::Done) return exitCode(status);

@@ -184,7 +184,7 @@ TEST_F(PrintCommand, BothFilesOrNeither) {
     EXPECT_NE(missing.err.find("no/such/K.txt"), std::string::npos) << missing.err;
     EXPECT_EQ(read("T.txt"), "old test");
     const Ran same = print({"-o", "T.txt", "--key-output", "./T.txt"});
-    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(same.status, 2);
     EXPECT_EQ(same.err, "marvent: ./T.txt and T.txt are one file\n");
     EXPECT_EQ(print({"--what", "key", "--key-output", "K.txt"}).status, 2);
     EXPECT_EQ(entries(), (std::vector<std::string>{"QUIZ.DAT", "T.txt"}));

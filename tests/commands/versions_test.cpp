@@ -422,8 +422,8 @@ TEST_F(VersionsCommand, ALockedQuestionFileIsRefusedAtOnce) {
 TEST_F(VersionsCommand, AFailedWriteLeavesASetWithoutKeys) {
     writeQuiz(sevenQuestions());
     ASSERT_EQ(run({"3", "--seed", "1"}).status, 0);
-    fs::create_directory(dir / "KEY-02.TXT.new");
-    fs::create_directory(dir / "KEY-02.TXT.new" / "x");
+    fs::remove(dir / "KEY-02.TXT");
+    fs::create_symlink("gone/KEY-02.TXT", dir / "KEY-02.TXT");
     const Result r = run({"3", "--seed", "2"});
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("marvent: KEY-02.TXT"), std::string::npos) << r.err;
