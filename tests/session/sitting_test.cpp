@@ -58,7 +58,7 @@ TEST(SittingFolder, HoldsNothingOfTheKeyTheGradeRecordOrTheFilesLeftovers) {
             question.reference = answers.substr(0, 3), question.studentAnswer = "B";
         q.header.rest = std::string(166, answers[1]);
         q.endRecordRest = std::string(482, answers[1]);
-        q.afterEnd = answers;
+        q.afterEnd = std::string(640, answers[1]);
         d.write("QUIZ.DAT", encodeQuiz(q));
         ASSERT_EQ(d.run({"versions", "2", "--seed", "5"}), 0) << d.err;
         ASSERT_EQ(d.run({"sitting", "S", "--keys", "KEYS.CSV", "--minutes", "30"}), 0) << d.err;
