@@ -44,7 +44,7 @@ int sit(Console& c, Sitting& s, const SittingOptions& options, const HandIn& han
     c.hideKeyLabels();
     c.traps().arm(TrapKey::F10, leaveOnF10);
     c.traps().enable(TrapKey::F10);
-    s.name = askName(c, s, options.kiosk);
+    askName(c, s, options.kiosk);
     std::optional<SittingClock> clock;
     if (options.minutes > 0) clock.emplace(c, options.minutes);
     int at = 0;  // the question shown, from 0; questions() for the overview
