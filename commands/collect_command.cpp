@@ -227,9 +227,13 @@ int run(CommandContext& context, const CollectOptions& o) {
         const std::string answers =
             version == 0 ? recorded->answers.answers
                          : answersInFileOrder(teacher->keys.at(version), recorded->answers.answers);
-        status = recordSitting(context, d, o.file,
-                               SittingRecord{q->quiz, fileText(recorded->answers.student).substr(0, 25),
-                                             answers, rightOf(*recorded), o.replace});
+        status = recordSitting(
+            context, d, o.file,
+            SittingRecord{q->quiz,
+                          fileText(recorded->answers.recordName.empty() ? recorded->answers.student
+                                                                        : recorded->answers.recordName)
+                              .substr(0, 25),
+                          answers, rightOf(*recorded), o.replace});
         if (status != ExitStatus::Done) return exitCode(status);
     }
     d.note("collect: " + std::to_string(rows.size()) + (rows.size() == 1 ? " hand-in" : " hand-ins") +

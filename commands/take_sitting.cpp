@@ -80,8 +80,9 @@ int takeFromSitting(CommandContext& context, const SittingTakeOptions& o) {
     };
     const HandIn handIn = [&](const Sitting& s) {
         HandInOutcome out;
-        const std::string text = answerFileText(AnswerFile{m.id, m.content, version, fileTextToUtf8(s.name),
-                                                           isoTime(std::time(nullptr)), s.answers});
+        const std::string text =
+            answerFileText(AnswerFile{m.id, m.content, version, s.name, isoTime(std::time(nullptr)),
+                                      s.answers, fileTextToUtf8(s.fileName)});
         std::string name;
         if (const int e = writeHandIn(context, o.dir, text, name)) {
             out.problem = fileFailure(name, e);

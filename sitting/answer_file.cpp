@@ -19,7 +19,8 @@ std::string answerFileText(const AnswerFile& a) {
         if (c == ' ') c = '-';
     std::string t(kFirstLine);
     t += "sitting " + a.sitting + "\ncontent " + a.content + "\nversion " + std::to_string(a.version) +
-         "\nstudent " + a.student + "\nfinished " + a.finished + "\nanswers " + answers + "\n";
+         "\nstudent " + a.student + "\nfinished " + a.finished + "\nanswers " + answers + "\nrecord-name " +
+         a.recordName + "\n";
     return t + std::string(kCheck) + sha256Hex(t) + "\n";
 }
 
@@ -52,6 +53,7 @@ std::optional<AnswerFile> readAnswerFile(std::string_view text, AnswerFileFault&
     };
     a.sitting = field("sitting"), a.content = field("content"), a.student = field("student");
     a.finished = field("finished"), a.answers = field("answers");
+    a.recordName = field("record-name");
     const std::string version = field("version");
     if (a.student.empty() || a.answers.empty() || version.empty() || version.size() > 2 ||
         version.find_first_not_of("0123456789") != std::string::npos)

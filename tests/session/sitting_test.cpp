@@ -135,6 +135,24 @@ TEST(SittingTake, VersionTwoIsHandedInAsOneFileThatCollectAndGradeMark) {
     EXPECT_NE(d.err.find("give --keys"), std::string::npos) << d.err;
 }
 
+TEST(SittingTake, ANameAsTypedIsCollectedAsTypedAndRecordedInTheFilesLetters) {
+    SittingDir d;
+    makeSitting(d);
+    ScriptedHost h;
+    h.line("J\x81rgen").type("BCADBCADBC").type("y").key(kEnter);  // ü in code page 437
+    ASSERT_EQ(d.run({"take", "--sitting", "S"}, &h), 0) << d.err;
+    EXPECT_EQ(handIn(d, handIns(d)[0]).student, "J\u00fcrgen");
+    ASSERT_EQ(d.run({"collect", "S", "--keys", "KEYS.CSV", "--record", "J\u00fcrgen"}), 0) << d.err;
+    EXPECT_NE(d.read("RESULTS.CSV").find(",J\u00fcrgen,0,10,10,B,C,A,D,"), std::string::npos)
+        << d.read("RESULTS.CSV");
+    const Quiz q = decodeQuiz(d.read("QUIZ.DAT"));
+    EXPECT_EQ(q.header.studentName.substr(0, 7), "J\x81rgen ");
+    EXPECT_EQ(q.header.gradeValue, 10);
+    EXPECT_EQ(q.questions[2].studentAnswer, "A");
+    EXPECT_EQ(d.run({"collect", "S", "--keys", "KEYS.CSV", "--record", "J\u00fcrgen"}), 1)
+        << "a grade record is there";
+}
+
 TEST(SittingTake, OnAQuestionFileSaysOnceThatTheSittingFolderIsTheWayForARoom) {
     SittingDir d;
     d.write("QUIZ.DAT", quizWith("BCAD"));
