@@ -24,6 +24,23 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// All of `bytes`: at `*offset` (pwrite), or where a stream stands when `offset` is null (write). A short
+// write is followed by the error, if any.
+int writeAll(int fd, std::span<const char> bytes, const off_t* offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = offset ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                            *offset + static_cast<off_t>(done))
+                                 : ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 class PosixFile : public File {
   public:
     explicit PosixFile(int fd) : fd_(fd) {}
@@ -47,17 +64,8 @@ class PosixFile : public File {
     }
 
     int writeAt(std::uint64_t offset, std::span<const char> bytes) override {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n =
-                ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            done += static_cast<std::size_t>(n);  // a short write is followed by the error, if any
-        }
-        return 0;
+        const off_t at = static_cast<off_t>(offset);
+        return writeAll(fd_, bytes, &at);
     }
 
     int size(std::uint64_t& bytes) override {
@@ -111,52 +119,18 @@ class PosixFile : public File {
         return 0;
     }
 
-  private:
+  protected:
     int fd_;
 };
 
-// A character device or FIFO written in place: bytes in order, the offset ignored; nothing to sync.
-class StreamFile : public File {
+// A character device or FIFO written in place: bytes in order, the offset ignored; nothing to sync, and
+// no attributes to give.
+class StreamFile : public PosixFile {
   public:
-    explicit StreamFile(int fd) : fd_(fd) {}
-    ~StreamFile() override {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int readAt(std::uint64_t, std::span<char>, std::size_t& got) override {
-        got = 0;
-        return EBADF;
-    }
-    int writeAt(std::uint64_t, std::span<const char> bytes) override {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return 0;
-    }
-    int size(std::uint64_t& bytes) override {
-        bytes = 0;
-        return 0;
-    }
+    using PosixFile::PosixFile;
+    int writeAt(std::uint64_t, std::span<const char> bytes) override { return writeAll(fd_, bytes, nullptr); }
     int sync() override { return 0; }
-    int attributes(FileAttributes& out) override {
-        out = {};
-        return 0;
-    }
     int setAttributes(const FileAttributes&) override { return 0; }
-    int close() override {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) return errno;
-        return 0;
-    }
-
-  private:
-    int fd_;
 };
 
 FileKind kindOf(mode_t mode) {

@@ -82,6 +82,28 @@ TEST_F(PrinterDestinationTest, TheDefaultIsPrintoutTxtInTheCurrentDirectory) {
     EXPECT_EQ(contents(dir / "PRINTOUT.TXT"), "hi\r\n");
 }
 
+// MARVENT_PRINTER=QUIZ.DAT, a PRINTOUT.TXT that links to QUIZ.DAT, or one that links to nothing: the
+// report of a destination that cannot be opened, the question file untouched, nothing created.
+TEST_F(PrinterDestinationTest, TheQuestionFileOrADanglingLinkIsNoDestination) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    { std::ofstream("QUIZ.DAT") << "the questions"; }
+    fs::create_symlink("QUIZ.DAT", "to-quiz.pdf");
+    for (const char* destination : {"QUIZ.DAT", "PRINTOUT.TXT", "to-quiz.pdf", "gone"}) {
+        fs::remove("PRINTOUT.TXT");
+        if (std::string(destination) == "PRINTOUT.TXT") fs::create_symlink("QUIZ.DAT", "PRINTOUT.TXT");
+        if (std::string(destination) == "gone") fs::create_symlink("elsewhere/new.txt", "gone");
+        PrinterDestination p(destination);
+        EXPECT_EQ(p.write("x"), ErrorCode::DeviceUnavailable) << destination;
+        EXPECT_EQ(p.finishRun(), ErrorCode::None) << destination;
+    }
+    const std::string left = contents("QUIZ.DAT");
+    const bool created = fs::exists("elsewhere");
+    fs::current_path(before);
+    EXPECT_EQ(left, "the questions");
+    EXPECT_FALSE(created);
+}
+
 TEST_F(PrinterDestinationTest, DestinationsThatCannotBeOpenedAreUnavailable) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_directory(dir / "folder.pdf");
