@@ -14,7 +14,7 @@
 #include "commands/record_sitting.h"
 #include "commands/results_file.h"
 #include "formats/csv.h"
-#include "quiz/keyed_version.h"
+#include "grading/keyed_version.h"
 #include "quiz/random_source.h"
 #include "take/sitting.h"
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "formats/grade_report.h"
 #include "formats/pdf_document.h"
 #include "formats/pdf_helper.h"
+#include "grading/grade_report.h"
 
 namespace marvent {
 namespace {

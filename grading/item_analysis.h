@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/grading.h"
+#include "grading/marking.h"
 
 namespace marvent {
 

@@ -1,4 +1,4 @@
-#include "formats/grade_report.h"
+#include "grading/grade_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "formats/grade_tables.h"
+#include "grading/grade_tables.h"
 
 namespace marvent {
 

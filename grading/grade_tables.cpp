@@ -1,4 +1,4 @@
-#include "formats/grade_tables.h"
+#include "grading/grade_tables.h"
 
 #include <charconv>
 #include <cstdio>

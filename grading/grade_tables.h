@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "quiz/item_analysis.h"
+#include "grading/item_analysis.h"
 
 namespace marvent {
 

@@ -1,4 +1,4 @@
-#include "formats/response_sheet.h"
+#include "grading/response_sheet.h"
 
 #include <algorithm>
 #include <array>

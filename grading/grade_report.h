@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "formats/pdf_document.h"
-#include "quiz/item_analysis.h"
+#include "grading/item_analysis.h"
 
 namespace marvent {
 
 // The PDF's bytes, or false and the reason (the font missing, cairo failing), made by the helper
-// marvent-pdf (formats/grade_report_helper.cpp); HelperUnavailable when it is missing.
+// marvent-pdf (grading/grade_report_helper.cpp); HelperUnavailable when it is missing.
 bool gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, const PdfInfo& info,
                     std::string& bytes, std::string& error);
 // The same, drawn in this process with cairo: what the helper runs.

@@ -1,4 +1,4 @@
-#include "quiz/item_analysis.h"
+#include "grading/item_analysis.h"
 
 #include <algorithm>
 #include <cmath>

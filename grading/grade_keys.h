@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/csv.h"
-#include "quiz/grading.h"
+#include "grading/marking.h"
 
 namespace marvent {
 

@@ -1,4 +1,4 @@
-#include "quiz/grading.h"
+#include "grading/marking.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "quiz/keyed_version.h"
+#include "grading/keyed_version.h"
 
 #include "quiz/choice_shuffle.h"
 

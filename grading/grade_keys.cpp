@@ -1,4 +1,4 @@
-#include "formats/grade_keys.h"
+#include "grading/grade_keys.h"
 
 #include <algorithm>
 #include <map>
