@@ -1,4 +1,4 @@
-// The report of a graded class as a PDF of the printed pages' kind (formats/pdf_document.h): the summary
+// The report of a graded class as a PDF of the printed pages' kind (pdf/pdf_document.h): the summary
 // and the score histogram, facility against discrimination for every question (labelled by master
 // number), the choice counts of the flagged questions, and the table of the item analysis. The same
 // figures and PdfInfo give the same bytes.
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/pdf_document.h"
 #include "grading/item_analysis.h"
+#include "pdf/pdf_document.h"
 
 namespace marvent {
 

@@ -1,7 +1,7 @@
 // The grade report as marvent asks the helper marvent-pdf for it: the figures of the item analysis and
-// the scores on the wire (formats/pdf_helper.h), the document's bytes back.
-#include "formats/pdf_helper.h"
+// the scores on the wire (pdf/pdf_helper.h), the document's bytes back.
 #include "grading/grade_report.h"
+#include "pdf/pdf_helper.h"
 
 namespace marvent {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "console/fatal_error.h"
-#include "formats/pdf_helper.h"
+#include "pdf/pdf_helper.h"
 
 namespace marvent {
 

@@ -2,7 +2,7 @@
 // ends at the layout's page break and at a new sheet) and set as a PDF. The document goes through the
 // whole-file replace: written beside the named file as NAME.new, synced and renamed over it when the run
 // ends, so a reader never sees half a document; a run ended early (F10) leaves the pages printed so far
-// as a complete PDF. The pages are set by the helper marvent-pdf (formats/pdf_helper.h), each sent as it
+// as a complete PDF. The pages are set by the helper marvent-pdf (pdf/pdf_helper.h), each sent as it
 // ends; a missing helper is a printer not available, as a missing font is.
 #pragma once
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/pdf_info.h"
+#include "pdf/pdf_info.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {

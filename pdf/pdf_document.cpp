@@ -1,4 +1,4 @@
-#include "formats/pdf_document.h"
+#include "pdf/pdf_document.h"
 
 #include <cairo-pdf.h>
 
@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "codepage/cp437.h"
-#include "formats/mono_font.h"
+#include "pdf/mono_font.h"
 
 namespace marvent {
 

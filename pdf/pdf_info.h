@@ -1,5 +1,5 @@
 // What a PDF is made for: its paper, title and dates, and the names and settings that ask for one. Light:
-// marvent reads these itself and leaves the drawing to the helper marvent-pdf (formats/pdf_helper.h).
+// marvent reads these itself and leaves the drawing to the helper marvent-pdf (pdf/pdf_helper.h).
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/paper_size.h"
+#include "pdf/paper_size.h"
 
 namespace marvent {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/pdf_info.h"
+#include "pdf/pdf_info.h"
 #include "quiz/page_layout.h"
 #include "quizfile/helper_process.h"
 #include "quizfile/helper_wire.h"

@@ -1,4 +1,4 @@
-#include "formats/pdf_info.h"
+#include "pdf/pdf_info.h"
 
 #include <charconv>
 

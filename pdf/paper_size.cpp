@@ -1,4 +1,4 @@
-#include "formats/paper_size.h"
+#include "pdf/paper_size.h"
 
 #include <paper.h>
 

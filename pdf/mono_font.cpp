@@ -1,4 +1,4 @@
-#include "formats/mono_font.h"
+#include "pdf/mono_font.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

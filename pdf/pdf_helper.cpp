@@ -1,4 +1,4 @@
-#include "formats/pdf_helper.h"
+#include "pdf/pdf_helper.h"
 
 namespace marvent {
 
