@@ -8,10 +8,10 @@
 #include <iostream>
 #include <string>
 
+#include "app/command_line.h"
 #include "commands/commands.h"
 #include "menu/main_menu.h"
 #include "menu/title_screen.h"
-#include "platform/command_line.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_console_host.h"
 #include "platform/terminal_session.h"
