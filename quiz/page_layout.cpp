@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/format_number.h"
+#include "codepage/format_number.h"
 #include "console/screen.h"
 
 namespace marvent {
