@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "codepage/format_number.h"
-#include "console/screen.h"
+#include "codepage/print_zones.h"
 
 namespace marvent {
 
