@@ -1,5 +1,5 @@
 // The question files as the actions at the console use them: QUIZ.DAT, the sort's Q.DAT and a new
-// QUIZ.DAT being built, each held by an object of the records layer, read and written a whole record (or
+// QUIZ.DAT being built, each held by an object of the quizfile layer, read and written a whole record (or
 // a run of records) at a time at the record numbers given. A failure of the file system ends the program
 // with the fatal report of its kind; records written before it stay written. Nothing here is program
 // state: the record buffer, the working set and the header values belong to Program.

@@ -1,4 +1,4 @@
-#include "quiz/file_records.h"
+#include "quiz/record_roles.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "program/records.h"
+#include "program/question_files.h"
 
 #include <cerrno>
 #include <limits>
