@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <unordered_map>
 
 #include "codepage/file_text.h"
+#include "commands/fold_option.h"
 #include "commands/input_file.h"
+#include "commands/output_file.h"
 #include "commands/question_file.h"
 #include "formats/exchange_format.h"
 #include "quiz/append.h"
@@ -27,6 +30,7 @@ struct ImportOptions {
     bool skipBad = false;
     bool replace = false;
     bool skipDuplicates = false;
+    std::string fold;  // --fold: empty, "true" or "letters"
 };
 
 // A question that passed, as its input carried it.
@@ -78,8 +82,8 @@ std::string questions(std::size_t n) {
 // that it is skipped with --skip-bad, and its warnings are not told (it is not imported). A question
 // whose text is seen already is told, and skipped with --skip-duplicates.
 void collect(ExchangeFormat format, const std::string& name, std::string_view bytes, const ImportOptions& o,
-             Diagnostics& diagnostics, SeenTexts& seen, Collected& out) {
-    ImportedInput in = readQuestions(format, bytes);
+             TextFolding& folding, Diagnostics& diagnostics, SeenTexts& seen, Collected& out) {
+    ImportedInput in = readQuestions(format, bytes, &folding);
     std::vector<ImportNote> notes = std::move(in.notes);
     out.unreadable |= in.unreadable();
     if (!in.unreadable()) {
@@ -124,6 +128,7 @@ void collect(ExchangeFormat format, const std::string& name, std::string_view by
         else
             diagnostics.warning(at, n.message);
     }
+    for (const TextFolding::Folded& f : folding.takeFolded()) diagnostics.warning({name}, foldedMessage(f));
 }
 
 // The questions taken put behind those of `quiz` (in place of them with `replace`) as the menu's append
@@ -173,7 +178,8 @@ int runImport(const ImportOptions& o, CommandContext& context) {
         diagnostics.error("import: standard input (-) can be read once");
         return exitCode(ExitStatus::Usage);
     }
-    ExitStatus status;
+    ExitStatus status = checkOutputs(context, diagnostics, {o.file}, o.inputs);
+    if (status != ExitStatus::Done) return exitCode(status);
     auto file =
         openQuestionFile(context, diagnostics, o.file, o.dryRun ? LockKind::Shared : LockKind::Exclusive,
                          WhenMissing::Empty, status);
@@ -194,9 +200,23 @@ int runImport(const ImportOptions& o, CommandContext& context) {
         for (std::size_t i = 0; i < quiz.questions.size(); ++i)
             seen.add(quiz.questions[i], "question " + std::to_string(i + 1) + " of " + o.file);
     }
+    // The inputs are read once; only when they hold characters that the file cannot store is the fold
+    // helper asked for their folds and the inputs read again, the folds known.
+    TextFolding folding(foldLevel(o.fold));
     Collected c;
-    for (std::size_t i = 0; i < o.inputs.size(); ++i)
-        collect(format, o.inputs[i], contents[i], o, diagnostics, seen, c);
+    std::ostringstream told;
+    int inputErrors = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        SeenTexts seenNow = seen;
+        Diagnostics passDiagnostics(told);
+        c = Collected();
+        for (std::size_t i = 0; i < o.inputs.size(); ++i)
+            collect(format, o.inputs[i], contents[i], o, folding, passDiagnostics, seenNow, c);
+        inputErrors = passDiagnostics.errors();
+        if (pass == 1 || folding.wanted().empty() || !fetchFolds(folding)) break;
+        told.str("");
+    }
+    context.err << told.str();
     const InputLocation where{o.file};
     const std::size_t before = quiz.questions.size();
     const std::size_t kept = o.replace ? 0 : before;
@@ -204,7 +224,10 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     if (total > static_cast<std::size_t>(kMostQuestions))
         diagnostics.error(
             where, "would hold " + questions(total) + "; it holds at most " + std::to_string(kMostQuestions));
-    if (diagnostics.errors() > 0) {
+    // Whatever the format, an input of no questions never empties the file.
+    if (inputErrors + diagnostics.errors() == 0 && c.taken.empty() && o.replace)
+        diagnostics.error("the input holds no question; --replace would empty " + o.file);
+    if (inputErrors + diagnostics.errors() > 0) {
         const bool othersGood = c.bad > 0 && !c.taken.empty() && !c.unreadable && !o.skipBad;
         diagnostics.note("nothing imported; " + o.file + " is unchanged" +
                          (othersGood ? " (--skip-bad imports the others)" : ""));
@@ -239,6 +262,7 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     }
     if (!skipped.empty()) summary.append(" (").append(skipped).append(")");
 
+    if (c.taken.empty()) diagnostics.note("the input holds no question; " + o.file + " is unchanged");
     if (o.dryRun) {
         context.out << "would import " << summary << "\n";
         return exitCode(ExitStatus::Done);
@@ -269,6 +293,7 @@ CommandEntry importCommand() {
             app.add_flag("--dry-run", o->dryRun, "write nothing; say what would be imported");
             app.add_flag("--skip-bad", o->skipBad, "import the good questions, listing each one skipped");
             app.add_flag("--replace", o->replace, "put the questions in place of all those of the file");
+            addFoldOption(app, o->fold);
             app.add_flag("--skip-duplicates", o->skipDuplicates,
                          "leave out a question whose text is in the file or earlier in the input");
             app.footer(

@@ -35,7 +35,7 @@ std::optional<std::string> readInputFile(CommandContext& context, Diagnostics& d
         if (e == 0) e = closed;
     }
     if (e != 0) {
-        diagnostics.error(fileFailure(name, e));
+        diagnostics.error(fileFailure(context.files, name, e));
         status = fileFailureStatus(e);
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include "codepage/file_text.h"
 #include "commands/console_host.h"
 #include "commands/keys_file.h"
+#include "commands/output_file.h"
 #include "commands/question_file.h"
 #include "commands/record_sitting.h"
 #include "commands/results_file.h"
@@ -71,9 +72,8 @@ int rightAnswers(const Quiz& quiz, const std::string& answers) {
 }
 
 std::string resultRow(const Sitting& s, int version, int right) {
-    std::vector<std::string> fields = {isoTime(std::time(nullptr)), fileTextToUtf8(s.name),
-                                       std::to_string(version), std::to_string(right),
-                                       std::to_string(s.questions())};
+    std::vector<std::string> fields = {isoTime(std::time(nullptr)), s.name, std::to_string(version),
+                                       std::to_string(right), std::to_string(s.questions())};
     for (char a : s.answers) fields.push_back(a == ' ' ? "" : std::string(1, a));
     return csvRow(fields);
 }
@@ -130,9 +130,13 @@ int runTake(CommandContext& context, const TakeOptions& o) {
     if (!sitVersion(diagnostics, o.keys, keys, version, quiz, sat)) return exitCode(ExitStatus::InputFault);
     const std::string results = o.results.empty() ? resultsBeside(o.file) : o.results;
     const int questions = static_cast<int>(quiz.questions.size());
-    status = checkResultsFile(context, diagnostics, results, questions);
+    if ((status = checkOutputs(context, diagnostics, {results}, {o.file, o.keys})) != ExitStatus::Done)
+        return exitCode(status);
+    bool created = false;
+    status = checkResultsFile(context, diagnostics, results, questions, created);
     if (status != ExitStatus::Done) return exitCode(status);
     if (!context.console) {
+        if (created) removeIfEmpty(context, results);
         diagnostics.error("take: needs a terminal on standard input and output");
         return exitCode(ExitStatus::Usage);
     }
@@ -158,12 +162,15 @@ int runTake(CommandContext& context, const TakeOptions& o) {
             mark = log.str().size();
             const ExitStatus recorded = recordSitting(
                 context, later, o.file,
-                SittingRecord{quiz, s.name,
+                SittingRecord{quiz, s.fileName,
                               version == 0 ? s.answers : answersInFileOrder(keys.at(version), s.answers),
                               out.right, o.replace});
             if (recorded != ExitStatus::Done) {
                 out.problem = "NOT RECORDED IN THE QUESTION FILE: " + messageSince(log, mark);
                 out.status = exitCode(recorded);
+            } else if (s.fileNameCut || fileTextToUtf8(s.fileName) != s.name) {
+                out.note = std::string("THE QUESTION FILE RECORDS YOUR NAME AS ") + s.fileName +
+                           (s.fileNameCut ? " (CUT TO 25)" : "");
             }
         }
         return out;
@@ -173,6 +180,7 @@ int runTake(CommandContext& context, const TakeOptions& o) {
         [&](Console& c) { return runSitting(c, sitting, SittingOptions{o.showScore}, handIn); },
         ConsoleHost::Ends{leaveOnTerminate, leaveOnHangup, leaveOnF10});
     context.err << log.str();
+    if (!handedIn && created) removeIfEmpty(context, results);
     if (!handedIn && ended != exitCode(ExitStatus::Usage)) diagnostics.note("take: nothing was handed in");
     return ended;
 }

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "commands/fold_option.h"
 #include "commands/output_directory.h"
 #include "commands/output_file.h"
 #include "commands/output_writer.h"
@@ -30,6 +32,7 @@ struct VersionsOptions {
     std::string seed;
     bool shuffleChoices = false;
     std::string subject;
+    std::string fold;  // --fold: empty, "true" or "letters"
     std::string outputDir;
     bool pdf = false;
 };
@@ -100,11 +103,13 @@ ExitStatus removeHigherVersions(OutputDirectory& dir, Diagnostics& diagnostics, 
 int run(CommandContext& context, const VersionsOptions& o) {
     Diagnostics diagnostics(context.err);
     ExitStatus refused = ExitStatus::Done;
-    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, refused);
+    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, o.fold, refused);
     if (!given) return exitCode(refused);
     const std::string& subject = *given;
     PdfInfo info;
-    if (o.pdf && !pdfSettings(context, diagnostics, o.subject, info)) return exitCode(ExitStatus::Usage);
+    if (o.pdf ? !pdfSettings(context, diagnostics, o.subject, info)
+              : !sourceDateSetting(context, diagnostics, info.date))
+        return exitCode(ExitStatus::Usage);
 
     ExitStatus status = ExitStatus::Done;
     std::optional<OpenQuestionFile> q =
@@ -115,9 +120,10 @@ int run(CommandContext& context, const VersionsOptions& o) {
         diagnostics.error(InputLocation{o.file}, "holds no questions");
         return exitCode(ExitStatus::InputFault);
     }
-    // Without SOURCE_DATE_EPOCH the PDFs are dated by the question file, so that they too come out the same.
+    // Without SOURCE_DATE_EPOCH the files are dated by the question file, so that they too come out the same.
     FileAttributes quizFile;
-    if (o.pdf && !info.date && q->file->attributes(quizFile) == 0) info.date = quizFile.modified;
+    if (!info.date && q->file->attributes(quizFile) == 0) info.date = quizFile.modified;
+    const std::string date = calendarDate(info.date.value_or(0));
     const VersionFiles files(o.pdf, info);
 
     std::uint64_t seed = 0;
@@ -137,6 +143,16 @@ int run(CommandContext& context, const VersionsOptions& o) {
 
     OutputDirectory dir(context, o.outputDir);
     if ((status = dir.open(diagnostics)) != ExitStatus::Done) return exitCode(status);
+    // The whole set is written under the folder's lock, so that two runs never mix their files.
+    std::unique_ptr<File> held;
+    if ((status = dir.lock(diagnostics, held)) != ExitStatus::Done) return exitCode(status);
+    std::vector<std::string> outputs = {dir.path("KEYS.CSV")};
+    for (int k = 1; k <= kMostVersions; ++k)
+        for (const char* kind : {"TEST", "KEY"})
+            for (const char* extension : {"TXT", "PDF"})
+                outputs.push_back(dir.path(versionFile(kind, k, extension)));
+    if ((status = checkOutputs(context, diagnostics, outputs, {o.file})) != ExitStatus::Done)
+        return exitCode(status);
     // Without KEYS.CSV a set is known to be incomplete: the old one goes before any file of the new set.
     bool removed = false;
     if ((status = dir.remove(diagnostics, "KEYS.CSV", removed)) != ExitStatus::Done) return exitCode(status);
@@ -155,10 +171,12 @@ int run(CommandContext& context, const VersionsOptions& o) {
             const std::string testName = dir.path(versionFile("TEST", k, files.extension()));
             const std::string keyName = dir.path(versionFile("KEY", k, files.extension()));
             std::string test, key;
+            std::vector<std::string> first = answerKeyHeading({subject, k, date});
+            first.insert(first.begin(), "VERSION " + number);
             if (!files.make(layoutTest(v.questions, {subject, "  VERSION " + number}), false, k, test,
                             reason))
                 failed = testName;
-            else if (!files.make(layoutKey(v.questions, {"VERSION " + number}), true, k, key, reason))
+            else if (!files.make(layoutKey(v.questions, first), true, k, key, reason))
                 failed = keyName;
             else if (!writer.write(testName, std::move(test)) || !writer.write(keyName, std::move(key)))
                 break;
@@ -204,6 +222,7 @@ CommandEntry versionsCommand() {
             app.add_option("--subject", o->subject,
                            "the subject in every page heading (up to 255 characters)")
                 ->option_text("TEXT");
+            addFoldOption(app, o->fold);
             app.add_option("--output-dir", o->outputDir,
                            "where the files go (default: the current directory)")
                 ->option_text("DIR");
@@ -211,7 +230,8 @@ CommandEntry versionsCommand() {
             app.footer(
                 "For each version k: TEST-kk.TXT and KEY-kk.TXT (kk two digits) in DIR, created\n"
                 "when missing, laid out as marvent print lays out the test and the key, with\n"
-                "VERSION k in every heading; then KEYS.CSV:\n"
+                "VERSION k in every heading (the key headed ANSWER KEY, the subject, VERSION k\n"
+                "and the date, as print heads a key file); then KEYS.CSV:\n"
                 "version,position,question,master,answer,choices, one row per question per\n"
                 "version (choices: the file's letters in the version's order, as CADB, with\n"
                 "--shuffle-choices). \"All of the above\" and \"none of the above\" keep their\n"

@@ -44,7 +44,7 @@ std::optional<char> answerLine(std::string_view line) {
 
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : src_(bytes) {}
+    Reader(std::string_view bytes, TextFolding* folding) : src_(bytes, folding) {}
 
     ImportedInput read() {
         const auto lines = splitLines(src_.text());
@@ -153,8 +153,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readAiken(std::string_view bytes) {
-    return Reader(bytes).read();
+ImportedInput readAiken(std::string_view bytes, TextFolding* folding) {
+    return Reader(bytes, folding).read();
 }
 
 }  // namespace marvent

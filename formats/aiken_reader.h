@@ -9,6 +9,7 @@
 
 namespace marvent {
 
-ImportedInput readAiken(std::string_view bytes);
+// With `folding`, the characters that the file cannot store are folded as it says (formats/text_folding.h).
+ImportedInput readAiken(std::string_view bytes, TextFolding* folding = nullptr);
 
 }  // namespace marvent

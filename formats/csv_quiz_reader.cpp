@@ -42,7 +42,7 @@ std::string_view trim(std::string_view s) {
 
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : src_(bytes) {}
+    Reader(std::string_view bytes, TextFolding* folding) : src_(bytes, folding) {}
 
     ImportedInput read() {
         std::vector<CsvFault> faults;
@@ -253,8 +253,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readCsvQuiz(std::string_view bytes) {
-    return Reader(bytes).read();
+ImportedInput readCsvQuiz(std::string_view bytes, TextFolding* folding) {
+    return Reader(bytes, folding).read();
 }
 
 }  // namespace marvent

@@ -11,6 +11,7 @@
 
 namespace marvent {
 
-ImportedInput readCsvQuiz(std::string_view bytes);
+// With `folding`, the characters that the file cannot store are folded as it says (formats/text_folding.h).
+ImportedInput readCsvQuiz(std::string_view bytes, TextFolding* folding = nullptr);
 
 }  // namespace marvent

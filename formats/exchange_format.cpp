@@ -23,13 +23,13 @@ std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes) {
+ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextFolding* folding) {
     switch (format) {
-        case ExchangeFormat::Gift: return readGift(bytes);
-        case ExchangeFormat::Aiken: return readAiken(bytes);
-        case ExchangeFormat::MoodleXml: return readMoodleXmlInHelper(bytes);
-        case ExchangeFormat::Csv: return readCsvQuiz(bytes);
-        case ExchangeFormat::Json: return readJsonQuiz(bytes);
+        case ExchangeFormat::Gift: return readGift(bytes, folding);
+        case ExchangeFormat::Aiken: return readAiken(bytes, folding);
+        case ExchangeFormat::MoodleXml: return readMoodleXmlInHelper(bytes, folding);
+        case ExchangeFormat::Csv: return readCsvQuiz(bytes, folding);
+        case ExchangeFormat::Json: return readJsonQuiz(bytes, folding);
     }
     return {};
 }

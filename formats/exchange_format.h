@@ -20,7 +20,8 @@ enum class ExchangeFormat { Gift, Aiken, MoodleXml, Csv, Json };
 const std::vector<std::string>& exchangeFormatNames();
 std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name);
 
-ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes);
+// With `folding`, the characters that the file cannot store are folded as it says.
+ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextFolding* folding = nullptr);
 // `csv` is the layout of CSV; the other formats have one layout each. The stem lines that the import
 // wrapped are joined again (choiceForm) unless `keepLines`; Aiken joins every stem line, its format has
 // no line break.

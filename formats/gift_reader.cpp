@@ -359,8 +359,8 @@ class QuestionParser {
 
 }  // namespace
 
-ImportedInput readGift(std::string_view bytes) {
-    const SourceText src(bytes);
+ImportedInput readGift(std::string_view bytes, TextFolding* folding) {
+    const SourceText src(bytes, folding);
     ImportedInput in;
     int number = 0;
     for (const Block& b : splitBlocks(src.text())) {

@@ -14,7 +14,7 @@ using Kind = JsonValue::Kind;
 
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : src_(bytes) {}
+    Reader(std::string_view bytes, TextFolding* folding) : src_(bytes, folding) {}
 
     ImportedInput read() {
         JsonFault fault;
@@ -235,8 +235,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readJsonQuiz(std::string_view bytes) {
-    return Reader(bytes).read();
+ImportedInput readJsonQuiz(std::string_view bytes, TextFolding* folding) {
+    return Reader(bytes, folding).read();
 }
 
 }  // namespace marvent

@@ -10,6 +10,7 @@
 
 namespace marvent {
 
-ImportedInput readJsonQuiz(std::string_view bytes);
+// With `folding`, the characters that the file cannot store are folded as it says (formats/text_folding.h).
+ImportedInput readJsonQuiz(std::string_view bytes, TextFolding* folding = nullptr);
 
 }  // namespace marvent

@@ -163,9 +163,20 @@ bool readExportBytes(std::string_view bytes, std::string& text, std::vector<Expo
     return r.ok() && r.atEnd();
 }
 
-ImportedInput readMoodleXmlInHelper(std::string_view bytes) {
+ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding) {
     ImportedInput in;
-    if (!readImportedInput(helperAnswer({"read"}, bytes), in))
+    if (!folding) {
+        if (!readImportedInput(helperAnswer({"read"}, bytes), in))
+            throw HelperUnavailable("marvent-xml gave a malformed answer");
+        return in;
+    }
+    WireWriter request;
+    request.text(bytes);
+    request.text(foldingBytes(*folding));
+    const std::string answer = helperAnswer({"read", "folding"}, request.bytes());
+    WireReader r(answer);
+    const std::string input = r.text(), use = r.text();
+    if (!r.ok() || !r.atEnd() || !readImportedInput(input, in) || !readFoldUseBytes(use, *folding))
         throw HelperUnavailable("marvent-xml gave a malformed answer");
     return in;
 }

@@ -14,7 +14,11 @@
 namespace marvent {
 
 // readMoodleXml and writeMoodleXml in the helper; HelperUnavailable when it is missing or fails.
-ImportedInput readMoodleXmlInHelper(std::string_view bytes);
+// With `folding`, the reader in the helper folds as it says, and what it wanted and folded comes back into
+// it.
+ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding = nullptr);
+// A read with folding travels as the input and foldingBytes, each a text, and comes back as the
+// importedInputBytes and foldUseBytes, each a text.
 std::string writeMoodleXmlInHelper(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines);
 
 // Both ends of the wire.

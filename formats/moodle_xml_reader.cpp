@@ -27,7 +27,7 @@ std::string contentOf(pugi::xml_node node) {
 
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : src_(bytes) {}
+    Reader(std::string_view bytes, TextFolding* folding) : src_(bytes, folding) {}
 
     ImportedInput read() {
         pugi::xml_document doc;
@@ -195,8 +195,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readMoodleXml(std::string_view bytes) {
-    return Reader(bytes).read();
+ImportedInput readMoodleXml(std::string_view bytes, TextFolding* folding) {
+    return Reader(bytes, folding).read();
 }
 
 }  // namespace marvent

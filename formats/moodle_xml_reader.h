@@ -10,6 +10,7 @@
 
 namespace marvent {
 
-ImportedInput readMoodleXml(std::string_view bytes);
+// With `folding`, the characters that the file cannot store are folded as it says (formats/text_folding.h).
+ImportedInput readMoodleXml(std::string_view bytes, TextFolding* folding = nullptr);
 
 }  // namespace marvent

@@ -8,7 +8,8 @@
 
 namespace marvent {
 
-SourceText::SourceText(std::string_view content) : text_(withoutByteOrderMark(content)) {
+SourceText::SourceText(std::string_view content, TextFolding* folding)
+    : text_(withoutByteOrderMark(content)), folding_(folding) {
     lineStarts_.push_back(0);
     for (std::size_t i = text_.find('\n'); i != std::string_view::npos; i = text_.find('\n', i + 1))
         lineStarts_.push_back(i + 1);
@@ -73,8 +74,12 @@ std::string StorableText::line(std::string_view utf8) {
         }
         const Utf8Char c = decodeUtf8(utf8, pos);
         const auto byte = c.valid ? unicodeToFileByte(c.code) : std::nullopt;
+        const std::string* folded =
+            !byte && c.valid && source_.folding() ? source_.folding()->fold(c.code) : nullptr;
         if (byte) {
             out += static_cast<char>(*byte);
+        } else if (folded) {
+            out += *folded;
         } else {
             findBounds();
             const std::string needle(utf8.substr(pos, c.length));
@@ -82,7 +87,9 @@ std::string StorableText::line(std::string_view utf8) {
                 std::find_if(seen_.begin(), seen_.end(), [&](const auto& s) { return s.first == needle; });
             if (it == seen_.end()) it = seen_.insert(seen_.end(), {needle, 0});
             const std::size_t at = source_.find(needle, it->second++, begin_, end_);
-            notes_.push_back({NoteKind::Error, source_.place(at), unstorableMessage({1, c.code, !c.valid})});
+            std::string message = unstorableMessage({1, c.code, !c.valid});
+            if (c.valid && source_.folding()) message += source_.folding()->suggestion(c.code);
+            notes_.push_back({NoteKind::Error, source_.place(at), std::move(message)});
         }
         pos += c.length;
     }
