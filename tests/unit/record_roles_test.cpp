@@ -1,10 +1,11 @@
 // Where the list of a damaged file really ends, which records are questions, and the repair's bytes at the
 // limits of the format.
+#include "quiz/record_roles.h"
+
 #include <gtest/gtest.h>
 
 #include "quiz/file_findings.h"
 #include "quiz/file_repair.h"
-#include "quiz/record_roles.h"
 #include "tests/commands/quiz_bytes.h"
 
 namespace marvent::test {
