@@ -8,6 +8,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <ctime>
 
 namespace marvent {
 
@@ -22,17 +23,28 @@ struct Slot {
 };
 constexpr std::size_t kSlots = 64;
 std::array<Slot, kSlots> slots;
+std::atomic<bool> ending{false};
+std::atomic<int> creating{0};            // creations under way in all threads
+thread_local bool creatingHere = false;  // one under way in this thread
+
+void rememberNewFile(int dirFd, const std::string& name);
 
 void onSignal(int signal) {
     const int saved = errno;
+    // No creation begins from now on; one under way in another thread is let finish, so that its file
+    // is known (one in this thread is remembered already: it was remembered before it was begun).
+    ending.store(true);
+    const int here = creatingHere ? 1 : 0;
+    while (creating.load() > here) {
+        timespec pause{0, 100'000};
+        ::nanosleep(&pause, nullptr);
+    }
     for (Slot& s : slots)
         if (s.state.load(std::memory_order_acquire) == kHeld) ::unlinkat(s.dirFd, s.name, 0);
     errno = saved;
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
-
-}  // namespace
 
 void rememberNewFile(int dirFd, const std::string& name) {
     if (name.size() >= PATH_MAX) return;
@@ -45,6 +57,24 @@ void rememberNewFile(int dirFd, const std::string& name) {
         return;
     }
     // More new files at once than the table holds: the rest are left to the next writer's sweep.
+}
+
+}  // namespace
+
+bool beginNewFile(int dirFd, const std::string& name) {
+    creating.fetch_add(1);
+    creatingHere = true;
+    if (ending.load()) {
+        madeNewFile();
+        return false;
+    }
+    rememberNewFile(dirFd, name);
+    return true;
+}
+
+void madeNewFile() {
+    creatingHere = false;
+    creating.fetch_sub(1);
 }
 
 void forgetNewFile(int dirFd, const std::string& name) {

@@ -7,8 +7,12 @@
 
 namespace marvent {
 
-// `name` relative to the directory `dirFd`; forgotten again once it is renamed into place or removed.
-void rememberNewFile(int dirFd, const std::string& name);
+// The creation of the new file `name` (relative to the directory `dirFd`), remembered before the file is
+// made, so that an end by signal while it is made removes it too; false, and nothing remembered, once the
+// process is ending. madeNewFile() when the creation has succeeded or failed; the name is forgotten
+// again (forgetNewFile) once it is renamed into place or removed, or when it could not be created.
+bool beginNewFile(int dirFd, const std::string& name);
+void madeNewFile();
 void forgetNewFile(int dirFd, const std::string& name);
 
 // From now on SIGTERM, SIGHUP and SIGINT remove the remembered files, then end the process as the signal

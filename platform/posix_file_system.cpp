@@ -211,13 +211,16 @@ class PosixFileSystem : public FileSystem {
         if (dirError_) return dirError_;
         for (int attempt = 0; attempt < 100; ++attempt) {
             name = path + ".new." + randomSuffix();
+            if (!beginNewFile(dir_, name)) return EINTR;  // the process is ending
             const int fd =
                 ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            const int created = fd < 0 ? errno : 0;
+            if (fd < 0) forgetNewFile(dir_, name);
+            madeNewFile();
             if (fd < 0) {
-                if (errno == EEXIST) continue;
-                return errno;
+                if (created == EEXIST) continue;
+                return created;
             }
-            rememberNewFile(dir_, name);
             bool same = false;
             // Another writer's sweep may have taken it between the creation and the lock: a new name then.
             int e = lock(fd);
