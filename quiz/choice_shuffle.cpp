@@ -4,6 +4,7 @@
 #include <array>
 
 #include "codepage/file_text.h"
+#include "codepage/letter_case.h"
 #include "quiz/choices.h"
 #include "quiz/draw_order.h"
 
@@ -36,9 +37,7 @@ std::vector<std::string_view> wordsOf(std::string_view text) {
 bool sameWord(std::string_view word, std::string_view lower) {
     if (word.size() != lower.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = word[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
+        if (asciiLower(word[i]) != lower[i]) return false;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "codepage/letter_case.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -38,7 +39,7 @@ constexpr Tables makeTables() {
         if (c == ' ' || (c >= '\t' && c <= '\r')) k |= kSpace;
         if (c < 32 || c == 127) k |= kControl;
         t.kind[c] = k;
-        t.folded[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        t.folded[c] = asciiLower(static_cast<char>(c));
     }
     // The capitals of code page 437 that have a small letter in it.
     constexpr std::array<std::array<int, 2>, 8> pairs = {{{0x80, 0x87},
