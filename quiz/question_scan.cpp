@@ -9,6 +9,7 @@
 #endif
 
 #include "codepage/letter_case.h"
+#include "quiz/answer_letter.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -235,7 +236,7 @@ QuestionScan scanWith(std::string_view record) {
     int count = 0;
     unsigned blank = 0;
     for (int k = 1; k <= last; ++k) {
-        const char letter = static_cast<char>('A' + count);
+        const char letter = letterOf(count);
         if (count < 5) {
             if (const int mark = choiceMarkEnd(r.line(k), bounds[k].first, letter)) {
                 if (bounds[k].trimmedEnd <= mark) blank |= 1u << count;
