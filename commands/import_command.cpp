@@ -37,6 +37,7 @@ struct Collected {
     std::vector<Taken> taken;
     std::optional<ImportedHeader> header;
     int skipped = 0;
+    std::size_t read = 0;  // the questions read, good and bad
 };
 
 std::string questions(std::size_t n) {
@@ -44,11 +45,20 @@ std::string questions(std::size_t n) {
 }
 
 // Reads one input and tells its notes in the order of their places; a bad question's errors are warnings
-// that it is skipped with --skip-bad.
-void collect(ExchangeFormat format, const std::string& name, std::string_view bytes, bool skipBad,
-             Diagnostics& diagnostics, Collected& out) {
-    ImportedInput in = readQuestions(format, bytes);
+// that it is skipped with --skip-bad. The input is read no further than the question that would take the
+// file past `room` more questions (good or bad), which is an error: false then, and nothing more is read.
+bool collect(ExchangeFormat format, const std::string& name, std::string_view bytes, bool skipBad,
+             std::size_t room, const std::string& file, Diagnostics& diagnostics, Collected& out) {
+    ImportedInput in = readQuestions(format, bytes, room);
     std::vector<ImportNote> notes = std::move(in.notes);
+    if (in.stopped) {
+        const ImportedQuestion& past = in.questions.back();
+        notes.push_back({NoteKind::Error, past.place,
+                         past.label() + " would take " + file + " past " + std::to_string(kMostQuestions) +
+                             " questions; the rest of the input is not read"});
+        in.questions.pop_back();
+    }
+    out.read += in.questions.size();
     if (!in.unreadable()) {
         out.taken.reserve(out.taken.size() + in.questions.size());
         for (ImportedQuestion& q : in.questions) {
@@ -77,6 +87,7 @@ void collect(ExchangeFormat format, const std::string& name, std::string_view by
         else
             diagnostics.warning(at, n.message);
     }
+    return !in.stopped;
 }
 
 // The questions taken put behind those of `quiz` (in place of them with `replace`) as the menu's append
@@ -142,12 +153,17 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     if (worst != ExitStatus::Done) return exitCode(worst);
 
     Collected c;
-    for (std::size_t i = 0; i < o.inputs.size(); ++i)
-        collect(format, o.inputs[i], contents[i], o.skipBad, diagnostics, c);
-    const InputLocation where{o.file};
     Quiz& quiz = file->quiz;
     const std::size_t before = quiz.questions.size();
     const std::size_t kept = o.replace ? 0 : before;
+    for (std::size_t i = 0; i < o.inputs.size(); ++i) {
+        const std::size_t held = kept + c.read;
+        const std::size_t most = static_cast<std::size_t>(kMostQuestions);
+        if (!collect(format, o.inputs[i], contents[i], o.skipBad, held < most ? most - held : 0, o.file,
+                     diagnostics, c))
+            break;
+    }
+    const InputLocation where{o.file};
     const std::size_t total = kept + c.taken.size();
     if (total > static_cast<std::size_t>(kMostQuestions))
         diagnostics.error(
@@ -215,7 +231,9 @@ CommandEntry importCommand() {
                 "is written: every error is listed as INPUT:LINE:COL: message. GIFT, Aiken, Moodle XML\n"
                 "and CSV's choices layout are stored as the menu's append stores them; the lossless CSV\n"
                 "layout and JSON restore every field they carry, json --replace the header text and the\n"
-                "grade record too.");
+                "grade record too. The file never holds more than 32765 questions: an input is read no\n"
+                "further than the question that would take it past them. JSON values and XML elements\n"
+                "nested more than 256 levels deep are an error.");
             return [o](CommandContext& context) { return runImport(*o, context); };
         }};
 }

@@ -44,13 +44,15 @@ std::optional<char> answerLine(std::string_view line) {
 
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : src_(bytes) {}
+    Reader(std::string_view bytes, std::size_t most) : src_(bytes) { in_.most = most; }
 
     ImportedInput read() {
-        const auto lines = splitLines(src_.text());
+        LineReader lines(src_.text());
         const char* base = src_.text().data();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string_view line = lines[i].text;
+        InputLine current;
+        for (bool again = false; !in_.stopped && (again || lines.next(current));) {
+            again = false;
+            const std::string_view line = current.text;
             const std::size_t offset = static_cast<std::size_t>(line.data() - base);
             if (!q_) {
                 if (isBlank(line)) continue;
@@ -85,14 +87,14 @@ class Reader {
             } else if (blankSeen_) {
                 q_->error(q_->place, "no \"ANSWER: \" line ends the question");
                 finish();
-                --i;  // the line begins the next question
+                again = true;  // the line begins the next question
             } else {
                 q_->error(src_.place(offset), std::string("a line here is choice ") + next + " (\"" + next +
                                                   ". text\") or \"ANSWER: letter\"");
                 skipping_ = true;
             }
         }
-        if (q_) {
+        if (q_ && !in_.stopped) {
             if (!skipping_) q_->error(q_->place, "no \"ANSWER: \" line ends the question");
             finish();
         }
@@ -139,7 +141,7 @@ class Reader {
         }
     }
     void finish() {
-        in_.questions.push_back(std::move(*q_));
+        in_.add(std::move(*q_));
         q_.reset();
     }
 
@@ -153,8 +155,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readAiken(std::string_view bytes) {
-    return Reader(bytes).read();
+ImportedInput readAiken(std::string_view bytes, std::size_t most) {
+    return Reader(bytes, most).read();
 }
 
 }  // namespace marvent

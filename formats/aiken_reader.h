@@ -9,6 +9,7 @@
 
 namespace marvent {
 
-ImportedInput readAiken(std::string_view bytes);
+// At most `most` questions are kept (see ImportedInput::most).
+ImportedInput readAiken(std::string_view bytes, std::size_t most = kAllQuestions);
 
 }  // namespace marvent

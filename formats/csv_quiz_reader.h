@@ -11,6 +11,7 @@
 
 namespace marvent {
 
-ImportedInput readCsvQuiz(std::string_view bytes);
+// At most `most` questions are kept (see ImportedInput::most).
+ImportedInput readCsvQuiz(std::string_view bytes, std::size_t most = kAllQuestions);
 
 }  // namespace marvent

@@ -24,13 +24,13 @@ std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes) {
+ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, std::size_t most) {
     switch (format) {
-        case ExchangeFormat::Gift: return readGift(bytes);
-        case ExchangeFormat::Aiken: return readAiken(bytes);
-        case ExchangeFormat::MoodleXml: return readMoodleXml(bytes);
-        case ExchangeFormat::Csv: return readCsvQuiz(bytes);
-        case ExchangeFormat::Json: return readJsonQuiz(bytes);
+        case ExchangeFormat::Gift: return readGift(bytes, most);
+        case ExchangeFormat::Aiken: return readAiken(bytes, most);
+        case ExchangeFormat::MoodleXml: return readMoodleXml(bytes, most);
+        case ExchangeFormat::Csv: return readCsvQuiz(bytes, most);
+        case ExchangeFormat::Json: return readJsonQuiz(bytes, most);
     }
     return {};
 }

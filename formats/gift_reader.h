@@ -12,6 +12,7 @@
 
 namespace marvent {
 
-ImportedInput readGift(std::string_view bytes);
+// At most `most` questions are kept (see ImportedInput::most).
+ImportedInput readGift(std::string_view bytes, std::size_t most = kAllQuestions);
 
 }  // namespace marvent

@@ -6,6 +6,7 @@
 //   - The lossless form (CSV's line1..line8, JSON's "lines"): the record's fields as the input carries them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,8 +55,17 @@ struct ImportedHeader {
     std::int16_t gradeCount = 0;
 };
 
+// No bound on the questions a reader keeps.
+constexpr std::size_t kAllQuestions = SIZE_MAX;
+
 struct ImportedInput {
     std::vector<ImportedQuestion> questions;
+    // A reader keeps at most `most` questions: it stops at the first one past them, kept last so that its
+    // place can be told, sets `stopped` and reads the input no further (nor holds more of it).
+    std::size_t most = kAllQuestions;
+    bool stopped = false;
+    // Keeps `q`; false when it is the one past `most`, and the reader must stop.
+    bool add(ImportedQuestion&& q);
     std::vector<ImportNote> notes;  // about the input as a whole; an error among them makes it unreadable
     std::optional<ImportedHeader> header;
 

@@ -14,19 +14,21 @@ using Kind = JsonValue::Kind;
 
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : src_(bytes) {}
+    Reader(std::string_view bytes, std::size_t most) : src_(bytes) { in_.most = most; }
 
     ImportedInput read() {
         JsonFault fault;
         // The questions are read as the parser finishes each, and kept only if the list proves to be ours.
-        std::vector<ImportedQuestion> questions;
+        ImportedInput questions;
+        questions.most = in_.most;
         const auto root = parseJson(src_.text(), fault, "questions", [&](JsonValue&& item) {
             ImportedQuestion q;
-            q.number = static_cast<int>(questions.size()) + 1;
+            q.number = static_cast<int>(questions.questions.size()) + 1;
             q.place = place(item.offset);
             question(item, q);
-            questions.push_back(std::move(q));
+            return questions.add(std::move(q));
         });
+        if (questions.stopped) return questions;
         if (!root) {
             inputError(fault.offset, fault.message);
             return std::move(in_);
@@ -57,7 +59,7 @@ class Reader {
             return std::move(in_);
         }
         if (in_.unreadable()) return std::move(in_);
-        in_.questions = std::move(questions);
+        in_.questions = std::move(questions.questions);
         return std::move(in_);
     }
 
@@ -235,8 +237,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readJsonQuiz(std::string_view bytes) {
-    return Reader(bytes).read();
+ImportedInput readJsonQuiz(std::string_view bytes, std::size_t most) {
+    return Reader(bytes, most).read();
 }
 
 }  // namespace marvent

@@ -10,6 +10,7 @@
 
 namespace marvent {
 
-ImportedInput readJsonQuiz(std::string_view bytes);
+// At most `most` questions are kept (see ImportedInput::most).
+ImportedInput readJsonQuiz(std::string_view bytes, std::size_t most = kAllQuestions);
 
 }  // namespace marvent

@@ -25,9 +25,28 @@ std::string contentOf(pugi::xml_node node) {
     return out;
 }
 
+// The first element nested more than kMostNesting deep, walked without recursion; none when there is none.
+pugi::xml_node tooDeep(const pugi::xml_document& doc) {
+    int depth = 1;
+    for (pugi::xml_node n = doc.first_child(); n;) {
+        if (depth > kMostNesting && n.type() == pugi::node_element) return n;
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n) n = n.next_sibling();
+    }
+    return {};
+}
+
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : src_(bytes) {}
+    Reader(std::string_view bytes, std::size_t most) : src_(bytes) { in_.most = most; }
 
     ImportedInput read() {
         pugi::xml_document doc;
@@ -37,6 +56,10 @@ class Reader {
         if (!result) {
             in_.notes.push_back({NoteKind::Error, src_.place(static_cast<std::size_t>(result.offset)),
                                  std::string("not well-formed XML: ") + result.description()});
+            return std::move(in_);
+        }
+        if (const pugi::xml_node deep = tooDeep(doc)) {
+            in_.notes.push_back({NoteKind::Error, placeOf(deep), nestingMessage()});
             return std::move(in_);
         }
         const pugi::xml_node quiz = doc.child("quiz");
@@ -62,7 +85,7 @@ class Reader {
                                                : "a question of type \"" + type + "\"") +
                                      " is not multiple choice");
             }
-            in_.questions.push_back(std::move(q));
+            if (!in_.add(std::move(q))) break;
         }
         return std::move(in_);
     }
@@ -185,8 +208,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readMoodleXml(std::string_view bytes) {
-    return Reader(bytes).read();
+ImportedInput readMoodleXml(std::string_view bytes, std::size_t most) {
+    return Reader(bytes, most).read();
 }
 
 }  // namespace marvent

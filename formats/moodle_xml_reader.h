@@ -10,6 +10,7 @@
 
 namespace marvent {
 
-ImportedInput readMoodleXml(std::string_view bytes);
+// At most `most` questions are kept (see ImportedInput::most).
+ImportedInput readMoodleXml(std::string_view bytes, std::size_t most = kAllQuestions);
 
 }  // namespace marvent
