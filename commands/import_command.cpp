@@ -1,6 +1,7 @@
 #include "commands/import_command.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "codepage/file_text.h"
@@ -34,7 +35,7 @@ struct Taken {
 };
 
 struct Collected {
-    std::vector<Taken> taken;
+    std::deque<Taken> taken;  // grown without moving what it holds, nor room to spare
     std::optional<ImportedHeader> header;
     int skipped = 0;
     std::size_t read = 0;  // the questions read, good and bad
@@ -45,38 +46,51 @@ std::string questions(std::size_t n) {
 }
 
 // Reads one input and tells its notes in the order of their places; a bad question's errors are warnings
-// that it is skipped with --skip-bad. The input is read no further than the question that would take the
+// that it is skipped with --skip-bad. Each question becomes its record as soon as it is read, so the input
+// is never held as questions whole. The input is read no further than the question that would take the
 // file past `room` more questions (good or bad), which is an error: false then, and nothing more is read.
 bool collect(ExchangeFormat format, const std::string& name, std::string_view bytes, bool skipBad,
              std::size_t room, const std::string& file, Diagnostics& diagnostics, Collected& out) {
-    ImportedInput in = readQuestions(format, bytes, room);
-    std::vector<ImportNote> notes = std::move(in.notes);
-    if (in.stopped) {
-        const ImportedQuestion& past = in.questions.back();
-        notes.push_back({NoteKind::Error, past.place,
-                         past.label() + " would take " + file + " past " + std::to_string(kMostQuestions) +
-                             " questions; the rest of the input is not read"});
-        in.questions.pop_back();
-    }
-    out.read += in.questions.size();
-    if (!in.unreadable()) {
-        out.taken.reserve(out.taken.size() + in.questions.size());
-        for (ImportedQuestion& q : in.questions) {
-            const auto record = questionRecord(q);
-            for (ImportNote& n : q.notes) {
-                if (!record && skipBad && n.kind == NoteKind::Error) {
-                    n.kind = NoteKind::Warning;
-                    n.message = "skipped " + q.label() + ": " + n.message;
-                }
-                notes.push_back(std::move(n));
-            }
-            if (record)
-                out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
-            else if (skipBad)
-                ++out.skipped;
+    std::vector<ImportNote> questionNotes;
+    const std::size_t takenBefore = out.taken.size();
+    const int skippedBefore = out.skipped;
+    std::size_t read = 0;
+    bool past = false;
+    ImportedInput in = readQuestions(format, bytes, kAllQuestions, [&](ImportedQuestion&& q) {
+        if (read == room) {
+            questionNotes.push_back({NoteKind::Error, q.place,
+                                     q.label() + " would take " + file + " past " +
+                                         std::to_string(kMostQuestions) +
+                                         " questions; the rest of the input is not read"});
+            past = true;
+            return false;
         }
+        ++read;
+        const auto record = questionRecord(q);
+        for (ImportNote& n : q.notes) {
+            if (!record && skipBad && n.kind == NoteKind::Error) {
+                n.kind = NoteKind::Warning;
+                n.message = "skipped " + q.label() + ": " + n.message;
+            }
+            questionNotes.push_back(std::move(n));
+        }
+        if (record)
+            out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
+        else if (skipBad)
+            ++out.skipped;
+        return true;
+    });
+    std::vector<ImportNote> notes = std::move(in.notes);
+    if (in.unreadable() && !past) {
+        // An input found not to be of its format (JSON finds out at its end) gives no questions.
+        out.taken.erase(out.taken.begin() + static_cast<std::ptrdiff_t>(takenBefore), out.taken.end());
+        out.skipped = skippedBefore;
+    } else {
+        notes.insert(notes.end(), std::make_move_iterator(questionNotes.begin()),
+                     std::make_move_iterator(questionNotes.end()));
         if (in.header && !out.header) out.header = in.header;
     }
+    out.read += read;
     std::stable_sort(notes.begin(), notes.end(), [](const ImportNote& a, const ImportNote& b) {
         return a.place.line != b.place.line ? a.place.line < b.place.line : a.place.column < b.place.column;
     });
@@ -87,7 +101,7 @@ bool collect(ExchangeFormat format, const std::string& name, std::string_view by
         else
             diagnostics.warning(at, n.message);
     }
-    return !in.stopped;
+    return !past;
 }
 
 // The questions taken put behind those of `quiz` (in place of them with `replace`) as the menu's append
@@ -109,7 +123,9 @@ void addQuestions(Quiz& quiz, Collected& c, bool replace) {
         carried.push_back({t.record.reference, t.record.studentAnswer, t.record.masterNumber});
         added.push_back(std::move(t.record));
     }
+    quiz.questions.reserve(first + added.size());
     appendToQuiz(quiz, std::move(added));
+    std::vector<Question>().swap(added);
     for (std::size_t i = 0; i < c.taken.size(); ++i) {
         const Taken& t = c.taken[i];
         if (!t.lossless) continue;
@@ -143,12 +159,12 @@ int runImport(const ImportOptions& o, CommandContext& context) {
                          WhenMissing::Empty, status);
     if (!file) return exitCode(status);
 
-    std::vector<std::string> contents;
+    std::vector<InputBytes> contents;
     ExitStatus worst = ExitStatus::Done;
     for (const std::string& name : o.inputs) {
         auto bytes = readInputFile(context, diagnostics, name, status);
         if (!bytes && (worst == ExitStatus::Done || status == ExitStatus::FileUnusable)) worst = status;
-        contents.push_back(bytes ? std::move(*bytes) : std::string());
+        contents.push_back(bytes ? std::move(*bytes) : InputBytes());
     }
     if (worst != ExitStatus::Done) return exitCode(worst);
 
@@ -159,8 +175,8 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     for (std::size_t i = 0; i < o.inputs.size(); ++i) {
         const std::size_t held = kept + c.read;
         const std::size_t most = static_cast<std::size_t>(kMostQuestions);
-        if (!collect(format, o.inputs[i], contents[i], o.skipBad, held < most ? most - held : 0, o.file,
-                     diagnostics, c))
+        if (!collect(format, o.inputs[i], contents[i].bytes(), o.skipBad, held < most ? most - held : 0,
+                     o.file, diagnostics, c))
             break;
     }
     const InputLocation where{o.file};

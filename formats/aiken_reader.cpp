@@ -44,7 +44,10 @@ std::optional<char> answerLine(std::string_view line) {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, std::size_t most) : src_(bytes) { in_.most = most; }
+    Reader(std::string_view bytes, std::size_t most, const QuestionSink& sink) : src_(bytes) {
+        in_.most = most;
+        in_.sink = sink;
+    }
 
     ImportedInput read() {
         LineReader lines(src_.text());
@@ -155,8 +158,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readAiken(std::string_view bytes, std::size_t most) {
-    return Reader(bytes, most).read();
+ImportedInput readAiken(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
+    return Reader(bytes, most, sink).read();
 }
 
 }  // namespace marvent

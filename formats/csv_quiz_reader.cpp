@@ -42,7 +42,10 @@ std::string_view trim(std::string_view s) {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, std::size_t most) : src_(bytes) { in_.most = most; }
+    Reader(std::string_view bytes, std::size_t most, const QuestionSink& sink) : src_(bytes) {
+        in_.most = most;
+        in_.sink = sink;
+    }
 
     ImportedInput read() {
         CsvReader csv(src_.text(), detectSeparator(src_.text()));
@@ -248,8 +251,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readCsvQuiz(std::string_view bytes, std::size_t most) {
-    return Reader(bytes, most).read();
+ImportedInput readCsvQuiz(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
+    return Reader(bytes, most, sink).read();
 }
 
 }  // namespace marvent

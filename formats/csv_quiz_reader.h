@@ -11,7 +11,8 @@
 
 namespace marvent {
 
-// At most `most` questions are kept (see ImportedInput::most).
-ImportedInput readCsvQuiz(std::string_view bytes, std::size_t most = kAllQuestions);
+// At most `most` questions are kept, or each goes to `sink` (see ImportedInput).
+ImportedInput readCsvQuiz(std::string_view bytes, std::size_t most = kAllQuestions,
+                          const QuestionSink& sink = {});
 
 }  // namespace marvent

@@ -24,13 +24,14 @@ std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, std::size_t most) {
+ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, std::size_t most,
+                            const QuestionSink& sink) {
     switch (format) {
-        case ExchangeFormat::Gift: return readGift(bytes, most);
-        case ExchangeFormat::Aiken: return readAiken(bytes, most);
-        case ExchangeFormat::MoodleXml: return readMoodleXml(bytes, most);
-        case ExchangeFormat::Csv: return readCsvQuiz(bytes, most);
-        case ExchangeFormat::Json: return readJsonQuiz(bytes, most);
+        case ExchangeFormat::Gift: return readGift(bytes, most, sink);
+        case ExchangeFormat::Aiken: return readAiken(bytes, most, sink);
+        case ExchangeFormat::MoodleXml: return readMoodleXml(bytes, most, sink);
+        case ExchangeFormat::Csv: return readCsvQuiz(bytes, most, sink);
+        case ExchangeFormat::Json: return readJsonQuiz(bytes, most, sink);
     }
     return {};
 }

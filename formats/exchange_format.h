@@ -19,8 +19,9 @@ enum class ExchangeFormat { Gift, Aiken, MoodleXml, Csv, Json };
 const std::vector<std::string>& exchangeFormatNames();
 std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name);
 
-// At most `most` questions are kept (see ImportedInput::most).
-ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, std::size_t most = kAllQuestions);
+// At most `most` questions are kept, or each goes to `sink` (see ImportedInput).
+ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, std::size_t most = kAllQuestions,
+                            const QuestionSink& sink = {});
 // `csv` is the layout of CSV; the other formats have one layout each.
 std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
                            std::vector<ExportFault>& faults);

@@ -351,10 +351,11 @@ class QuestionParser {
 
 }  // namespace
 
-ImportedInput readGift(std::string_view bytes, std::size_t most) {
+ImportedInput readGift(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
     const SourceText src(bytes);
     ImportedInput in;
     in.most = most;
+    in.sink = sink;
     int number = 0;
     BlockReader blocks(src.text());
     for (Block b; blocks.next(b);) {

@@ -24,8 +24,13 @@ bool ImportedInput::unreadable() const {
 }
 
 bool ImportedInput::add(ImportedQuestion&& q) {
-    questions.push_back(std::move(q));
-    stopped = questions.size() > most;
+    ++read;
+    if (sink) {
+        stopped = !sink(std::move(q));
+    } else {
+        questions.push_back(std::move(q));
+        stopped = read > most;
+    }
     return !stopped;
 }
 

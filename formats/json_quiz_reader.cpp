@@ -14,16 +14,20 @@ using Kind = JsonValue::Kind;
 
 class Reader {
   public:
-    Reader(std::string_view bytes, std::size_t most) : src_(bytes) { in_.most = most; }
+    Reader(std::string_view bytes, std::size_t most, const QuestionSink& sink) : src_(bytes) {
+        in_.most = most;
+        in_.sink = sink;
+    }
 
     ImportedInput read() {
         JsonFault fault;
         // The questions are read as the parser finishes each, and kept only if the list proves to be ours.
         ImportedInput questions;
         questions.most = in_.most;
+        questions.sink = in_.sink;
         const auto root = parseJson(src_.text(), fault, "questions", [&](JsonValue&& item) {
             ImportedQuestion q;
-            q.number = static_cast<int>(questions.questions.size()) + 1;
+            q.number = static_cast<int>(questions.read) + 1;
             q.place = place(item.offset);
             question(item, q);
             return questions.add(std::move(q));
@@ -237,8 +241,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readJsonQuiz(std::string_view bytes, std::size_t most) {
-    return Reader(bytes, most).read();
+ImportedInput readJsonQuiz(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
+    return Reader(bytes, most, sink).read();
 }
 
 }  // namespace marvent

@@ -46,7 +46,10 @@ pugi::xml_node tooDeep(const pugi::xml_document& doc) {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, std::size_t most) : src_(bytes) { in_.most = most; }
+    Reader(std::string_view bytes, std::size_t most, const QuestionSink& sink) : src_(bytes) {
+        in_.most = most;
+        in_.sink = sink;
+    }
 
     ImportedInput read() {
         pugi::xml_document doc;
@@ -208,8 +211,8 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readMoodleXml(std::string_view bytes, std::size_t most) {
-    return Reader(bytes, most).read();
+ImportedInput readMoodleXml(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
+    return Reader(bytes, most, sink).read();
 }
 
 }  // namespace marvent
