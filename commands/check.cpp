@@ -40,8 +40,10 @@ with record and question null for a finding about the whole file; after --repair
 --repair first copies the whole file to QUIZ.DAT.bak (QUIZ.DAT.bak.1, .bak.2, ... when that exists: a
 backup is never overwritten), then writes the repaired file whole. It removes stray end records from the
 list, gives a hidden question's line 1 a leading blank, writes the end record where the list really ends
-and names it in the header, completes a partial last question with blanks and drops a partial record
-behind the end. It never drops a question's text, changes an answer or renumbers master numbers: answer
+and names it in the header, completes a partial last question as a new question would be (what was
+read kept, the rest blank, its own number as master number; it says which lines were lost) and drops a
+partial record behind the end. It never drops a question's text, changes an answer or renumbers master
+numbers: answer
 and blank-choice errors stay for the teacher to mend (and a hidden question whose line 1 is full, which a
 leading blank would cut). It lists what it did, in the record numbers of the old file, then the findings
 of the repaired one. An interruption at any moment leaves the old file or the repaired one.

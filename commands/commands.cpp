@@ -6,6 +6,7 @@
 #include "commands/command_registry.h"
 #include "commands/diagnostics.h"
 #include "commands/exit_status.h"
+#include "quizfile/helper_process.h"
 
 namespace marvent {
 
@@ -48,7 +49,12 @@ int runCommand(int argc, const char* const* argv, CommandContext& context) {
         context.err << "Run 'marvent " << entry->name << " --help' for the options.\n";
         return exitCode(ExitStatus::Usage);
     }
-    return run(context);
+    try {
+        return run(context);
+    } catch (const HelperUnavailable& e) {
+        diagnostics.error(entry->name + ": " + e.what());
+        return exitCode(ExitStatus::FileUnusable);
+    }
 }
 
 }  // namespace marvent

@@ -15,6 +15,7 @@ struct ExportOptions {
     std::string file = kDefaultQuizFile;
     std::string output;
     bool skipBad = false;
+    bool keepLines = false;
     std::string layout = "lossless";
     bool bom = false;
     std::string separator = ",";
@@ -37,7 +38,7 @@ int runExport(const ExportOptions& o, CommandContext& context) {
     if (!file) return exitCode(status);
     const CsvLayout layout{o.layout == "choices", o.bom, o.separator[0]};
     std::vector<ExportFault> faults;
-    const std::string bytes = writeQuestions(format, file->quiz, layout, faults);
+    const std::string bytes = writeQuestions(format, file->quiz, layout, faults, o.keepLines);
     file.reset();  // the lock is not held while the output is written
 
     const InputLocation where{o.file};
@@ -75,6 +76,7 @@ CommandEntry exportCommand() {
             app.add_option("-o,--output", o->output, "write into OUT instead of standard output")
                 ->option_text("OUT");
             app.add_flag("--skip-bad", o->skipBad, "leave out the questions without choices, listing each");
+            app.add_flag("--keep-lines", o->keepLines, "write every line break of a question's text as one");
             o->csvOnly[0] = app.add_option("--layout", o->layout, "csv: lossless (the default) or choices")
                                 ->check(CLI::IsMember({"lossless", "choices"}))
                                 ->option_text("LAYOUT");
@@ -88,6 +90,9 @@ CommandEntry exportCommand() {
                 "them; a question without them is an error (nothing is written) unless --skip-bad.\n"
                 "The lossless csv layout (number,master,reference,answer,student_answer,line1..line8)\n"
                 "and json carry every field; the choices layout is number,question,A,B,C,D,E,answer.\n"
+                "A line break that the import's wrap at 79 columns made (the line, a blank and the\n"
+                "next line's first word would not fit) is written as a blank; any other break stays a\n"
+                "line break (gift \\n, moodle-xml <br>); --keep-lines writes every break as one.\n"
                 "OUT is written whole beside its place and renamed into it.");
             return [o](CommandContext& context) { return runExport(*o, context); };
         }};

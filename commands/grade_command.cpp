@@ -3,10 +3,10 @@
 #include <iterator>
 #include <memory>
 
+#include "commands/keys_file.h"
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
 #include "commands/question_file.h"
-#include "formats/grade_keys.h"
 #include "formats/grade_report.h"
 #include "formats/grade_tables.h"
 #include "formats/response_sheet.h"
@@ -118,11 +118,9 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
     ResponseRules rules;
     rules.positions = static_cast<int>(quiz.questions.size());
     if (!o.keys.empty()) {
-        std::string bytes;
-        if ((status = readInput(context, d, o.keys, bytes)) != ExitStatus::Done) return exitCode(status);
-        std::vector<CsvFault> faults;
-        keys = readVersionKeys(bytes, quiz, faults);
-        tell(d, o.keys, faults);
+        std::optional<VersionKeys> read = readKeysFile(context, d, o.keys, quiz, status);
+        if (!read) return exitCode(status);
+        keys = std::move(*read);
         for (const auto& [version, key] : keys) rules.versions.insert(version);
         rules.keysGiven = true;
     }

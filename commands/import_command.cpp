@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 
 #include "codepage/file_text.h"
 #include "commands/input_file.h"
 #include "commands/question_file.h"
 #include "formats/exchange_format.h"
 #include "quiz/append.h"
+#include "quiz/question_scan.h"
 #include "quiz/quiz_codec.h"
 
 namespace marvent {
@@ -25,6 +27,7 @@ struct ImportOptions {
     bool dryRun = false;
     bool skipBad = false;
     bool replace = false;
+    bool skipDuplicates = false;
 };
 
 // A question that passed, as its input carried it.
@@ -37,8 +40,36 @@ struct Taken {
 struct Collected {
     std::deque<Taken> taken;  // grown without moving what it holds, nor room to spare
     std::optional<ImportedHeader> header;
+    int bad = 0;  // questions that cannot be stored
     int skipped = 0;
-    std::size_t read = 0;  // the questions read, good and bad
+    int duplicatesSkipped = 0;
+    bool unreadable = false;  // an input that could not be read at all
+    std::size_t read = 0;     // the questions read, good and bad
+};
+
+// The texts seen so far, with case and spacing ignored as check's duplicate rule ignores them, each with
+// the question it is first seen in.
+class SeenTexts {
+  public:
+    void add(const Question& q, std::string where) {
+        if (auto text = normalised(q)) seen_.try_emplace(std::move(*text), std::move(where));
+    }
+    // The question that already holds the text of `q`, or nothing; `where` is told for `q` if it is new.
+    const std::string* find(const Question& q, std::string where) {
+        auto text = normalised(q);
+        if (!text) return nullptr;
+        const auto [it, added] = seen_.try_emplace(std::move(*text), std::move(where));
+        return added ? nullptr : &it->second;
+    }
+
+  private:
+    static std::optional<std::string> normalised(const Question& q) {
+        const std::string record = encodeQuestionRecord(q);
+        if (!scanQuestion(record).holdsText) return std::nullopt;
+        char text[kNormalisedTextMax];
+        return std::string(text, normaliseText(record, text));
+    }
+    std::unordered_map<std::string, std::string> seen_;
 };
 
 std::string questions(std::size_t n) {
@@ -46,45 +77,62 @@ std::string questions(std::size_t n) {
 }
 
 // Reads one input and tells its notes in the order of their places; a bad question's errors are warnings
-// that it is skipped with --skip-bad. Each question becomes its record as soon as it is read, so the input
-// is never held as questions whole. The input is read no further than the question that would take the
-// file past `room` more questions (good or bad), which is an error: false then, and nothing more is read.
-bool collect(ExchangeFormat format, const std::string& name, std::string_view bytes, bool skipBad,
-             std::size_t room, const std::string& file, Diagnostics& diagnostics, Collected& out) {
+// that it is skipped with --skip-bad, and its warnings are not told (it is not imported). A question
+// whose text is seen already is told, and skipped with --skip-duplicates. Each question becomes its record
+// as soon as it is read, so the input is never held as questions whole. The input is read no further than
+// the question that would take the file past `room` more questions (good or bad), which is an error:
+// false then, and nothing more is read.
+bool collect(ExchangeFormat format, const std::string& name, std::string_view bytes, const ImportOptions& o,
+             std::size_t room, Diagnostics& diagnostics, SeenTexts& seen, Collected& out) {
     std::vector<ImportNote> questionNotes;
     const std::size_t takenBefore = out.taken.size();
-    const int skippedBefore = out.skipped;
+    const int badBefore = out.bad, skippedBefore = out.skipped, duplicatesBefore = out.duplicatesSkipped;
     std::size_t read = 0;
     bool past = false;
-    ImportedInput in = readQuestions(format, bytes, kAllQuestions, [&](ImportedQuestion&& q) {
+    const auto take = [&](ImportedQuestion&& q) {
         if (read == room) {
             questionNotes.push_back({NoteKind::Error, q.place,
-                                     q.label() + " would take " + file + " past " +
+                                     q.label() + " would take " + o.file + " past " +
                                          std::to_string(kMostQuestions) +
                                          " questions; the rest of the input is not read"});
             past = true;
             return false;
         }
         ++read;
-        const auto record = questionRecord(q);
+        auto record = questionRecord(q);
         for (ImportNote& n : q.notes) {
-            if (!record && skipBad && n.kind == NoteKind::Error) {
+            if (!record && n.kind == NoteKind::Warning) continue;
+            if (!record && o.skipBad) {
                 n.kind = NoteKind::Warning;
                 n.message = "skipped " + q.label() + ": " + n.message;
             }
             questionNotes.push_back(std::move(n));
         }
-        if (record)
-            out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
-        else if (skipBad)
-            ++out.skipped;
+        if (!record) {
+            ++out.bad;
+            if (o.skipBad) ++out.skipped;
+            return true;
+        }
+        const std::string where = q.label() + " of " + name + " (line " + std::to_string(q.place.line) + ")";
+        if (const std::string* first = seen.find(*record, where)) {
+            const std::string same = "the same text as " + *first + ", ignoring case and spacing";
+            if (o.skipDuplicates) {
+                questionNotes.push_back({NoteKind::Warning, q.place, "skipped " + q.label() + ": " + same});
+                ++out.duplicatesSkipped;
+                return true;
+            }
+            questionNotes.push_back({NoteKind::Warning, q.place, q.label() + " has " + same});
+        }
+        out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
         return true;
-    });
+    };
+    ImportedInput in = readQuestions(format, bytes, room, take);
     std::vector<ImportNote> notes = std::move(in.notes);
+    out.unreadable |= in.unreadable();
     if (in.unreadable() && !past) {
         // An input found not to be of its format (JSON finds out at its end) gives no questions.
         out.taken.erase(out.taken.begin() + static_cast<std::ptrdiff_t>(takenBefore), out.taken.end());
-        out.skipped = skippedBefore;
+        out.bad = badBefore, out.skipped = skippedBefore, out.duplicatesSkipped = duplicatesBefore;
     } else {
         notes.insert(notes.end(), std::make_move_iterator(questionNotes.begin()),
                      std::make_move_iterator(questionNotes.end()));
@@ -168,15 +216,20 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     }
     if (worst != ExitStatus::Done) return exitCode(worst);
 
-    Collected c;
     Quiz& quiz = file->quiz;
+    SeenTexts seen;
+    if (!o.replace) {
+        for (std::size_t i = 0; i < quiz.questions.size(); ++i)
+            seen.add(quiz.questions[i], "question " + std::to_string(i + 1) + " of " + o.file);
+    }
+    Collected c;
     const std::size_t before = quiz.questions.size();
     const std::size_t kept = o.replace ? 0 : before;
     for (std::size_t i = 0; i < o.inputs.size(); ++i) {
         const std::size_t held = kept + c.read;
         const std::size_t most = static_cast<std::size_t>(kMostQuestions);
-        if (!collect(format, o.inputs[i], contents[i].bytes(), o.skipBad, held < most ? most - held : 0,
-                     o.file, diagnostics, c))
+        if (!collect(format, o.inputs[i], contents[i].bytes(), o, held < most ? most - held : 0, diagnostics,
+                     seen, c))
             break;
     }
     const InputLocation where{o.file};
@@ -185,7 +238,9 @@ int runImport(const ImportOptions& o, CommandContext& context) {
         diagnostics.error(
             where, "would hold " + questions(total) + "; it holds at most " + std::to_string(kMostQuestions));
     if (diagnostics.errors() > 0) {
-        diagnostics.note("nothing imported; " + o.file + " is unchanged");
+        const bool othersGood = c.bad > 0 && !c.taken.empty() && !c.unreadable && !o.skipBad;
+        diagnostics.note("nothing imported; " + o.file + " is unchanged" +
+                         (othersGood ? " (--skip-bad imports the others)" : ""));
         return exitCode(ExitStatus::InputFault);
     }
     if (total > static_cast<std::size_t>(kPrintedTestQuestions) && !c.taken.empty())
@@ -208,7 +263,14 @@ int runImport(const ImportOptions& o, CommandContext& context) {
                        : " as questions " + std::to_string(kept + 1) + " to " + std::to_string(total);
     }
     if (o.replace && before > 0) summary += " in place of the " + questions(before) + " of " + o.file;
-    if (c.skipped > 0) summary.append(" (").append(std::to_string(c.skipped)).append(" skipped)");
+    std::string skipped;
+    if (c.skipped > 0) skipped = std::to_string(c.skipped) + " skipped";
+    if (c.duplicatesSkipped > 0) {
+        if (!skipped.empty()) skipped += "; ";
+        skipped += std::to_string(c.duplicatesSkipped) +
+                   (c.duplicatesSkipped == 1 ? " duplicate skipped" : " duplicates skipped");
+    }
+    if (!skipped.empty()) summary.append(" (").append(skipped).append(")");
 
     if (o.dryRun) {
         context.out << "would import " << summary << "\n";
@@ -240,6 +302,8 @@ CommandEntry importCommand() {
             app.add_flag("--dry-run", o->dryRun, "write nothing; say what would be imported");
             app.add_flag("--skip-bad", o->skipBad, "import the good questions, listing each one skipped");
             app.add_flag("--replace", o->replace, "put the questions in place of all those of the file");
+            app.add_flag("--skip-duplicates", o->skipDuplicates,
+                         "leave out a question whose text is in the file or earlier in the input");
             app.footer(
                 "Each INPUT is UTF-8 (with or without a byte-order mark, LF or CR LF line ends). Its\n"
                 "questions are appended to the question file, or take the place of all its questions\n"
@@ -247,9 +311,11 @@ CommandEntry importCommand() {
                 "is written: every error is listed as INPUT:LINE:COL: message. GIFT, Aiken, Moodle XML\n"
                 "and CSV's choices layout are stored as the menu's append stores them; the lossless CSV\n"
                 "layout and JSON restore every field they carry, json --replace the header text and the\n"
-                "grade record too. The file never holds more than 32765 questions: an input is read no\n"
-                "further than the question that would take it past them. JSON values and XML elements\n"
-                "nested more than 256 levels deep are an error.");
+                "grade record too. A question with the same text as one of the file or one before it\n"
+                "(ignoring case and spacing, as check's duplicate rule) is a warning naming both. The\n"
+                "file never holds more than 32765 questions: an input is read no further than the\n"
+                "question that would take it past them. JSON values and XML elements nested more than\n"
+                "256 levels deep are an error.");
             return [o](CommandContext& context) { return runImport(*o, context); };
         }};
 }

@@ -31,4 +31,89 @@ ExitStatus writeOutputFile(CommandContext& context, Diagnostics& diagnostics, co
     return ExitStatus::Done;
 }
 
+namespace {
+
+// The real file of an output and the old file that lends its permissions and owner, if there is one.
+struct PlacedOutput {
+    std::string real;
+    RecordFile placed;
+    std::unique_ptr<WholeFileReplace> replace;
+};
+
+}  // namespace
+
+ExitStatus writeOutputFiles(CommandContext& context, Diagnostics& diagnostics,
+                            const std::vector<OutputFileBytes>& outputs) {
+    FileSystem& fs = context.files;
+    std::vector<PlacedOutput> placed(outputs.size());
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        PlacedOutput& p = placed[i];
+        if (const int e = fs.resolve(outputs[i].path, p.real)) {
+            diagnostics.error(fileFailure(outputs[i].path, e));
+            return ExitStatus::FileUnusable;
+        }
+        FileIdentity id;
+        for (std::size_t k = 0; k < i; ++k) {
+            FileIdentity other;
+            if (p.real == placed[k].real ||
+                (fs.identify(p.real, id) == 0 && fs.identify(placed[k].real, other) == 0 &&
+                 id.sameFileAs(other))) {
+                diagnostics.error(outputs[i].path + " and " + outputs[k].path + " are one file");
+                return ExitStatus::InputFault;
+            }
+        }
+    }
+    // Every new file written and synced beside its place...
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        PlacedOutput& p = placed[i];
+        std::unique_ptr<File> old;
+        if (fs.openExisting(p.real, LockKind::Shared, old) == 0)
+            p.placed = RecordFile(p.real, std::move(old));
+        p.replace = std::make_unique<WholeFileReplace>(fs);
+        const std::string_view bytes = outputs[i].bytes;
+        FileFailure f = p.replace->start(p.real);
+        if (!f) {
+            if (int e =
+                    p.replace->file().file().writeAt(0, std::span<const char>(bytes.data(), bytes.size())))
+                f = {e, FileStep::Access};
+        }
+        if (f) {
+            diagnostics.error(fileFailure(outputs[i].path, f.error));
+            return ExitStatus::FileUnusable;  // the new files so far are removed as their replaces end
+        }
+    }
+    // ...then each renamed in; one that cannot be takes those before it away again.
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        PlacedOutput& p = placed[i];
+        FileAttributes attributes;
+        int e = p.placed.isOpen() ? p.placed.file().attributes(attributes)
+                                  : p.replace->file().file().attributes(attributes);
+        if (!p.placed.isOpen()) attributes.mode = 0644;
+        if (e == 0) e = p.replace->commit(attributes, p.placed).error;
+        if (e != 0) {
+            diagnostics.error(fileFailure(outputs[i].path, e));
+            for (std::size_t k = 0; k < i; ++k) (void)fs.remove(placed[k].real);
+            return ExitStatus::FileUnusable;
+        }
+    }
+    for (PlacedOutput& p : placed)
+        if (p.placed.isOpen()) (void)p.placed.close();
+    return ExitStatus::Done;
+}
+
+std::string keyFileName(const std::string& testPath) {
+    const std::size_t slash = testPath.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = testPath.rfind('.');
+    if (dot == std::string::npos || dot <= name) return testPath + "-KEY";
+    return testPath.substr(0, dot) + "-KEY" + testPath.substr(dot);
+}
+
+bool isStreamOutput(CommandContext& context, const std::string& path) {
+    if (path.empty() || path == "-") return true;
+    FileIdentity id;
+    if (context.files.identify(path, id) != 0) return false;
+    return id.kind == FileKind::CharacterDevice || id.kind == FileKind::Fifo || id.kind == FileKind::Socket;
+}
+
 }  // namespace marvent

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_context.h"
 #include "commands/diagnostics.h"
@@ -16,5 +17,24 @@ namespace marvent {
 // On failure nothing is left behind, the reason is told, and the status is FileUnusable.
 ExitStatus writeOutputFile(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
                            std::string_view bytes);
+
+// A file to write and its bytes.
+struct OutputFileBytes {
+    std::string path;
+    std::string bytes;
+};
+
+// Writes every file of `outputs` as writeOutputFile does, all of them or none: each is written whole and
+// synced beside its place before the first is renamed into it, and a failure removes the new files that
+// were renamed in before it. Two names of one file are refused (InputFault).
+ExitStatus writeOutputFiles(CommandContext& context, Diagnostics& diagnostics,
+                            const std::vector<OutputFileBytes>& outputs);
+
+// The key's file beside a test's: "-KEY" before the extension ("T.pdf" to "T-KEY.pdf"), or at the end.
+std::string keyFileName(const std::string& testPath);
+
+// Whether `path` names an output that takes a stream as it comes rather than a file put in place: "-"
+// or none (standard output), a character device, a FIFO or a socket.
+bool isStreamOutput(CommandContext& context, const std::string& path);
 
 }  // namespace marvent

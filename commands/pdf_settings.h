@@ -2,16 +2,23 @@
 // A4 when none is named) and the documents' dates (SOURCE_DATE_EPOCH).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/command_context.h"
 #include "commands/diagnostics.h"
-#include "formats/pdf_document.h"
+#include "formats/pdf_info.h"
 
 namespace marvent {
 
 // Fills `info` with the paper, the dates and `title`; false, with every fault told, for an unknown paper
-// or a malformed SOURCE_DATE_EPOCH. Without SOURCE_DATE_EPOCH the date stays unset.
+// or a malformed SOURCE_DATE_EPOCH. Without SOURCE_DATE_EPOCH the date stays unset. HelperUnavailable when
+// marvent-pdf, which makes the PDFs, is missing.
 bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::string& title, PdfInfo& info);
+
+// SOURCE_DATE_EPOCH's date in `date` (unset when it is not set); false, with the fault told, for a
+// malformed one.
+bool sourceDateSetting(CommandContext& context, Diagnostics& diagnostics, std::optional<std::int64_t>& date);
 
 }  // namespace marvent

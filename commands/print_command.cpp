@@ -8,7 +8,8 @@
 #include "commands/question_file.h"
 #include "commands/subject_option.h"
 #include "formats/input_text.h"
-#include "formats/pdf_document.h"
+#include "formats/pdf_helper.h"
+#include "quiz/page_layout.h"
 
 namespace marvent {
 
@@ -19,7 +20,25 @@ struct PrintOptions {
     std::string subject;
     PrintWhat what = PrintWhat::Both;
     std::string output;
+    std::string keyOutput;
 };
+
+// The pages as the bytes of a file named `path`: a PDF for a name ending in .pdf, else text.
+bool render(const std::string& path, const std::vector<PrintedPage>& test,
+            const std::vector<PrintedPage>& key, PrintWhat what, PdfInfo info, std::string& bytes,
+            std::string& reason) {
+    if (!hasPdfExtension(path)) {
+        bytes = printoutText(test, key, what);
+        return true;
+    }
+    // The title tells the key from the test in a reader's window: "ALGEBRA, KEY".
+    if (what == PrintWhat::Key) info.title += info.title.empty() ? "KEY" : ", KEY";
+    auto doc = PdfPages::create(info, reason);
+    if (!doc) return false;
+    doc->addPrintedPages(test);
+    doc->addPrintedPages(key);
+    return doc->finish(bytes, reason);
+}
 
 int runPrint(CommandContext& context, const PrintOptions& o) {
     Diagnostics diagnostics(context.err);
@@ -28,9 +47,25 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
     if (!given) return exitCode(refused);
     const std::string& subject = *given;
     const bool toStdout = o.output.empty() || o.output == "-";
-    const bool pdf = !toStdout && hasPdfExtension(o.output);
+    const bool stream = isStreamOutput(context, o.output);
+    if (!o.keyOutput.empty() && (o.what != PrintWhat::Both || isStreamOutput(context, o.keyOutput))) {
+        diagnostics.error(o.what != PrintWhat::Both ? "--key-output: only with --what both"
+                                                    : "--key-output: names a file, not " + o.keyOutput);
+        return exitCode(ExitStatus::Usage);
+    }
+    // A file gets the test or the key alone: with both, the key goes to a file of its own.
+    std::string testPath, keyPath;
+    if (o.what == PrintWhat::Both && (!stream || !o.keyOutput.empty())) {
+        testPath = o.output;
+        keyPath = o.keyOutput.empty() ? keyFileName(o.output) : o.keyOutput;
+    } else if (o.what == PrintWhat::Key && !stream) {
+        keyPath = o.output;
+    }
+    const bool pdf = (!toStdout && hasPdfExtension(o.output)) || hasPdfExtension(keyPath);
     PdfInfo info;
     if (pdf && !pdfSettings(context, diagnostics, o.subject, info)) return exitCode(ExitStatus::Usage);
+    if (!pdf && !keyPath.empty() && !sourceDateSetting(context, diagnostics, info.date))
+        return exitCode(ExitStatus::Usage);
 
     ExitStatus status = ExitStatus::Done;
     auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
@@ -38,26 +73,50 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
     const std::vector<Question>& questions = q->quiz.questions;
     const std::vector<PrintedPage> test =
         o.what == PrintWhat::Key ? std::vector<PrintedPage>{} : layoutTest(questions, {subject, ""});
-    const std::vector<PrintedPage> key =
-        o.what == PrintWhat::Test ? std::vector<PrintedPage>{} : layoutKey(questions);
+    if (keyPath.empty()) {
+        // One stream, as a printer takes it: the test, a form feed, the key.
+        const std::vector<PrintedPage> key =
+            o.what == PrintWhat::Test ? std::vector<PrintedPage>{} : layoutKey(questions);
+        if (toStdout) {
+            context.out << printoutText(test, key, o.what);
+            return exitCode(ExitStatus::Done);
+        }
+        std::string bytes, reason;
+        if (!render(o.output, test, key, o.what, info, bytes, reason)) {
+            diagnostics.error(o.output + ": " + reason);
+            return exitCode(ExitStatus::FileUnusable);
+        }
+        return exitCode(writeOutputFile(context, diagnostics, o.output, bytes));
+    }
 
-    if (!pdf) {
-        const std::string text = printoutText(test, key, o.what);
-        if (!toStdout) return exitCode(writeOutputFile(context, diagnostics, o.output, text));
-        context.out << text;
-        return exitCode(ExitStatus::Done);
+    // A key in a file of its own says so, with the subject and the date: SOURCE_DATE_EPOCH's, else the
+    // question file's.
+    FileAttributes quizFile;
+    if (!info.date && q->file->attributes(quizFile) == 0) info.date = quizFile.modified;
+    const std::vector<PrintedPage> key =
+        layoutKey(questions, answerKeyHeading({subject, 0, calendarDate(info.date.value_or(0))}));
+    std::vector<OutputFileBytes> files;
+    std::string reason, testText;
+    if (!testPath.empty() && toStdout) {
+        testText = printoutText(test, {}, PrintWhat::Test);
+    } else if (!testPath.empty()) {
+        files.push_back({testPath, ""});
+        if (!render(testPath, test, {}, PrintWhat::Test, info, files.back().bytes, reason)) {
+            diagnostics.error(testPath + ": " + reason);
+            return exitCode(ExitStatus::FileUnusable);
+        }
     }
-    std::string reason, bytes;
-    auto doc = PdfDocument::create(info, reason);
-    if (doc) {
-        doc->addPrintedPages(test);
-        doc->addPrintedPages(key);
-    }
-    if (!doc || !doc->finish(bytes, reason)) {
-        diagnostics.error(o.output + ": " + reason);
+    files.push_back({keyPath, ""});
+    if (!render(keyPath, {}, key, PrintWhat::Key, info, files.back().bytes, reason)) {
+        diagnostics.error(keyPath + ": " + reason);
         return exitCode(ExitStatus::FileUnusable);
     }
-    return exitCode(writeOutputFile(context, diagnostics, o.output, bytes));
+    if ((status = writeOutputFiles(context, diagnostics, files)) != ExitStatus::Done) return exitCode(status);
+    context.out << testText;
+    if (o.what == PrintWhat::Both)
+        diagnostics.note("the test is in " + printable(toStdout ? "<stdout>" : testPath) + ", the key in " +
+                         printable(keyPath));
+    return exitCode(ExitStatus::Done);
 }
 
 }  // namespace
@@ -98,11 +157,19 @@ CommandEntry printCommand() {
             app.add_option("-o,--output", o->output,
                            "a PDF if OUT ends in .pdf, else text; none or -: stdout")
                 ->option_text("OUT");
+            app.add_option("--key-output", o->keyOutput,
+                           "the key's file with --what both (default: OUT with -KEY before its extension)")
+                ->option_text("PATH");
             app.footer(
                 "Every question of the file is printed, six to a page as the menu prints them (the menu\n"
-                "stops at 200). Text is UTF-8 with CR LF line ends and one form feed before the key.\n"
-                "A PDF is laid out for the paper of PAPERSIZE or /etc/papersize (A4 when none is set)\n"
-                "and dated by SOURCE_DATE_EPOCH when it is set.");
+                "stops at 200). Text is UTF-8 with CR LF line ends. The key never shares a file with the\n"
+                "test: with --what both and OUT a file, the test goes to OUT and the key to OUT with -KEY\n"
+                "before its extension (T.pdf, T-KEY.pdf) or to --key-output, both files or neither, and a\n"
+                "key in a file of its own begins with ANSWER KEY, the subject and the date. Standard\n"
+                "output, a device or a FIFO gets one stream: the test, one form feed, the key.\n"
+                "A PDF is laid out for the paper of PAPERSIZE or /etc/papersize (A4 when none is set).\n"
+                "PDFs and the key are dated by SOURCE_DATE_EPOCH when it is set; the key, else by the\n"
+                "question file's last change.");
             return [o, what](CommandContext& context) {
                 o->what = *what == "test"  ? PrintWhat::Test
                           : *what == "key" ? PrintWhat::Key

@@ -1,15 +1,21 @@
 #include "commands/take_command.h"
 
+#include <unistd.h>
+
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
 #include "codepage/file_text.h"
 #include "commands/console_host.h"
+#include "commands/keys_file.h"
 #include "commands/question_file.h"
 #include "commands/record_sitting.h"
 #include "commands/results_file.h"
 #include "formats/csv.h"
+#include "quiz/keyed_version.h"
+#include "quiz/random_source.h"
 #include "take/sitting.h"
 
 namespace marvent {
@@ -22,6 +28,8 @@ struct TakeOptions {
     bool record = false;
     bool replace = false;
     bool showScore = false;
+    std::string keys;
+    std::string testVersion;  // a number, or "random"
 };
 
 constexpr const char* kTakeHelp =
@@ -34,15 +42,21 @@ constexpr const char* kTakeHelp =
     "\n"
     "The questions are read at the start under a shared lock; no lock is held while the student works.\n"
     "The hand-in appends one line to the results file (created with its header \"finished,student,version,\n"
-    "right,questions,1,2,...\"): the time (ISO 8601), the name, version 0, the right answers, the questions\n"
-    "and each answer (blank for none), written whole under the file's exclusive lock and synced, so that\n"
-    "many students may sit the same test from one shared file at once. A results file whose header is\n"
-    "another test's is refused before the sitting begins.\n"
+    "right,questions,1,2,...\"): the time (ISO 8601), the name, the version, the right answers, the\n"
+    "questions and each answer (blank for none), written whole under the file's exclusive lock and synced,\n"
+    "so that many students may sit the same test from one shared file at once. A results file whose\n"
+    "header is another test's is refused before the sitting begins.\n"
+    "\n"
+    "--keys KEYS.CSV --test-version N sits version N of the versions command: its questions in its order,\n"
+    "its choices in their order, on the same screens, and the results line gives the version, so that\n"
+    "grade --keys marks it; --test-version random draws one of the versions for the sitting. Version 0 is\n"
+    "the file's own order. Keys that do not fit the question file are refused before the sitting.\n"
     "\n"
     "--record also writes the sitting into the question file's grade record (each question's student\n"
-    "answer, the name, the grade count = the questions, the grade value = the right answers) in one\n"
-    "commit, as the browse shows it; refused when a grade record is there already (unless --replace) or\n"
-    "the questions changed since the sitting began. The results line is written either way.\n"
+    "answer, in the file's order and letters, the name, the grade count = the questions, the grade value\n"
+    "= the right answers) in one commit, as the browse shows it; refused when a grade record is there\n"
+    "already (unless --replace) or the questions changed since the sitting began. The results line is\n"
+    "written either way.\n"
     "\n"
     "Exit status: 0 handed in; 1 nothing handed in (F10), or the question or results file is at fault\n"
     "(no questions, another test's results file, a grade record present, questions changed before the\n"
@@ -56,11 +70,23 @@ int rightAnswers(const Quiz& quiz, const std::string& answers) {
     return right;
 }
 
-std::string resultRow(const Sitting& s, int right) {
-    std::vector<std::string> fields = {isoTime(std::time(nullptr)), fileTextToUtf8(s.name), "0",
-                                       std::to_string(right), std::to_string(s.questions())};
+std::string resultRow(const Sitting& s, int version, int right) {
+    std::vector<std::string> fields = {isoTime(std::time(nullptr)), fileTextToUtf8(s.name),
+                                       std::to_string(version), std::to_string(right),
+                                       std::to_string(s.questions())};
     for (char a : s.answers) fields.push_back(a == ' ' ? "" : std::string(1, a));
     return csvRow(fields);
+}
+
+// One of the versions of `keys`, each as likely as another, drawn afresh for every sitting.
+int drawVersion(const VersionKeys& keys) {
+    std::uint64_t entropy = systemEntropy();
+    if (entropy == 0)
+        entropy = static_cast<std::uint64_t>(std::time(nullptr)) ^ static_cast<std::uint64_t>(getpid());
+    RandomSource random(entropy);
+    auto at = keys.begin();
+    std::advance(at, static_cast<long>(random.below(keys.size())));
+    return at->first;
 }
 
 // What a diagnostics stream received after `mark`, without "marvent: " and the line end: for the screen.
@@ -86,6 +112,22 @@ int runTake(CommandContext& context, const TakeOptions& o) {
         diagnostics.error(gradeRecordPresent(o.file, quiz.header));
         return exitCode(ExitStatus::InputFault);
     }
+    VersionKeys keys;
+    if (!o.keys.empty()) {
+        std::optional<VersionKeys> read = readKeysFile(context, diagnostics, o.keys, quiz, status);
+        if (!read) return exitCode(status);
+        keys = std::move(*read);
+        if (diagnostics.errors() > 0) return exitCode(ExitStatus::InputFault);
+    }
+    if (o.testVersion == "random" && keys.empty()) {
+        diagnostics.error(InputLocation{o.keys}, "holds no versions to draw from");
+        return exitCode(ExitStatus::InputFault);
+    }
+    const int version = o.testVersion == "random" ? drawVersion(keys)
+                        : o.testVersion.empty()   ? 0
+                                                  : std::stoi(o.testVersion);
+    Quiz sat;
+    if (!sitVersion(diagnostics, o.keys, keys, version, quiz, sat)) return exitCode(ExitStatus::InputFault);
     const std::string results = o.results.empty() ? resultsBeside(o.file) : o.results;
     const int questions = static_cast<int>(quiz.questions.size());
     status = checkResultsFile(context, diagnostics, results, questions);
@@ -102,9 +144,10 @@ int runTake(CommandContext& context, const TakeOptions& o) {
     std::string row, rowAnswers;
     const HandIn handIn = [&](const Sitting& s) {
         HandInOutcome out;
-        out.right = rightAnswers(quiz, s.answers);
+        out.right = rightAnswers(sat, s.answers);
         // Made once for these answers: a second attempt after a failed one is known by its equal row.
-        if (row.empty() || rowAnswers != s.answers) row = resultRow(s, out.right), rowAnswers = s.answers;
+        if (row.empty() || rowAnswers != s.answers)
+            row = resultRow(s, version, out.right), rowAnswers = s.answers;
         std::size_t mark = log.str().size();
         if (appendResult(context, later, results, questions, row) != ExitStatus::Done) {
             out.problem = messageSince(log, mark);
@@ -114,7 +157,10 @@ int runTake(CommandContext& context, const TakeOptions& o) {
         if (o.record) {
             mark = log.str().size();
             const ExitStatus recorded = recordSitting(
-                context, later, o.file, SittingRecord{quiz, s.name, s.answers, out.right, o.replace});
+                context, later, o.file,
+                SittingRecord{quiz, s.name,
+                              version == 0 ? s.answers : answersInFileOrder(keys.at(version), s.answers),
+                              out.right, o.replace});
             if (recorded != ExitStatus::Done) {
                 out.problem = "NOT RECORDED IN THE QUESTION FILE: " + messageSince(log, mark);
                 out.status = exitCode(recorded);
@@ -122,7 +168,7 @@ int runTake(CommandContext& context, const TakeOptions& o) {
         }
         return out;
     };
-    Sitting sitting(quiz);
+    Sitting sitting(sat);
     const int ended = context.console->run(
         [&](Console& c) { return runSitting(c, sitting, SittingOptions{o.showScore}, handIn); },
         ConsoleHost::Ends{leaveOnTerminate, leaveOnHangup, leaveOnF10});
@@ -143,6 +189,21 @@ CommandEntry takeCommand() {
                     "--record", o->record, "also write the sitting into the question file's grade record");
                 app.add_flag("--replace", o->replace, "with --record: replace a grade record already there")
                     ->needs(record);
+                CLI::Option* keys =
+                    app.add_option("--keys", o->keys, "KEYS.CSV of the versions command, for --test-version");
+                app.add_option("--test-version", o->testVersion,
+                               "sit this version of KEYS.CSV, or a version drawn for the sitting (random)")
+                    ->option_text("N|random")
+                    ->check(CLI::Validator(
+                        [](std::string& text) {
+                            return text == "random" ||
+                                           (!text.empty() && text.size() <= 2 &&
+                                            text.find_first_not_of("0123456789") == std::string::npos)
+                                       ? std::string()
+                                       : "a version 0 to 99, or random";
+                        },
+                        "", "version"))
+                    ->needs(keys);
                 app.add_flag("--show-score", o->showScore,
                              "show the score (\"12 OF 20 RIGHT\") after the hand-in");
                 app.footer(kTakeHelp);

@@ -14,7 +14,7 @@
 #include "commands/question_file.h"
 #include "commands/subject_option.h"
 #include "formats/input_text.h"
-#include "formats/pdf_document.h"
+#include "formats/pdf_helper.h"
 #include "formats/version_keys.h"
 #include "quiz/page_layout.h"
 #include "quiz/random_source.h"
@@ -72,7 +72,7 @@ class VersionFiles {
         // The title tells the files apart in a reader's window: "ALGEBRA, KEY, VERSION 7".
         if (!info.title.empty()) info.title += ", ";
         info.title += (key ? "KEY, VERSION " : "VERSION ") + std::to_string(version);
-        auto doc = PdfDocument::create(info, reason);
+        auto doc = PdfPages::create(info, reason);
         if (!doc) return false;
         doc->addPrintedPages(pages);
         return doc->finish(bytes, reason);
@@ -104,7 +104,9 @@ int run(CommandContext& context, const VersionsOptions& o) {
     if (!given) return exitCode(refused);
     const std::string& subject = *given;
     PdfInfo info;
-    if (o.pdf && !pdfSettings(context, diagnostics, o.subject, info)) return exitCode(ExitStatus::Usage);
+    if (o.pdf ? !pdfSettings(context, diagnostics, o.subject, info)
+              : !sourceDateSetting(context, diagnostics, info.date))
+        return exitCode(ExitStatus::Usage);
 
     ExitStatus status = ExitStatus::Done;
     std::optional<OpenQuestionFile> q =
@@ -115,9 +117,10 @@ int run(CommandContext& context, const VersionsOptions& o) {
         diagnostics.error(InputLocation{o.file}, "holds no questions");
         return exitCode(ExitStatus::InputFault);
     }
-    // Without SOURCE_DATE_EPOCH the PDFs are dated by the question file, so that they too come out the same.
+    // Without SOURCE_DATE_EPOCH the files are dated by the question file, so that they too come out the same.
     FileAttributes quizFile;
-    if (o.pdf && !info.date && q->file->attributes(quizFile) == 0) info.date = quizFile.modified;
+    if (!info.date && q->file->attributes(quizFile) == 0) info.date = quizFile.modified;
+    const std::string date = calendarDate(info.date.value_or(0));
     const VersionFiles files(o.pdf, info);
 
     std::uint64_t seed = 0;
@@ -155,10 +158,12 @@ int run(CommandContext& context, const VersionsOptions& o) {
             const std::string testName = dir.path(versionFile("TEST", k, files.extension()));
             const std::string keyName = dir.path(versionFile("KEY", k, files.extension()));
             std::string test, key;
+            std::vector<std::string> first = answerKeyHeading({subject, k, date});
+            first.insert(first.begin(), "VERSION " + number);
             if (!files.make(layoutTest(v.questions, {subject, "  VERSION " + number}), false, k, test,
                             reason))
                 failed = testName;
-            else if (!files.make(layoutKey(v.questions, {"VERSION " + number}), true, k, key, reason))
+            else if (!files.make(layoutKey(v.questions, first), true, k, key, reason))
                 failed = keyName;
             else if (!writer.write(testName, std::move(test)) || !writer.write(keyName, std::move(key)))
                 break;
@@ -211,7 +216,8 @@ CommandEntry versionsCommand() {
             app.footer(
                 "For each version k: TEST-kk.TXT and KEY-kk.TXT (kk two digits) in DIR, created\n"
                 "when missing, laid out as marvent print lays out the test and the key, with\n"
-                "VERSION k in every heading; then KEYS.CSV:\n"
+                "VERSION k in every heading (the key headed ANSWER KEY, the subject, VERSION k\n"
+                "and the date, as print heads a key file); then KEYS.CSV:\n"
                 "version,position,question,master,answer,choices, one row per question per\n"
                 "version (choices: the file's letters in the version's order, as CADB, with\n"
                 "--shuffle-choices). \"All of the above\" and \"none of the above\" keep their\n"

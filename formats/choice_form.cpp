@@ -2,10 +2,12 @@
 
 #include "codepage/file_text.h"
 #include "quiz/choices.h"
+#include "quiz/question_layout.h"
 
 namespace marvent {
 
-std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<ExportFault>& faults) {
+std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<ExportFault>& faults,
+                                     bool keepLines) {
     auto r = recogniseChoices(q);
     if (!r) {
         faults.push_back({number,
@@ -23,7 +25,16 @@ std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<
     }
     ChoiceForm form;
     form.answer = right->letter - 'A';
-    form.stem = std::move(r->stem);
+    if (keepLines) {
+        form.stem = std::move(r->stem);
+    } else {
+        for (std::size_t k = 0; k < r->stem.size(); ++k) {
+            if (k > 0 && isSoftBreak(r->stem[k - 1], r->stem[k]))
+                form.stem.back().append(" ").append(r->stem[k]);
+            else
+                form.stem.push_back(r->stem[k]);  // a copy: the next line is checked against it
+        }
+    }
     form.choices.reserve(r->choices.size());
     for (const Choice& c : r->choices) form.choices.push_back(c.text());
     bool zero = false;

@@ -24,7 +24,9 @@ struct ChoiceForm {
 };
 
 // The choice form of question `number`; nothing, with a fault, when its choices are not recognised, its
-// answer names none of them or its text holds a zero byte (which only the lossless layouts carry).
-std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<ExportFault>& faults);
+// answer names none of them or its text holds a zero byte (which only the lossless layouts carry). The
+// stem lines that the import's wrap broke (isSoftBreak) are joined again by one blank, unless `keepLines`.
+std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<ExportFault>& faults,
+                                     bool keepLines = false);
 
 }  // namespace marvent

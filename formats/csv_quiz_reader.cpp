@@ -120,7 +120,11 @@ class Reader {
             return false;
         }
         if (!lossless_ && index_[Answer] < 0) {
-            in_.notes.push_back({NoteKind::Error, {header.line, 1}, "no column \"answer\" in the first row"});
+            in_.notes.push_back(
+                {NoteKind::Error,
+                 {header.line, 1},
+                 "no column \"answer\" in the first row: the choices layout reads the columns "
+                 "number, question, A to E and answer (their names in any case)"});
             return false;
         }
         return !in_.unreadable();

@@ -38,7 +38,8 @@ class RowWriter {
 
 }  // namespace
 
-std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<ExportFault>& faults) {
+std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<ExportFault>& faults,
+                         bool keepLines) {
     const char sep = layout.separator;
     std::string out = layout.byteOrderMark ? "\xEF\xBB\xBF" : "";
     out.reserve(quiz.questions.size() * 300);
@@ -55,7 +56,7 @@ std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<
         const Question& q = quiz.questions[i];
         const int number = static_cast<int>(i) + 1;
         if (layout.choices) {
-            const auto form = choiceForm(q, number, faults);
+            const auto form = choiceForm(q, number, faults, keepLines);
             if (!form) continue;
             row.utf8(std::to_string(number));
             stem.clear();

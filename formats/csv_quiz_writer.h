@@ -19,6 +19,9 @@ struct CsvLayout {
 
 // Text without trailing blanks; the choices layout leaves out the questions whose choices are not
 // recognised and lists them in `faults`.
-std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<ExportFault>& faults);
+// In the choices layout the stem lines that the import wrapped are joined again unless `keepLines`
+// (choiceForm); the lossless layout keeps every line.
+std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<ExportFault>& faults,
+                         bool keepLines = false);
 
 }  // namespace marvent

@@ -7,8 +7,7 @@
 #include "formats/gift_writer.h"
 #include "formats/json_quiz_reader.h"
 #include "formats/json_quiz_writer.h"
-#include "formats/moodle_xml_reader.h"
-#include "formats/moodle_xml_writer.h"
+#include "formats/moodle_xml_helper.h"
 
 namespace marvent {
 
@@ -24,12 +23,30 @@ std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+// The questions of a reader that gives them all at once (the helper's) handed to `sink` one by one, as the
+// other readers hand theirs.
+ImportedInput handedOver(ImportedInput in, const QuestionSink& sink) {
+    if (!sink) return in;
+    std::vector<ImportedQuestion> questions = std::move(in.questions);
+    in.questions.clear();
+    in.read = 0;
+    in.stopped = false;
+    in.sink = sink;
+    for (ImportedQuestion& q : questions)
+        if (!in.add(std::move(q))) break;
+    return in;
+}
+
+}  // namespace
+
 ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, std::size_t most,
                             const QuestionSink& sink) {
     switch (format) {
         case ExchangeFormat::Gift: return readGift(bytes, most, sink);
         case ExchangeFormat::Aiken: return readAiken(bytes, most, sink);
-        case ExchangeFormat::MoodleXml: return readMoodleXml(bytes, most, sink);
+        case ExchangeFormat::MoodleXml: return handedOver(readMoodleXmlInHelper(bytes, most), sink);
         case ExchangeFormat::Csv: return readCsvQuiz(bytes, most, sink);
         case ExchangeFormat::Json: return readJsonQuiz(bytes, most, sink);
     }
@@ -37,12 +54,12 @@ ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, std::
 }
 
 std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
-                           std::vector<ExportFault>& faults) {
+                           std::vector<ExportFault>& faults, bool keepLines) {
     switch (format) {
-        case ExchangeFormat::Gift: return writeGift(quiz, faults);
+        case ExchangeFormat::Gift: return writeGift(quiz, faults, keepLines);
         case ExchangeFormat::Aiken: return writeAiken(quiz, faults);
-        case ExchangeFormat::MoodleXml: return writeMoodleXml(quiz, faults);
-        case ExchangeFormat::Csv: return writeCsvQuiz(quiz, csv, faults);
+        case ExchangeFormat::MoodleXml: return writeMoodleXmlInHelper(quiz, faults, keepLines);
+        case ExchangeFormat::Csv: return writeCsvQuiz(quiz, csv, faults, keepLines);
         case ExchangeFormat::Json: return writeJsonQuiz(quiz);
     }
     return {};

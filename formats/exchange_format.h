@@ -1,4 +1,5 @@
-// The exchange formats by name, each with its reader and its writer.
+// The exchange formats by name, each with its reader and its writer (Moodle XML's in the helper
+// marvent-xml, formats/moodle_xml_helper.h).
 #pragma once
 
 #include <optional>
@@ -19,11 +20,14 @@ enum class ExchangeFormat { Gift, Aiken, MoodleXml, Csv, Json };
 const std::vector<std::string>& exchangeFormatNames();
 std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name);
 
-// At most `most` questions are kept, or each goes to `sink` (see ImportedInput).
+// At most `most` questions are kept, or each goes to `sink` (see ImportedInput); with a sink, `most` still
+// bounds what a reader in a helper process reads.
 ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, std::size_t most = kAllQuestions,
                             const QuestionSink& sink = {});
-// `csv` is the layout of CSV; the other formats have one layout each.
+// `csv` is the layout of CSV; the other formats have one layout each. The stem lines that the import
+// wrapped are joined again (choiceForm) unless `keepLines`; Aiken joins every stem line, its format has
+// no line break.
 std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
-                           std::vector<ExportFault>& faults);
+                           std::vector<ExportFault>& faults, bool keepLines = false);
 
 }  // namespace marvent

@@ -91,6 +91,22 @@ std::string unescape(std::string_view s) {
 
 enum class TextFormat { Plain, Html, Moodle };
 
+// The format marker at the start of `text` (after its blanks), taken off it: question text, each answer
+// and each feedback may carry one; a text without one is in `fallback`.
+TextFormat takeFormatMarker(std::string_view& text, TextFormat fallback) {
+    const std::size_t start = skipSpace(text, 0);
+    for (auto [prefix, format] : {std::pair{"[html]", TextFormat::Html},
+                                  {"[moodle]", TextFormat::Moodle},
+                                  {"[plain]", TextFormat::Plain},
+                                  {"[markdown]", TextFormat::Plain}}) {
+        if (text.substr(start).starts_with(prefix)) {
+            text.remove_prefix(start + std::string_view(prefix).size());
+            return format;
+        }
+    }
+    return fallback;
+}
+
 // The lines of `text` in its format, with the number of images dropped.
 PlainText linesOf(const std::string& text, TextFormat format) {
     if (format == TextFormat::Html) return htmlToText(text, false);
@@ -235,16 +251,9 @@ class QuestionParser {
             q_.title = std::string(trim(unescape(t_.substr(pos + 2, close - pos - 2))));
             pos = skipSpace(t_, close + 2);
         }
-        for (auto [prefix, format] : {std::pair{"[html]", TextFormat::Html},
-                                      {"[moodle]", TextFormat::Moodle},
-                                      {"[plain]", TextFormat::Plain},
-                                      {"[markdown]", TextFormat::Plain}}) {
-            if (t_.substr(pos).starts_with(prefix)) {
-                format_ = format;
-                pos += std::string_view(prefix).size();
-                break;
-            }
-        }
+        std::string_view rest = t_.substr(pos);
+        format_ = takeFormatMarker(rest, TextFormat::Plain);
+        pos = t_.size() - rest.size();
         const std::size_t open = findUnescaped(t_, '{', pos);
         if (open == npos)
             return q_.error(q_.place,
@@ -310,13 +319,20 @@ class QuestionParser {
                     body.remove_prefix(pct + 1);
                 }
             }
-            const std::size_t bodyStart = bodyEnd - body.size();
+            // The feedback behind '#' is not kept; its own marker goes with it.
             body = body.substr(0, findUnescaped(body, '#'));
+            const TextFormat format = takeFormatMarker(body, format_);
+            const std::size_t bodyStart = static_cast<std::size_t>(body.data() - a.data());
             if (mark == '=' && findUnescaped(body, "->") != npos) matching = true;
             StorableText storable(src_, b_.source(begin + bodyStart), b_.source(begin + bodyEnd), q_.notes);
-            std::string text =
-                storable.line(format_ == TextFormat::Plain ? plainParagraph(body)
-                                                           : paragraph(linesOf(unescape(body), format_)));
+            std::string text;
+            if (format == TextFormat::Plain) {
+                text = storable.line(plainParagraph(body));
+            } else {
+                const PlainText plain = linesOf(unescape(body), format);
+                if (plain.images > 0) q_.warning(at(begin + m), "an image of an answer is dropped");
+                text = storable.line(paragraph(plain));
+            }
             const bool isRight = std::fabs(weight - 100) < 1e-9;
             if (isRight) {
                 ++right;

@@ -26,20 +26,24 @@ bool needsEscapedBreak(std::string_view line) {
     return first == std::string_view::npos || line.substr(first).starts_with("//");
 }
 
+// Whether a text (the stem or an answer) would be read as beginning with a format marker: it then gets
+// "[plain]" in front, which the reader takes off.
 bool looksLikeFormat(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
     for (std::string_view f : {"[html]", "[moodle]", "[plain]", "[markdown]"})
-        if (text.starts_with(f)) return true;
+        if (text.substr(first).starts_with(f)) return true;
     return false;
 }
 
 }  // namespace
 
-std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults) {
+std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines) {
     std::string out;
     out.reserve(quiz.questions.size() * 300);
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const auto form = choiceForm(quiz.questions[i], number, faults);
+        const auto form = choiceForm(quiz.questions[i], number, faults, keepLines);
         if (!form) continue;
         if (!out.empty()) out += '\n';
         out += "::Q";
@@ -60,6 +64,7 @@ std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults) {
             if (c > 0) out += ' ';
             out += static_cast<int>(c) == form->answer ? '=' : '~';
             if (form->choices[c].starts_with('%')) out += '\\';  // not a weight
+            if (looksLikeFormat(form->choices[c])) out += "[plain]";
             appendUtf8<GiftEscapes>(form->choices[c], out);
         }
         out += "}\n";

@@ -14,6 +14,7 @@ namespace marvent {
 // The stem's lines are joined by line breaks (written as "\n" where a line of its own would be empty or
 // read as a comment); ~ = # { } : and \ are escaped by a backslash, and so is a
 // % that begins a choice, which would be read as a weight.
-std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults);
+// The stem lines that the import wrapped are joined again unless `keepLines` (choiceForm).
+std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines = false);
 
 }  // namespace marvent

@@ -263,8 +263,8 @@ class Report {
 
 }  // namespace
 
-bool gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, const PdfInfo& info,
-                    std::string& bytes, std::string& error) {
+bool drawGradeReport(const ItemAnalysis& analysis, const Grades& grades, const PdfInfo& info,
+                     std::string& bytes, std::string& error) {
     auto doc = PdfDocument::create(info, error);
     if (!doc) return false;
     Report(analysis, grades, *doc).draw();

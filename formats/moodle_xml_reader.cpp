@@ -135,6 +135,14 @@ class Reader {
         const pugi::xml_node holder = question.child("questiontext");
         const PlainText text = textOf(holder);
         if (text.images > 0) q.warning(placeOf(holder), "an image of the question text is dropped");
+        // The image of an older platform's export, an element of the question of its own.
+        for (const char* name : {"image", "image_base64"}) {
+            const pugi::xml_node image = question.child(name);
+            if (image && !trim(contentOf(image)).empty()) {
+                q.warning(placeOf(image), "an image of the question text is dropped");
+                break;
+            }
+        }
         StorableText storable(src_, textOffset(holder), end_, q.notes);
         for (const std::string& line : text.lines) q.stem.push_back(storable.line(line));
     }
@@ -161,7 +169,9 @@ class Reader {
             double f = 0;
             if (!fraction(a, q, f)) continue;
             std::string text;
-            for (const std::string& line : textOf(a).lines) {
+            const PlainText plain = textOf(a);
+            if (plain.images > 0) q.warning(placeOf(a), "an image of an answer is dropped");
+            for (const std::string& line : plain.lines) {
                 const std::string_view l = trim(line);
                 if (l.empty()) continue;
                 if (!text.empty()) text += ' ';

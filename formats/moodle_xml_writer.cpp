@@ -36,7 +36,7 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
-std::string writeMoodleXml(const Quiz& quiz, std::vector<ExportFault>& faults) {
+std::string writeMoodleXml(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines) {
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -45,7 +45,7 @@ std::string writeMoodleXml(const Quiz& quiz, std::vector<ExportFault>& faults) {
     std::string html;
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const auto form = choiceForm(quiz.questions[i], number, faults);
+        const auto form = choiceForm(quiz.questions[i], number, faults, keepLines);
         if (!form) continue;
         pugi::xml_node q = root.append_child("question");
         q.append_attribute("type") = "multichoice";

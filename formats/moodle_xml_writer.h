@@ -11,6 +11,7 @@
 namespace marvent {
 
 // The questions whose choices are recognised; the others are left out and listed in `faults`.
-std::string writeMoodleXml(const Quiz& quiz, std::vector<ExportFault>& faults);
+// The stem lines that the import wrapped are joined again unless `keepLines` (choiceForm).
+std::string writeMoodleXml(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines = false);
 
 }  // namespace marvent

@@ -3,13 +3,11 @@
 #include <cairo-pdf.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "codepage/cp437.h"
-#include "formats/input_text.h"
 #include "formats/mono_font.h"
 
 namespace marvent {
@@ -55,11 +53,6 @@ TextGrid textGrid(const PaperSize& paper, double advance, double height, double 
     return g;
 }
 
-bool hasPdfExtension(std::string_view name) {
-    if (name.size() < 4) return false;
-    return asciiLowered(name.substr(name.size() - 4)) == ".pdf";
-}
-
 std::string pdfDate(std::int64_t seconds) {
     using namespace std::chrono;
     const sys_seconds t{std::chrono::seconds(seconds)};
@@ -72,19 +65,6 @@ std::string pdfDate(std::int64_t seconds) {
                   static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
                   static_cast<long>(time.seconds().count()));
     return text;
-}
-
-std::optional<std::int64_t> sourceDateEpoch(std::string_view value, bool& valid) {
-    valid = true;
-    if (value.empty()) return std::nullopt;
-    std::int64_t seconds = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    // Years 1970 to 9999: what a PDF date can say.
-    if (ec != std::errc() || end != value.data() + value.size() || seconds < 0 || seconds > 253402300799) {
-        valid = false;
-        return std::nullopt;
-    }
-    return seconds;
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::create(const PdfInfo& info, std::string& error) {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/paper_size.h"
+#include "formats/pdf_info.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {
@@ -21,12 +21,6 @@ namespace marvent {
 inline constexpr int kGridColumns = 80;
 inline constexpr int kGridLines = 66;
 inline constexpr double kMargin = 36;  // half an inch, in points
-
-struct PdfInfo {
-    PaperSize paper;
-    std::string title;                 // UTF-8; none when empty
-    std::optional<std::int64_t> date;  // creation and modification, seconds since 1970 UTC; none: now
-};
 
 // Where the lines of a page stand, in points from the page's top left corner.
 struct TextGrid {
@@ -88,12 +82,7 @@ class PdfDocument {
 // the height, the columns centred across the width.
 TextGrid textGrid(const PaperSize& paper, double advance, double height, double ascent);
 
-// Whether a file name ends in ".pdf", in any case: the name that asks for a PDF.
-bool hasPdfExtension(std::string_view name);
-
 // A date as cairo takes it for the document's dates (YYYY-MM-DDThh:mm:ssZ), `seconds` after 1970 UTC.
 std::string pdfDate(std::int64_t seconds);
-// SOURCE_DATE_EPOCH's value as seconds; nothing for an empty value, false in `valid` for a malformed one.
-std::optional<std::int64_t> sourceDateEpoch(std::string_view value, bool& valid);
 
 }  // namespace marvent

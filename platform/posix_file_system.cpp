@@ -221,6 +221,34 @@ class PosixFileSystem : public FileSystem {
         return ELOOP;
     }
 
+    int identify(const std::string& name, FileIdentity& out) override {
+        if (dirError_) return dirError_;
+        std::string real;
+        const int e = resolve(name, real);
+        if (e == ELOOP) {
+            out = {FileKind::DanglingLink, 0, 0, name};
+            return 0;
+        }
+        if (e != 0) return e;
+        struct stat st;
+        if (::fstatat(dir_, real.c_str(), &st, 0) != 0) {
+            if (errno != ENOENT) return errno;
+            // A missing file: the directory that would hold it, and its name there.
+            const std::string directory = directoryOf(real);
+            if (::fstatat(dir_, directory.empty() ? "." : directory.c_str(), &st, 0) != 0) return errno;
+            out = {FileKind::Missing, st.st_dev, st.st_ino, real.substr(directory.size())};
+            return 0;
+        }
+        const FileKind kind = S_ISREG(st.st_mode)    ? FileKind::Regular
+                              : S_ISDIR(st.st_mode)  ? FileKind::Directory
+                              : S_ISCHR(st.st_mode)  ? FileKind::CharacterDevice
+                              : S_ISBLK(st.st_mode)  ? FileKind::BlockDevice
+                              : S_ISFIFO(st.st_mode) ? FileKind::Fifo
+                                                     : FileKind::Socket;
+        out = {kind, st.st_dev, st.st_ino, ""};
+        return 0;
+    }
+
     int makeDirectory(const std::string& name) override {
         if (dirError_) return dirError_;
         if (name.empty()) return ENOENT;

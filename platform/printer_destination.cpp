@@ -143,7 +143,7 @@ ErrorCode PrinterDestination::append(std::string_view bytes, bool characters) {
     if (failed_ || bytes.empty()) return ErrorCode::None;
     if (pdf_) {
         if (!pdf_->isOpen()) {
-            if (const ErrorCode code = pdf_->open(title_); code != ErrorCode::None) {
+            if (const ErrorCode code = pdf_->open(title_, subject_); code != ErrorCode::None) {
                 failed_ = true;
                 return code;
             }
@@ -184,6 +184,7 @@ ErrorCode PrinterDestination::flush() {
 ErrorCode PrinterDestination::beginRun(std::string_view title) {
     title_.clear();
     appendCp437AsUtf8(title, title_);
+    subject_ = title;
     return ErrorCode::None;
 }
 
@@ -196,8 +197,9 @@ ErrorCode PrinterDestination::endPage() {
 ErrorCode PrinterDestination::newSheet() {
     if (failed_) return ErrorCode::None;
     if (pdf_) {
-        pdf_->endPage();
-        return ErrorCode::None;
+        const ErrorCode code = pdf_->startKey();
+        if (code != ErrorCode::None) failed_ = true;
+        return code;
     }
     if (fd_ < 0 || raw_) return ErrorCode::None;
     return append("\f", false);

@@ -4,8 +4,8 @@
 // (the code page 437 glyphs, CR LF line ends, no control code from the printed data); a character device
 // receives the code page 437 bytes as they are, but for the codes below 32 and 127 of the printed data,
 // which reach it as blanks: only the line ends are control codes. Before the answer key a file or a
-// command gets one form feed, as their paper cannot be set by hand. A name ending in ".pdf" gets a PDF
-// (platform/pdf_printout.h).
+// command gets one form feed, as their paper cannot be set by hand. A name ending in ".pdf" gets a PDF of
+// the test and one of the key beside it (platform/pdf_printout.h).
 #pragma once
 
 #include <sys/types.h>
@@ -57,6 +57,7 @@ class PrinterDestination : public PrinterSink {
     bool failed_ = false;  // this run already reported a failure
     std::string buffer_;
     std::string title_;                 // of the run, UTF-8
+    std::string subject_;               // the same, code page 437
     std::unique_ptr<PdfPrintout> pdf_;  // for a name ending in ".pdf"
 };
 

@@ -105,6 +105,25 @@ bool keepsItsPlace(std::string_view text) {
     return false;
 }
 
+bool isAnswerPair(std::string_view first, std::string_view second) {
+    const auto word = [](std::string_view text) {
+        const std::vector<std::string_view> words = wordsOf(text);
+        std::size_t end = text.size();
+        while (end > 0 && isSpace(text[end - 1])) --end;
+        if (end > 0 && text[end - 1] == '.') --end;
+        // One word and nothing else but blanks and a final period.
+        if (words.size() != 1) return std::string_view();
+        std::size_t start = 0;
+        while (start < end && isSpace(text[start])) ++start;
+        return text.substr(start, end - start) == words[0] ? words[0] : std::string_view();
+    };
+    const std::string_view a = word(first), b = word(second);
+    const auto pair = [&](std::string_view x, std::string_view y) {
+        return (sameWord(a, x) && sameWord(b, y)) || (sameWord(a, y) && sameWord(b, x));
+    };
+    return pair("true", "false") || pair("yes", "no");
+}
+
 ChoicePlan planChoices(const Question& q) {
     ChoicePlan plan;
     const std::optional<RecognisedQuestion> r = recogniseChoices(q);
@@ -132,6 +151,7 @@ ChoicePlan planChoices(const Question& q) {
             plan.text = text;
         }
     }
+    plan.keepsPairOrder = count == 2 && isAnswerPair(r->choices[0].text(), r->choices[1].text());
     if (plan.kept == ChoicesKept::No && !r->answerChoice(q.answer)) {
         plan.kept = ChoicesKept::AnswerNotAChoice;
         plan.letter = q.answer.empty() ? ' ' : q.answer[0];
@@ -163,6 +183,7 @@ void drawChoiceOrder(const ChoicePlan& plan, RandomSource& random, std::vector<i
     if (!plan.movable()) return;
     const std::vector<int>& movable = plan.movableChoices;
     const std::vector<std::uint16_t> place = drawOrder(static_cast<int>(movable.size()), random);
+    if (plan.keepsPairOrder) return;
     for (std::size_t k = 0; k < movable.size(); ++k)
         order[static_cast<std::size_t>(movable[place[k]])] = movable[k];
 }

@@ -40,6 +40,8 @@ struct ChoicePlan {
     };
     std::vector<Block> blocks;        // empty when not recognised
     std::vector<int> movableChoices;  // the choices (from 0) that do not keep their place
+    // Two choices True and False or Yes and No: drawn like any others, kept in their order.
+    bool keepsPairOrder = false;
     bool movable() const { return kept == ChoicesKept::No; }
 };
 
@@ -54,13 +56,18 @@ bool namesChoiceLetters(std::string_view text, int choices);
 // these" or "none of these", in any case.
 bool keepsItsPlace(std::string_view text);
 
+// Whether two choices' texts are True and False or Yes and No (either order, any case, a final period
+// allowed): such a pair keeps its order.
+bool isAnswerPair(std::string_view first, std::string_view second);
+
 // Why the question keeps its lines, for the warning that follows "question N: " (UTF-8); empty for a
 // question whose choices can move.
 std::string keptReason(const ChoicePlan& plan);
 
 // A new order of the movable choices: order[i] is the choice (from 0) that goes to place i. The fixed
 // choices stay; the others are drawn with Fisher-Yates, each order equally likely. The identity for a
-// question whose choices are kept.
+// question whose choices are kept, and for a True/False or Yes/No pair (after its draw, so that the
+// draws of the questions after it are as they would be).
 std::vector<int> drawChoiceOrder(const ChoicePlan& plan, RandomSource& random);
 // The same into `order`, whose storage is used again.
 void drawChoiceOrder(const ChoicePlan& plan, RandomSource& random, std::vector<int>& order);

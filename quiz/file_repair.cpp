@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "quiz/question.h"
 #include "quizfile/record_layout.h"
@@ -28,6 +30,26 @@ bool needsRepair(const FileRecords& f) {
         if (isHidden(f, r) && canTakeLeadingBlank(f.record(r).substr(0, kLineWidth))) return true;
     }
     return false;
+}
+
+// What a question cut after `held` bytes lost, for the teacher: "cut at byte 100: lines 2 to 8 and the answer
+// are blank; master set to 4".
+std::string cutMessage(int held, int question) {
+    std::vector<std::string> lost;
+    const int answerAt = kFields[8].first, referenceAt = kFields[9].first, masterAt = kFields[10].first;
+    if (held < answerAt) {
+        const int line = held / kLineWidth + 1;
+        lost.push_back(line == 8 ? "line 8" : "lines " + std::to_string(line) + " to 8");
+    }
+    if (held <= answerAt) lost.emplace_back("the answer");
+    if (lost.empty() && held < masterAt && held > referenceAt - 1) lost.emplace_back("the reference");
+    if (held >= masterAt + 2) lost.emplace_back("the student answer");
+    std::string out = "cut at byte " + std::to_string(held) + ":";
+    for (std::size_t i = 0; i < lost.size(); ++i) out += (i == 0 ? " " : " and ") + lost[i];
+    if (!lost.empty()) out += lost.size() > 1 || lost[0].starts_with("lines") ? " are blank" : " is blank";
+    if (held < masterAt + 2)
+        out += std::string(lost.empty() ? " " : "; ") + "master set to " + std::to_string(question);
+    return out;
 }
 
 }  // namespace
@@ -77,7 +99,13 @@ RepairPlan planRepair(const FileRecords& f) {
             record[0] = ' ';
             step(finding::kHidden, r, q, "gave line 1 a leading blank");
         }
-        if (r == f.partial) step(finding::kLength, r, q, "completed the partial record with blanks");
+        // A cut question keeps what was read; what the cut reached is what a new question holds: blank
+        // text and answer, and its own number as the master number.
+        if (r == f.partial) {
+            if (f.partialBytes < kFields[10].first + 2)
+                writeInteger(record, 11, static_cast<std::int16_t>(q));
+            step(finding::kLength, r, q, cutMessage(f.partialBytes, q));
+        }
         plan.bytes.append(record.data(), record.size());
     }
 

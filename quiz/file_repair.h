@@ -7,8 +7,11 @@
 //   a character): then it stays as it is, still hidden, for the teacher to edit.
 // - The questions are those of classifyRecords; the end record is written behind them (its fields 3 to 12
 //   kept when the file held it) and the header names it. Records behind the end stay as they are.
-// - A partial last record among the questions is completed with blanks; one behind the end is dropped.
-// - Master numbers, answers and the grade record are never changed.
+// - A partial last record among the questions keeps the bytes that were read; what the cut reached is
+//   completed as a new question's fields are: blank text and answer, the question's own number as its
+//   master number (two blanks would read as 8224). The step names what was lost. One behind the end is
+//   dropped.
+// - Master numbers that were read, answers and the grade record are never changed.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "quiz/page_layout.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "console/format_number.h"
 #include "console/screen.h"
@@ -65,6 +66,34 @@ std::string keyLine(int n, const Question& q) {
     toNextZone(line);
     line += number(q.masterNumber);
     return line;
+}
+
+std::vector<std::string> answerKeyHeading(const KeyFileHeading& heading) {
+    std::vector<std::string> lines = {"ANSWER KEY"};
+    const std::string_view subject = heading.subject;
+    for (std::size_t at = 0; at < subject.size(); at += kLineWidth)
+        lines.emplace_back(subject.substr(at, kLineWidth));
+    if (heading.version > 0) lines.push_back("VERSION " + std::to_string(heading.version));
+    lines.push_back("DATE " + heading.date);
+    lines.emplace_back();
+    return lines;
+}
+
+std::string calendarDate(std::int64_t seconds) {
+    // Days since 1970 to a year, month and day of the proleptic Gregorian calendar, in eras of 400 years.
+    const std::int64_t z = (seconds >= 0 ? seconds : seconds - 86399) / 86400 + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t year = yoe + era * 400 + (month <= 2);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day));
+    return text;
 }
 
 bool keyBreakAfter(int n) {

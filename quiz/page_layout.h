@@ -3,6 +3,7 @@
 // five. Pure: the menu's print drives the pieces record by record, the commands lay out a whole test.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,19 @@ struct PrintedPage {
 // Every question on pages of six, the last page ending after its last question (no page of a heading
 // alone, but for a test of no questions). The numbers run from 1.
 std::vector<PrintedPage> layoutTest(const std::vector<Question>& questions, const TestHeading& heading);
+// What a key in a file of its own says of itself beside the key.
+struct KeyFileHeading {
+    std::string subject;  // in the file's bytes; none when empty
+    int version = 0;      // 0: the file's own order, no version
+    std::string date;     // YYYY-MM-DD
+};
+
+// The lines a key in a file of its own gains after its first line, so that it can be told from a test:
+// "ANSWER KEY", the subject (80 characters to a line), "VERSION 7", "DATE 2026-12-31" and an empty line.
+std::vector<std::string> answerKeyHeading(const KeyFileHeading& heading);
+// The calendar date (UTC) `seconds` after 1970 as YYYY-MM-DD.
+std::string calendarDate(std::int64_t seconds);
+
 // The key of every question, `firstLines` before its heading (a version's "VERSION 7").
 std::vector<PrintedPage> layoutKey(const std::vector<Question>& questions,
                                    const std::vector<std::string>& firstLines = {});

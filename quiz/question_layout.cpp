@@ -1,5 +1,8 @@
 #include "quiz/question_layout.h"
 
+#include <algorithm>
+
+#include "quiz/choices.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -56,6 +59,15 @@ void wrapInto(std::string_view text, std::string_view firstIndent, std::string_v
 }
 
 }  // namespace
+
+bool isSoftBreak(std::string_view line, std::string_view next) {
+    const std::size_t kept = line.find_last_not_of(' ');
+    if (kept == std::string_view::npos || next.empty() || next[0] == ' ') return false;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (choiceMark(next, letter)) return false;
+    const std::size_t word = std::min(next.find(' '), next.size());
+    return kept + 1 + 1 + word > kLineWidth;
+}
 
 std::vector<std::string> wrapText(std::string_view text, std::string_view firstIndent,
                                   std::string_view nextIndent, std::size_t width) {

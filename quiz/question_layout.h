@@ -14,6 +14,11 @@ namespace marvent {
 std::vector<std::string> layoutQuestion(const std::vector<std::string>& stem,
                                         const std::vector<std::string>& choices);
 
+// Whether the break between two lines of a stem is the wrap's own (a soft break): `line`'s text, a blank
+// and the first word of `next` would not fit in 79 columns. A break before an empty line, a line that
+// begins with a blank or a line that begins a choice ("A. ", "(A) ", "A) ", "A: ") is the author's.
+bool isSoftBreak(std::string_view line, std::string_view next);
+
 // `text` word-wrapped into lines of at most `width` columns, the first after `firstIndent`, the others
 // after `nextIndent` (both included in the width).
 std::vector<std::string> wrapText(std::string_view text, std::string_view firstIndent,

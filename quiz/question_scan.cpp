@@ -21,7 +21,7 @@ enum : std::uint8_t {
     kText = 1,     // neither a blank nor 0
     kSpacing = 2,  // between words of the normalised text: blank, 0, tab to carriage return
     kSpace = 4,    // trimmed by the choice recogniser: blank, tab to carriage return
-    kControl = 8,  // 1 to 31 and 127
+    kControl = 8,  // 0 to 31 and 127
 };
 
 struct Tables {
@@ -36,7 +36,7 @@ constexpr Tables makeTables() {
         if (c != ' ' && c != 0) k |= kText;
         if (c == ' ' || c == 0 || (c >= '\t' && c <= '\r')) k |= kSpacing;
         if (c == ' ' || (c >= '\t' && c <= '\r')) k |= kSpace;
-        if ((c >= 1 && c < 32) || c == 127) k |= kControl;
+        if (c < 32 || c == 127) k |= kControl;
         t.kind[c] = k;
         t.folded[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     }

@@ -27,6 +27,23 @@ struct FileAttributes {
 
 enum class LockKind { Shared, Exclusive };
 
+// What a name stands for, symbolic links followed.
+enum class FileKind { Missing, Regular, Directory, CharacterDevice, BlockDevice, Fifo, Socket, DanglingLink };
+
+// Which file a name stands for, so that two names of one file are told equal. A missing file is known by
+// the directory that would hold it and its last name there.
+struct FileIdentity {
+    FileKind kind = FileKind::Missing;
+    std::uint64_t device = 0, inode = 0;  // of the file; of the directory that would hold a missing one
+    std::string name;  // a missing file's last name; for a dangling link, the missing target it names
+    bool sameFileAs(const FileIdentity& other) const {
+        if (kind == FileKind::DanglingLink || other.kind == FileKind::DanglingLink) return false;
+        if ((kind == FileKind::Missing) != (other.kind == FileKind::Missing)) return false;
+        return device == other.device && inode == other.inode &&
+               (kind != FileKind::Missing || name == other.name);
+    }
+};
+
 class File {
   public:
     virtual ~File() = default;  // closes the file if still open, ignoring errors
@@ -78,6 +95,11 @@ class FileSystem {
     // O_NOFOLLOW), readable and writable only by its owner, and locks it as openLocked does, so that it is
     // locked already when it is renamed into place.
     [[nodiscard]] virtual int createNew(const std::string& name, std::unique_ptr<File>& file) = 0;
+    // Which file `name` stands for (links followed; a link to nothing is DanglingLink, with its target).
+    [[nodiscard]] virtual int identify(const std::string& name, FileIdentity& out) {
+        (void)name, (void)out;
+        return ENOTSUP;
+    }
     // Puts `from` in the place of `to` in one step (both in one directory).
     [[nodiscard]] virtual int rename(const std::string& from, const std::string& to) = 0;
     [[nodiscard]] virtual int remove(const std::string& name) = 0;

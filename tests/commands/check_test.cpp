@@ -100,9 +100,12 @@ std::string blankHeader(int end) {
     return bytesOf(r);
 }
 
-std::string blanksBehind(std::string bytes) {
-    bytes.resize(kRecordSize, ' ');
-    return bytes;
+// A question cut after `held` bytes as the repair completes it: blanks behind, master number `n` when the cut
+// reached it.
+std::string cutQuestion(const std::string& q, std::size_t held, std::int16_t n) {
+    std::string r = q.substr(0, held) + std::string(kRecordSize - held, ' ');
+    if (held < 638) r.replace(636, 2, std::string{static_cast<char>(n), '\0'});
+    return r;
 }
 
 // Question 1's text with other case, spacing and line breaks.
@@ -139,7 +142,7 @@ std::vector<Case> cases() {
          headerRecord(5) + q1 + q2 + q3.substr(0, 634),
          {"end-record", "length 4/3"},
          1,
-         headerRecord(5) + q1 + q2 + blanksBehind(q3.substr(0, 634)) + newEndRecord(5),
+         headerRecord(5) + q1 + q2 + cutQuestion(q3, 634, 3) + newEndRecord(5),
          {},
          0},
         {"length: a file shorter than its header",
@@ -289,6 +292,43 @@ TEST(CheckCommand, DamagedFilesTheirFindingsRepairsAndASecondCheck) {
         const Outcome again = run(dir, {"--json"});
         EXPECT_EQ(findingsOf(again.out), c.findingsAfter);
         EXPECT_EQ(again.status, c.statusAfter == 4 ? 1 : 0);
+    }
+}
+
+// A question cut in each of its fields: what was read is kept, the rest is what a new question holds, and
+// the repair says what was lost.
+TEST(CheckCommand, ACutQuestionKeepsWhatWasReadAndTheRepairSaysWhatWasLost) {
+    const std::string q3 = question(3);
+    const struct Cut {
+        std::size_t held;
+        const char* said;
+        std::vector<std::string> after;
+    } cuts[] = {
+        {40, "lines 1 to 8 and the answer are blank; master set to 3", {"answer 4/3"}},
+        {100, "lines 2 to 8 and the answer are blank; master set to 3", {"answer 4/3"}},
+        {200, "lines 3 to 8 and the answer are blank; master set to 3", {"answer 4/3"}},
+        {250, "lines 4 to 8 and the answer are blank; master set to 3", {"answer 4/3"}},
+        {350, "lines 5 to 8 and the answer are blank; master set to 3", {"answer 4/3"}},
+        {400, "lines 6 to 8 and the answer are blank; master set to 3", {"answer 4/3"}},
+        {500, "lines 7 to 8 and the answer are blank; master set to 3", {"answer 4/3"}},
+        {600, "line 8 and the answer are blank; master set to 3", {"answer 4/3"}},
+        {632, "the answer is blank; master set to 3", {"answer 4/3"}},
+        {634, "the reference is blank; master set to 3", {}},
+        {637, "master set to 3", {}},
+        {639, "the student answer is blank", {}},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.held);
+        TempDir dir;
+        dir.write("QUIZ.DAT", headerRecord(5) + question(1) + question(2) + q3.substr(0, c.held));
+        const Outcome repaired = run(dir, {"--repair"});
+        EXPECT_NE(repaired.out.find("QUIZ.DAT: question 3 (record 4): repaired: cut at byte " +
+                                    std::to_string(c.held) + ": " + c.said + "\n"),
+                  std::string::npos)
+            << repaired.out;
+        EXPECT_EQ(dir.read("QUIZ.DAT"),
+                  headerRecord(5) + question(1) + question(2) + cutQuestion(q3, c.held, 3) + newEndRecord(5));
+        EXPECT_EQ(findingsOf(run(dir, {"--json"}).out), c.after);
     }
 }
 

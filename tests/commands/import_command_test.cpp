@@ -153,7 +153,7 @@ TEST(ImportCommand, EveryErrorOfEveryInputInOrderAndNothingWritten) {
               "marvent: a.gift:5:1: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
               "marvent: a.gift:5:13: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
               "marvent: b.gift:1:1: no answers in braces: a description is not a multiple-choice question\n"
-              "marvent: nothing imported; QUIZ.DAT is unchanged\n");
+              "marvent: nothing imported; QUIZ.DAT is unchanged (--skip-bad imports the others)\n");
     EXPECT_EQ(d.read("QUIZ.DAT"), before);
 }
 
@@ -161,8 +161,8 @@ TEST(ImportCommand, NeverPastTheFormatsLimitAndWarnedPastThePrintedTest) {
     CommandDir d;
     d.write("QUIZ.DAT", fileOf(std::vector<Question>(kMostQuestions - 1, questionOf({"Q", "A. a", "B. b"}))));
     // The input is read no further than the question that would go past the limit.
-    d.write("two.aiken", "Q\nA. a\nB. b\nANSWER: A\n\nQ\nA. a\nB. b\nANSWER: A\n\nQ\nunread\n");
-    d.write("broken.aiken", "Q\nunread\n");
+    d.write("two.aiken", "R\nA. a\nB. b\nANSWER: A\n\nS\nA. a\nB. b\nANSWER: A\n\nT\nunread\n");
+    d.write("broken.aiken", "U\nunread\n");
     CommandResult r = d.run({"import", "aiken", "two.aiken", "broken.aiken"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
@@ -172,7 +172,7 @@ TEST(ImportCommand, NeverPastTheFormatsLimitAndWarnedPastThePrintedTest) {
     EXPECT_EQ(decodeQuiz(d.read("QUIZ.DAT")).questions.size(), 32764u);
 
     d.write("QUIZ.DAT", fileOf(std::vector<Question>(199, questionOf({"Q", "A. a", "B. b"}))));
-    d.write("two.aiken", "Q\nA. a\nB. b\nANSWER: A\n\nQ\nA. a\nB. b\nANSWER: A\n");
+    d.write("two.aiken", "R\nA. a\nB. b\nANSWER: A\n\nS\nA. a\nB. b\nANSWER: A\n");
     r = d.run({"import", "aiken", "two.aiken"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(
@@ -268,7 +268,9 @@ TEST(ImportCommand, BadInputs) {
         {"csv", "a,b\n1,2\n",
          "1:1: the first row names the columns: number,master,reference,answer,"
          "student_answer,line1,...,line8 or number,question,A,B,C,D,E,answer"},
-        {"csv", "question,A,B\nQ,a,b\n", "1:1: no column \"answer\" in the first row"},
+        {"csv", "question,A,B\nQ,a,b\n",
+         "1:1: no column \"answer\" in the first row: the choices layout reads the columns number, question, "
+         "A to E and answer (their names in any case)"},
         {"csv", "line1,line1\nx,y\n", "1:7: a second column \"line1\""},
         {"csv", "line1,answer\n" + std::string(80, 'x') + ",A\n",
          "2:1: line 1 holds 80 characters; a line holds at most 79"},
@@ -322,10 +324,59 @@ TEST(ImportCommand, BadInputs) {
         EXPECT_EQ(r.status, 1) << c.input;
         const std::string first = r.err.substr(0, r.err.find('\n'));
         EXPECT_EQ(first, std::string("marvent: in:") + c.told) << c.format << ": " << c.input;
-        EXPECT_NE(r.err.find("marvent: nothing imported; QUIZ.DAT is unchanged\n"), std::string::npos)
-            << r.err;
+        EXPECT_NE(r.err.find("marvent: nothing imported; QUIZ.DAT is unchanged"), std::string::npos) << r.err;
         EXPECT_EQ(d.read("QUIZ.DAT"), before) << c.input;
     }
+}
+
+// A question whose text is already in the file, or earlier in the inputs, is told with both; with
+// --skip-duplicates it is left out. A question that is not imported gives no warning about its parts.
+TEST(ImportCommand, DuplicatesAreToldAndSkippedOnRequestAndOnlyImportedQuestionsWarn) {
+    CommandDir d;
+    d.write("QUIZ.DAT", threeQuestionFile());
+    d.write("a.gift",
+            "two? {=A ~b}\n\nNew {=a ~b}\n\n::Again:: new  {=A ~B}\n\nPart {=a ~%50%b ~c ~d ~e ~f}\n");
+    CommandResult r = d.run({"import", "gift", "a.gift", "--dry-run"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.err,
+        "marvent: a.gift:1:1: warning: question 1 has the same text as question 2 of QUIZ.DAT, ignoring "
+        "case and spacing\n"
+        "marvent: a.gift:5:1: warning: question 3 (Again) has the same text as question 2 of a.gift "
+        "(line 3), ignoring case and spacing\n"
+        "marvent: a.gift:7:1: 6 choices; a question has at most 5\n"
+        "marvent: nothing imported; QUIZ.DAT is unchanged (--skip-bad imports the others)\n");
+    r = d.run({"import", "gift", "a.gift", "--dry-run", "--skip-bad", "--skip-duplicates"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "would import 1 question as question 4 (1 skipped; 2 duplicates skipped)\n");
+    EXPECT_EQ(r.err,
+              "marvent: a.gift:1:1: warning: skipped question 1: the same text as question 2 of QUIZ.DAT, "
+              "ignoring case and spacing\n"
+              "marvent: a.gift:5:1: warning: skipped question 3 (Again): the same text as question 2 of "
+              "a.gift (line 3), ignoring case and spacing\n"
+              "marvent: a.gift:7:1: warning: skipped question 4: 6 choices; a question has at most 5\n"
+              "marvent: QUIZ.DAT: warning: the grade record of ANNE is cleared, as an append clears it\n");
+    // With --replace the file's questions are not compared.
+    r = d.run({"import", "gift", "a.gift", "--dry-run", "--skip-bad", "--replace"});
+    EXPECT_EQ(r.err.find("QUIZ.DAT,"), std::string::npos) << r.err;
+}
+
+// Every image that is dropped is told: in the question text, in an answer, and the image element of an
+// older platform's export.
+TEST(ImportCommand, EveryDroppedImageIsTold) {
+    CommandDir d;
+    d.write("in.xml",
+            "<quiz><question type=\"multichoice\">\n"
+            "<questiontext format=\"html\"><text>Q</text></questiontext>\n"
+            "<image>pictures/map.png</image>\n"
+            "<answer fraction=\"100\"><text><![CDATA[<img src=\"a.png\"> a]]></text></answer>\n"
+            "<answer fraction=\"0\"><text>b</text></answer>\n"
+            "</question></quiz>\n");
+    const CommandResult r = d.run({"import", "moodle-xml", "in.xml"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "marvent: in.xml:3:1: warning: an image of the question text is dropped\n"
+              "marvent: in.xml:4:1: warning: an image of an answer is dropped\n");
 }
 
 }  // namespace

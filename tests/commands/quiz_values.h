@@ -19,6 +19,13 @@ inline Question questionOf(std::initializer_list<std::string_view> lines, char a
     q.answer = std::string(1, answer);
     return q;
 }
+inline Question questionOf(const std::vector<std::string>& lines, char answer = 'A') {
+    Question q;
+    int k = 1;
+    for (const std::string& l : lines) q.setLine(k++, l);
+    q.answer = std::string(1, answer);
+    return q;
+}
 
 // A file holding `questions` as the menu's append stores them into an empty file.
 inline std::string fileOf(const std::vector<Question>& questions) {

@@ -37,8 +37,10 @@ const Fixture kFixtures[] = {
      "\n"
      "Mice eat {~dogs =cheese ~cats} and sleep.\n"
      "\n"
-     "::HTML::[html]<p>One &amp; <b>two</b></p><p>three<br>four</p>{=<i>yes</i> ~no}\n",
-     5},
+     "::HTML::[html]<p>One &amp; <b>two</b></p><p>three<br>four</p>{=<i>yes</i> ~no}\n"
+     "\n"
+     "::Markers:: Pick one {=[plain]<i>as typed</i> ~[html]a &amp; b#[html]<b>no</b> ~[plain][html]c}\n",
+     6},
     {"aiken", "in.txt",
      "Which planet is largest?\n"
      "A. Jupiter\n"

@@ -389,6 +389,10 @@ TEST_F(VersionsCommand, PdfVersionsAreTheTextsPagesAndComeOutTheSame) {
         return out;
     };
     EXPECT_EQ(words(test::pdfPageText(key, 1)), words(get("text/KEY-02.TXT")));
+    // A key says that it is one, with the subject, its version and the question file's date.
+    EXPECT_TRUE(
+        get("text/KEY-02.TXT").starts_with("VERSION 2\r\nANSWER KEY\r\nALGEBRA\r\nVERSION 2\r\nDATE 2001-"))
+        << get("text/KEY-02.TXT");
 
     // SOURCE_DATE_EPOCH comes first; a paper libpaper does not know is refused before anything is written.
     std::vector<std::string> c = options;

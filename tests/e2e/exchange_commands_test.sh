@@ -39,7 +39,7 @@ done >bank.gift
 [ "$(status "$BIN" import gift bank.gift)" = 1 ] || fail "bad bank: status"
 [ "$(cat err)" = "marvent: bank.gift:7:39: U+0141 'Ł' cannot be stored in QUIZ.DAT
 marvent: bank.gift:13:1: 6 choices; a question has at most 5
-marvent: nothing imported; QUIZ.DAT is unchanged" ] || fail "bad bank: $(cat err)"
+marvent: nothing imported; QUIZ.DAT is unchanged (--skip-bad imports the others)" ] || fail "bad bank: $(cat err)"
 cmp -s QUIZ.DAT three.dat || fail "a failed import changed QUIZ.DAT"
 [ "$(status "$BIN" import gift bank.gift --skip-bad --dry-run)" = 0 ] || fail "dry run: status"
 [ "$(cat err)" = "marvent: bank.gift:7:39: warning: skipped question 4 (Cities): U+0141 'Ł' cannot be stored in QUIZ.DAT

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A question typed in, then a print run: the test and key land in PRINTOUT.TXT in the current directory,
 # the key after one form feed, and the same bytes reach a command named by MARVENT_PRINTER; a name ending
-# in .pdf gets a PDF of two pages, the test's and the key's.
+# in .pdf gets a PDF of the test and one of the key beside it (test.pdf, test-KEY.pdf).
 source "$(dirname "$0")/lib.sh"
 
 append_and_print() {
@@ -52,7 +52,10 @@ rm -f "$WORK/QUIZ.DAT" "$WORK/status"
 echo "export MARVENT_PRINTER=test.pdf" >"$WORK/env.sh"
 start 80 25
 append_and_print
-pdfinfo "$WORK/test.pdf" | grep -q '^Pages: *2$' || fail "the PDF has not the test's page and the key's"
+pdfinfo "$WORK/test.pdf" | grep -q '^Pages: *1$' || fail "the test's PDF has not the test's page alone"
+pdfinfo "$WORK/test-KEY.pdf" | grep -q '^Pages: *1$' || fail "the key's PDF has not the key's page"
+pdftotext -layout "$WORK/test.pdf" - | grep -q 'QUESTION' && fail "the test's PDF holds the key"
+pdftotext -layout "$WORK/test-KEY.pdf" - | head -1 | grep -q '^ANSWER KEY' || fail "the key's PDF is not headed ANSWER KEY"
 pdfinfo "$WORK/test.pdf" | grep -q '^Title: *ARITHMETIC$' || fail "the PDF is not titled by the subject"
 pdftotext -layout "$WORK/test.pdf" - | grep -q 'WHAT IS 2 + 2?' || fail "the question is not text in the PDF"
 [ ! -e "$WORK/PRINTOUT.TXT" ] || fail "PRINTOUT.TXT written although MARVENT_PRINTER names a PDF"

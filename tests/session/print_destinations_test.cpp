@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,15 +141,23 @@ TEST_F(PrintDestinations, APdfHasAPagePerPrintedPageAndAppearsWhole) {
             EXPECT_EQ(contents(pdf), first) << "the same bytes again";
     }
     unsetenv("SOURCE_DATE_EPOCH");
-    EXPECT_EQ(pdfPageCount(pdf.string()), 4);  // three pages of the test, one of the key
+    // The test alone in test.pdf, the key in test-KEY.pdf beside it, headed as a key.
+    const fs::path keyPdf = dir / "test-KEY.pdf";
+    EXPECT_EQ(pdfPageCount(pdf.string()), 3);
+    EXPECT_EQ(pdfPageCount(keyPdf.string()), 1);
     EXPECT_NE(pdfInfo(pdf.string()).find("Title:           ALGEBRA\n"), std::string::npos);
+    EXPECT_NE(pdfInfo(keyPdf.string()).find("Title:           ALGEBRA, KEY\n"), std::string::npos);
     EXPECT_NE(pdfPageText(pdf.string(), 1).find("CIRCLE THE CORRECT ANSWER      ALGEBRA"), std::string::npos);
     EXPECT_NE(pdfPageText(pdf.string(), 3).find("Q13 LINE 8"), std::string::npos);
-    const std::string key = pdfPageText(pdf.string(), 4);
-    EXPECT_NE(key.find("QUESTION"), std::string::npos) << key;
+    EXPECT_EQ(pdfPageText(pdf.string(), 3).find("QUESTION"), std::string::npos);
+    const std::string key = pdfPageText(keyPdf.string(), 1);
+    EXPECT_TRUE(key.starts_with("ANSWER KEY\nALGEBRA\nDATE 2023-11-14\n\nQUESTION")) << key;
     EXPECT_NE(key.find("13"), std::string::npos) << key;
-    for (const auto& entry : fs::directory_iterator(dir))
-        EXPECT_EQ(entry.path().filename(), "test.pdf") << "nothing else left beside it";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"test-KEY.pdf", "test.pdf"}))
+        << "nothing else left beside them";
 }
 
 // F10 in the middle of the test leaves the pages printed so far as a complete PDF.

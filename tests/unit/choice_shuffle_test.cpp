@@ -181,5 +181,41 @@ TEST(ChoiceShuffle, TheAnswerFollowsTheRightChoiceWhateverTheOrder) {
     }
 }
 
+TEST(ChoiceShuffle, TrueFalseAndYesNoKeepTheirOrderAndStillTakeTheirDraw) {
+    const struct {
+        std::vector<std::string> lines;
+        bool kept;
+    } cases[] = {
+        {{"Q", "A. True", "B. False"}, true},
+        {{"Q", "A. FALSE.", "B. true"}, true},
+        {{"Q", "A. Yes", "B. No."}, true},
+        {{"Q", "A. True", "B. No"}, false},
+        {{"Q", "A. True", "B. False", "C. Maybe"}, false},
+        {{"Q", "A. True story", "B. False"}, false},
+    };
+    const Question next = question({"Q", "A. 1", "B. 2", "C. 3", "D. 4"}, "A");
+    const ChoicePlan nextPlan = planChoices(next);
+    for (const auto& c : cases) {
+        const Question q = question(c.lines, "A");
+        const ChoicePlan plan = planChoices(q);
+        EXPECT_EQ(plan.keepsPairOrder, c.kept) << c.lines[1];
+        // The draw of the question after it is the same as after any two choices that move.
+        RandomSource withPair(7), withPlain(7);
+        const Question plain = question({"Q", "A. x", "B. y"}, "A");
+        const ChoicePlan plainPlan = planChoices(plain);
+        for (int i = 0; i < 20; ++i) {
+            const std::vector<int> order = drawChoiceOrder(plan, withPair);
+            if (c.kept) {
+                ASSERT_EQ(reorderChoices(q, plan, order).lines, q.lines);
+            }
+            if (plan.blocks.size() == 2)
+                drawChoiceOrder(plainPlan, withPlain);
+            else
+                drawChoiceOrder(plan, withPlain);
+            ASSERT_EQ(drawChoiceOrder(nextPlan, withPair), drawChoiceOrder(nextPlan, withPlain));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace marvent

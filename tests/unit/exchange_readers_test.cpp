@@ -48,6 +48,20 @@ TEST(GiftReader, QuestionForms) {
         {"Stem\\nwith\\n\\nbreaks {=a\nstill a ~b}", {"Stem", "with", "", "breaks"}, {"a still a", "b"}, 0},
         {"{=1 ~2}", {}, {"1", "2"}, 0},
         {"  ::T:: \\[html] {=a ~b}", {"\\[html]"}, {"a", "b"}, 0},
+        // A format marker on each answer and feedback, as on the question text; without one an answer
+        // is in the question text's format.
+        {"Q {=[html]<b>blue</b> ~[plain]<i>red</i> ~ [moodle]green}",
+         {"Q"},
+         {"blue", "<i>red</i>", "green"},
+         0},
+        {"[html]Q {=[plain]a&amp;b ~c&amp;d}", {"Q"}, {"a&amp;b", "c&d"}, 0},
+        {"Q {=a#[html]<b>good</b> ~%0%[markdown]b#[plain]no}", {"Q"}, {"a", "b"}, 0},
+        {"Q {=\\[plain]a ~b}", {"Q"}, {"\\[plain]a", "b"}, 0},
+        {"Q {~b =[html]<img src\\=x>a}",
+         {"Q"},
+         {"b", "a"},
+         1,
+         "1:7: warning: an image of an answer is dropped\n"},
     };
     for (const Case& c : cases) {
         const ImportedInput in = readGift(c.text);

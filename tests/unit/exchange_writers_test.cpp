@@ -12,6 +12,7 @@
 #include "formats/json_quiz_writer.h"
 #include "formats/moodle_xml_reader.h"
 #include "formats/moodle_xml_writer.h"
+#include "quiz/question_layout.h"
 #include "tests/commands/quiz_values.h"
 
 namespace marvent {
@@ -209,6 +210,7 @@ TEST(ExchangeWriters, LookalikesAreReadBackAsWritten) {
         questionOf(
             {"", "  // slashes", "[html] <b>&amp;</b>", "ANSWER: B", "A. ANSWER: A", "B. $CATEGORY: x"}, 'B'),
         questionOf({"{T}", "", "T", "A. {=a ~b}", "B. \\n ]]> #", "C. %100%"}, 'C'),
+        questionOf({"Markers", "A. [html]<b>x</b>", "B. [plain] y"}, 'A'),
     };
     const auto records = [](ImportedInput in) {
         std::vector<Question> out;
@@ -233,6 +235,47 @@ TEST(ExchangeWriters, LookalikesAreReadBackAsWritten) {
     Quiz again;
     again.questions = records(readAiken(aiken));
     EXPECT_EQ(writeAiken(again, faults), aiken);
+    EXPECT_TRUE(faults.empty());
+}
+
+// A break between stem lines is the wrap's when the line, a blank and the next line's first word would not
+// fit in 79 columns: such breaks are written as blanks, every other one as a line break.
+TEST(ExchangeWriters, TheWrapsBreaksAreJoinedAndTheAuthorsKept) {
+    const struct {
+        std::string line, next;
+        bool soft;
+    } breaks[] = {
+        {std::string(72, 'x'), "abcdef and more", false},  // 72 + 1 + 6 = 79: it fits
+        {std::string(73, 'x'), "abcdef and more", true},   // 80: it does not
+        {std::string(72, 'x') + "   ", "abcdef", false},   // trailing blanks do not count
+        {std::string(79, 'x'), "y", true},                 // a word broken at the line's end
+        {std::string(78, 'x'), "A. a choice", false},
+        {std::string(78, 'x'), "(C) a choice", false},
+        {std::string(78, 'x'), " indented", false},
+        {std::string(78, 'x'), "", false},
+        {"", "word", false},
+    };
+    for (const auto& b : breaks) EXPECT_EQ(isSoftBreak(b.line, b.next), b.soft) << b.line << "|" << b.next;
+
+    const std::string sentence =
+        "In the United States, Thanksgiving falls on the _____ Thursday of November, as set by law in 1941.";
+    Quiz quiz;
+    quiz.questions = {questionOf(layoutQuestion({sentence, "Which one?"}, {"fourth", "last"}), 'A')};
+    ASSERT_EQ(quiz.questions[0].trimmedLine(2), "set by law in 1941.");
+    std::vector<ExportFault> faults;
+    EXPECT_EQ(writeGift(quiz, faults), "::Q1:: " + sentence + "\nWhich one? {=fourth ~last}\n");
+    EXPECT_EQ(writeGift(quiz, faults, true),
+              "::Q1:: In the United States, Thanksgiving falls on the _____ Thursday of November, as\n"
+              "set by law in 1941.\nWhich one? {=fourth ~last}\n");
+    EXPECT_NE(writeMoodleXml(quiz, faults).find(sentence + "<br>Which one?"), std::string::npos);
+    EXPECT_NE(writeMoodleXml(quiz, faults, true).find("as<br>set by law"), std::string::npos);
+    EXPECT_NE(writeCsvQuiz(quiz, {true}, faults).find(sentence + "\nWhich one?"), std::string::npos);
+    // The lossless layout keeps the lines.
+    EXPECT_NE(writeCsvQuiz(quiz, {}, faults).find(",set by law in 1941.,"), std::string::npos);
+    // Read back, the joined text is wrapped where it was.
+    ImportedInput in = readGift(writeGift(quiz, faults));
+    ASSERT_EQ(in.questions.size(), 1u);
+    EXPECT_EQ(questionRecord(in.questions[0])->lines, quiz.questions[0].lines);
     EXPECT_TRUE(faults.empty());
 }
 

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "console/fatal_error.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/temp_dir.h"
 
 namespace marvent {
@@ -177,7 +178,8 @@ TEST_F(PrinterDestinationTest, AFileOrACommandGetsAFormFeedForANewSheet) {
     EXPECT_EQ(contents(piped), contents(file));
 }
 
-// A PDF is made at the end of the run, beside the file it replaces: where a link leads, with its permissions.
+// A PDF is made at the end of the run, beside the file it replaces: where a link leads, with its
+// permissions. The key goes to a PDF of its own beside the named file, headed as a key.
 TEST_F(PrinterDestinationTest, APdfReplacesTheFileALinkNamesAndKeepsItsPermissions) {
     const fs::path real = dir / "real.pdf", link = dir / "test.pdf";
     std::ofstream(real) << "old";
@@ -197,6 +199,13 @@ TEST_F(PrinterDestinationTest, APdfReplacesTheFileALinkNamesAndKeepsItsPermissio
     EXPECT_EQ(fs::status(real).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_FALSE(fs::exists(dir / "real.pdf.new"));
+    const std::string test = test::pdfPageText(real.string(), 1),
+                      key = test::pdfPageText((dir / "test-KEY.pdf").string(), 1);
+    EXPECT_NE(test.find("PAGE ONE"), std::string::npos);
+    EXPECT_EQ(test.find("KEY"), std::string::npos) << test;
+    EXPECT_EQ(test::pdfPageCount((dir / "test-KEY.pdf").string()), 1);
+    EXPECT_TRUE(key.starts_with("ANSWER KEY\nTITLE\nDATE ")) << key;
+    EXPECT_NE(key.find("\nKEY"), std::string::npos) << key;
 }
 
 // Once the test is written, a command that could not start, has failed or has stopped reading is reported

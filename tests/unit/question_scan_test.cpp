@@ -61,7 +61,11 @@ TEST(QuestionScan, ControlBytesTextAndAnswer) {
     EXPECT_EQ(s.answer, 'C');
     EXPECT_EQ(s.masterNumber, 9);
     EXPECT_FALSE(scanQuestion(std::string(640, '\0')).holdsText);
-    EXPECT_EQ(scanQuestion(std::string(640, '\0')).controlBytes, 0);  // byte 0 shows as a blank
+    // Byte 0 is a control byte too, though the screen shows it as a blank.
+    const QuestionScan zeros = scanQuestion(std::string(640, '\0'));
+    EXPECT_EQ(zeros.controlBytes, 8 * 79);
+    EXPECT_EQ(zeros.firstControlByte, 0);
+    EXPECT_EQ(scanQuestion(withByte(question(1), 79 * 7 + 78, '\0')).controlBytes, 1);
     EXPECT_FALSE(scanQuestion(questionRecord({}, 'A', 1)).holdsText);
     EXPECT_TRUE(scanQuestion(withLine1(question(1), "0 apples")).hidden);
     EXPECT_TRUE(scanQuestion(withLine1(question(1), std::string(79, 'x'))).line1Full);

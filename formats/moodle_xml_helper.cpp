@@ -1,0 +1,187 @@
+#include "formats/moodle_xml_helper.h"
+
+#include "quizfile/helper_process.h"
+#include "quizfile/helper_wire.h"
+
+namespace marvent {
+
+namespace {
+
+void writePlace(WireWriter& w, const TextPlace& p) {
+    w.number(p.line);
+    w.number(p.column);
+}
+
+TextPlace readPlace(WireReader& r) {
+    TextPlace p;
+    p.line = static_cast<int>(r.number());
+    p.column = static_cast<int>(r.number());
+    return p;
+}
+
+void writeNotes(WireWriter& w, const std::vector<ImportNote>& notes) {
+    w.number(static_cast<std::int64_t>(notes.size()));
+    for (const ImportNote& n : notes) {
+        w.number(n.kind == NoteKind::Error ? 0 : 1);
+        writePlace(w, n.place);
+        w.text(n.message);
+    }
+}
+
+void readNotes(WireReader& r, std::vector<ImportNote>& notes) {
+    notes.resize(r.count());
+    for (ImportNote& n : notes) {
+        n.kind = r.number() == 0 ? NoteKind::Error : NoteKind::Warning;
+        n.place = readPlace(r);
+        n.message = r.text();
+    }
+}
+
+void writeQuestion(WireWriter& w, const Question& q) {
+    for (const std::string& line : q.lines) w.text(line);
+    w.text(q.answer);
+    w.text(q.reference);
+    w.number(q.masterNumber);
+    w.text(q.studentAnswer);
+}
+
+void readQuestion(WireReader& r, Question& q) {
+    for (std::string& line : q.lines) line = r.text();
+    q.answer = r.text();
+    q.reference = r.text();
+    q.masterNumber = static_cast<std::int16_t>(r.number());
+    q.studentAnswer = r.text();
+}
+
+// The helper's answer, or HelperUnavailable with its reason when it failed.
+std::string helperAnswer(const std::vector<std::string>& arguments, std::string_view input) {
+    HelperResult r = runHelper("xml", arguments, input);
+    if (r.status != 0) {
+        std::string reason = r.error;
+        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+        throw HelperUnavailable("marvent-xml failed (status " + std::to_string(r.status) + ")" +
+                                (reason.empty() ? "" : ": " + reason));
+    }
+    return std::move(r.output);
+}
+
+}  // namespace
+
+std::string importedInputBytes(const ImportedInput& in) {
+    WireWriter w;
+    w.number(static_cast<std::int64_t>(in.questions.size()));
+    for (const ImportedQuestion& q : in.questions) {
+        writePlace(w, q.place);
+        w.number(q.number);
+        w.text(q.title);
+        w.texts(q.stem);
+        w.texts(q.choices);
+        w.number(q.answer);
+        w.number(q.lossless ? 1 : 0);
+        w.number(q.record ? 1 : 0);
+        if (q.record) writeQuestion(w, *q.record);
+        w.number(q.masterGiven ? 1 : 0);
+        writeNotes(w, q.notes);
+    }
+    writeNotes(w, in.notes);
+    w.number(in.header ? 1 : 0);
+    if (in.header) {
+        w.number(in.header->headerText ? 1 : 0);
+        w.text(in.header->headerText.value_or(""));
+        w.number(in.header->gradeGiven ? 1 : 0);
+        w.number(in.header->gradeValue);
+        w.text(in.header->studentName);
+        w.number(in.header->gradeCount);
+    }
+    return w.take();
+}
+
+bool readImportedInput(std::string_view bytes, ImportedInput& in) {
+    WireReader r(bytes);
+    in.questions.resize(r.count());
+    for (ImportedQuestion& q : in.questions) {
+        q.place = readPlace(r);
+        q.number = static_cast<int>(r.number());
+        q.title = r.text();
+        q.stem = r.texts();
+        q.choices = r.texts();
+        q.answer = static_cast<int>(r.number());
+        q.lossless = r.number() != 0;
+        if (r.number() != 0) readQuestion(r, q.record.emplace());
+        q.masterGiven = r.number() != 0;
+        readNotes(r, q.notes);
+    }
+    readNotes(r, in.notes);
+    if (r.number() != 0) {
+        ImportedHeader& h = in.header.emplace();
+        const bool text = r.number() != 0;
+        std::string headerText = r.text();
+        if (text) h.headerText = std::move(headerText);
+        h.gradeGiven = r.number() != 0;
+        h.gradeValue = static_cast<std::int16_t>(r.number());
+        h.studentName = r.text();
+        h.gradeCount = static_cast<std::int16_t>(r.number());
+    }
+    return r.ok() && r.atEnd();
+}
+
+std::string questionsBytes(const std::vector<Question>& questions) {
+    WireWriter w;
+    w.number(static_cast<std::int64_t>(questions.size()));
+    for (const Question& q : questions) writeQuestion(w, q);
+    return w.take();
+}
+
+bool readQuestionsBytes(std::string_view bytes, std::vector<Question>& questions) {
+    WireReader r(bytes);
+    questions.resize(r.count(8 * 12));
+    for (Question& q : questions) readQuestion(r, q);
+    return r.ok() && r.atEnd();
+}
+
+std::string exportBytes(const std::string& text, const std::vector<ExportFault>& faults) {
+    WireWriter w;
+    w.text(text);
+    w.number(static_cast<std::int64_t>(faults.size()));
+    for (const ExportFault& f : faults) {
+        w.number(f.number);
+        w.text(f.message);
+    }
+    return w.take();
+}
+
+bool readExportBytes(std::string_view bytes, std::string& text, std::vector<ExportFault>& faults) {
+    WireReader r(bytes);
+    text = r.text();
+    const std::size_t n = r.count(16);
+    for (std::size_t i = 0; i < n && r.ok(); ++i) {
+        ExportFault f;
+        f.number = static_cast<int>(r.number());
+        f.message = r.text();
+        faults.push_back(std::move(f));
+    }
+    return r.ok() && r.atEnd();
+}
+
+ImportedInput readMoodleXmlInHelper(std::string_view bytes, std::size_t most) {
+    ImportedInput in;
+    std::vector<std::string> arguments = {"read"};
+    if (most != kAllQuestions) arguments.push_back(std::to_string(most));
+    if (!readImportedInput(helperAnswer(arguments, bytes), in))
+        throw HelperUnavailable("marvent-xml gave a malformed answer");
+    in.most = most;
+    in.read = in.questions.size();
+    in.stopped = in.read > most;
+    return in;
+}
+
+std::string writeMoodleXmlInHelper(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines) {
+    std::string text;
+    const std::vector<std::string> arguments =
+        keepLines ? std::vector<std::string>{"write", "keep-lines"} : std::vector<std::string>{"write"};
+    if (!readExportBytes(helperAnswer(arguments, questionsBytes(quiz.questions)), text, faults))
+        throw HelperUnavailable("marvent-xml gave a malformed answer");
+    return text;
+}
+
+}  // namespace marvent
