@@ -178,10 +178,11 @@ TEST(JsonQuizReader, AMemberNamedTwiceAmongMany) {
 }
 
 // With a bound on the questions, every reader stops at the first question past it, which it keeps with
-// its place, and reads nothing behind it (the broken text there is never looked at).
+// its place, and reads nothing behind it (the broken text there is never looked at); so it does when its
+// sink says stop.
 TEST(Readers, StopAtTheFirstQuestionPastTheBound) {
     const struct Case {
-        ImportedInput (*read)(std::string_view, std::size_t);
+        ImportedInput (*read)(std::string_view, std::size_t, const QuestionSink&);
         std::string_view text;
         int line;
     } cases[] = {
@@ -201,9 +202,18 @@ TEST(Readers, StopAtTheFirstQuestionPastTheBound) {
          5},
     };
     for (const Case& c : cases) {
-        const ImportedInput all = c.read(c.text, kAllQuestions);
+        const ImportedInput all = c.read(c.text, kAllQuestions, {});
         EXPECT_FALSE(all.stopped) << c.text;
-        const ImportedInput in = c.read(c.text, 2);
+        // Handed to a sink one by one, which stops the reader at the third.
+        std::vector<int> lines;
+        const ImportedInput sunk = c.read(c.text, kAllQuestions, [&](ImportedQuestion&& q) {
+            lines.push_back(q.place.line);
+            return lines.size() < 3;
+        });
+        EXPECT_TRUE(sunk.stopped && sunk.questions.empty() && notesOf(sunk.notes).empty()) << c.text;
+        EXPECT_EQ(lines.size(), 3u) << c.text;
+        EXPECT_EQ(lines.back(), c.line) << c.text;
+        const ImportedInput in = c.read(c.text, 2, {});
         EXPECT_TRUE(in.stopped) << c.text;
         EXPECT_EQ(notesOf(in.notes), "") << c.text;
         ASSERT_EQ(in.questions.size(), 3u) << c.text;
