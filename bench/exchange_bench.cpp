@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,9 @@ struct Dir {
         Diagnostics diagnostics(err);
         ExitStatus status;
         const auto read = readInputFile(context, diagnostics, input, status);
-        benchmark::DoNotOptimize(read);
+        // A mapped input is read only where it is touched: every byte is, once.
+        const std::string_view bytes = read ? read->bytes() : std::string_view();
+        benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '\n'));
         if (!read || writeOutputFile(context, diagnostics, output, bytes) != ExitStatus::Done) std::abort();
     }
     std::string read(const std::string& name) const {
