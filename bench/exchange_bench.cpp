@@ -82,8 +82,8 @@ struct Dir {
         ExitStatus status;
         const auto read = readInputFile(context, diagnostics, input, status);
         // A mapped input is read only where it is touched: every byte is, once.
-        const std::string_view bytes = read ? read->bytes() : std::string_view();
-        benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '\n'));
+        const std::string_view text = read ? read->bytes() : std::string_view();
+        benchmark::DoNotOptimize(std::count(text.begin(), text.end(), '\n'));
         if (!read || writeOutputFile(context, diagnostics, output, bytes) != ExitStatus::Done) std::abort();
     }
     std::string read(const std::string& name) const {
