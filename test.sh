@@ -6,7 +6,7 @@
 #   test.sh --sanitize [-- ...]     the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                                   (Debug, in build-sanitize/)
 #   test.sh --fuzz SECONDS          each libFuzzer target of tests/fuzz/ for SECONDS from its seeds, built
-#                                   with clang in build-fuzz/, then SECONDS more with inputs up to 1 MiB
+#                                   with clang in build-fuzz/, then SECONDS more with inputs up to 1 MiB at once
 #                                   (where depth and length faults are); a failing input is kept in
 #                                   build-fuzz/findings/
 set -euo pipefail
@@ -73,7 +73,7 @@ for target in "$build"/*_fuzz; do
     [ -d "$top/tests/fuzz/corpus/$name" ] && seeds=("$top/tests/fuzz/corpus/$name")
     for length in default 1048576; do
         limit=()
-        [ $length = default ] || limit=(-max_len=$length)
+        [ $length = default ] || limit=(-max_len=$length -len_control=0)
         step "fuzzing $name for $seconds s (inputs: $length)" "$build/log/$name-$length.log" \
             "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -rss_limit_mb=4096 \
             ${limit[@]+"${limit[@]}"} -artifact_prefix="$build/findings/$name-" "$corpus" \
