@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "commands/question_file.h"
+#include "quizfile/whole_file_replace.h"
 
 namespace marvent {
 
@@ -33,25 +34,17 @@ int freeBackupName(FileSystem& files, const std::string& path, std::string& name
 
 ExitStatus writeBackup(CommandContext& context, Diagnostics& diagnostics, const std::string& name,
                        std::string_view bytes, const FileAttributes& attributes) {
-    FileSystem& fs = context.files;
-    const std::string temporary = name + ".new";
-    std::unique_ptr<File> file;
-    int e = fs.createNew(temporary, file);
-    if (e == 0) e = file->writeAt(0, std::span<const char>(bytes.data(), bytes.size()));
-    if (e == 0) e = file->setAttributes(attributes);
-    if (e == 0) e = file->sync();
-    if (file) {
-        const int closed = file->close();
+    // The whole-file replace of a name that bears no file yet.
+    WholeFileReplace replace(context.files);
+    RecordFile placed;
+    int e = replace.start(name).error;
+    if (e == 0) e = replace.file().file().writeAt(0, std::span<const char>(bytes.data(), bytes.size()));
+    if (e == 0) e = replace.commit(attributes, placed).error;
+    if (placed.isOpen()) {
+        const int closed = placed.close();
         if (e == 0) e = closed;
     }
-    if (e == 0) e = fs.rename(temporary, name);
-    if (e == 0) e = fs.syncDirectory(name);
-    if (e != 0) {
-        if (file) (void)fs.remove(temporary);
-        diagnostics.error(fileFailure(name, e));
-        return ExitStatus::FileUnusable;
-    }
-    return ExitStatus::Done;
+    return replaceTold(diagnostics, name, e, replace.ownership());
 }
 
 }  // namespace marvent

@@ -33,7 +33,8 @@ int runExport(const ExportOptions& o, CommandContext& context) {
             return exitCode(ExitStatus::Usage);
         }
     }
-    ExitStatus status;
+    ExitStatus status = checkOutputs(context, diagnostics, {o.output}, {o.file});
+    if (status != ExitStatus::Done) return exitCode(status);
     auto file = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
     if (!file) return exitCode(status);
     const CsvLayout layout{o.layout == "choices", o.bom, o.separator[0]};
@@ -53,12 +54,7 @@ int runExport(const ExportOptions& o, CommandContext& context) {
         diagnostics.note("nothing exported; --skip-bad exports the other questions");
         return exitCode(ExitStatus::InputFault);
     }
-    if (o.output.empty() || o.output == "-") {
-        context.out << bytes;
-        context.out.flush();
-        return exitCode(ExitStatus::Done);
-    }
-    return exitCode(writeOutputFile(context, diagnostics, o.output, bytes));
+    return exitCode(writeOutputFile(context, diagnostics, o.output.empty() ? "-" : o.output, bytes));
 }
 
 }  // namespace

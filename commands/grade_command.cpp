@@ -1,5 +1,7 @@
 #include "commands/grade_command.h"
 
+#include <algorithm>
+#include <ctime>
 #include <iterator>
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "formats/grade_report.h"
 #include "formats/grade_tables.h"
 #include "formats/response_sheet.h"
+#include "quiz/page_layout.h"
 
 namespace marvent {
 
@@ -21,6 +24,8 @@ struct GradeOptions {
     std::string keys;
     std::string items;
     std::string report;
+    std::string subject;
+    std::string sort = "input";
 };
 
 constexpr const char* kGradeHelp =
@@ -41,10 +46,14 @@ constexpr const char* kGradeHelp =
     "highest and the lowest scores (to the nearest whole student, at least one; ties at a cut by the\n"
     "order of the rows); the point-biserial correlation is taken with the score, the question included;\n"
     "it and KR-20 use the population variance. Flags: negative discrimination, a wrong choice nobody\n"
-    "chose, facility above 0.9 or below 0.2. -o REPORT.pdf: the score histogram, facility against\n"
-    "discrimination for every question (by master number), the choices of the flagged questions and the\n"
-    "item table, laid out for the paper of PAPERSIZE or /etc/papersize and dated by SOURCE_DATE_EPOCH\n"
-    "when it is set.\n"
+    "chose, facility above 0.9 or below 0.2. -o REPORT.pdf, for the teacher: page 1 the class at a\n"
+    "glance (students, mean, median, lowest and highest score, the histogram, KR-20 and what it means),\n"
+    "the class list (student, version, right, percent; --sort name or score, else the input's order),\n"
+    "facility against discrimination for every question (by master number, every label readable), the\n"
+    "question table with a key to each statistic, and the choices of the flagged questions; the subject\n"
+    "(--subject) and \"page N of M\" on every page. It is laid out for the paper of PAPERSIZE or\n"
+    "/etc/papersize and dated by SOURCE_DATE_EPOCH when it is set, else by the latest change of the\n"
+    "responses.\n"
     "\n"
     "Exit status: 0 done; 1 an input or the question file is at fault; 2 usage, an unknown paper size or a\n"
     "SOURCE_DATE_EPOCH that is no number of seconds; 3 a file could not be used.\n";
@@ -52,7 +61,7 @@ constexpr const char* kGradeHelp =
 // A whole input: standard input for "-", else the file under a shared lock (waited for: a hand-in that
 // appends to it holds the lock for milliseconds).
 ExitStatus readInput(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
-                     std::string& bytes) {
+                     std::string& bytes, std::int64_t& modified) {
     if (path == "-") {
         bytes.assign(std::istreambuf_iterator<char>(context.in), {});
         return ExitStatus::Done;
@@ -67,15 +76,22 @@ ExitStatus readInput(CommandContext& context, Diagnostics& diagnostics, const st
         e = file->readAt(0, std::span<char>(bytes.data(), bytes.size()), got);  // one read
         bytes.resize(got);
     }
+    FileAttributes attributes;
+    if (e == 0 && file->attributes(attributes) == 0) modified = std::max(modified, attributes.modified);
     if (e != 0) {
-        diagnostics.error(fileFailure(path, e));
+        diagnostics.error(fileFailure(context.files, path, e));
         return fileFailureStatus(e);
     }
     return ExitStatus::Done;
 }
 
 void tell(Diagnostics& d, const std::string& input, const std::vector<CsvFault>& faults) {
-    for (const CsvFault& f : faults) d.error(InputLocation{input, f.line, f.column}, f.message);
+    for (const CsvFault& f : faults) {
+        if (f.warning)
+            d.warning(InputLocation{input, f.line, f.column}, f.message);
+        else
+            d.error(InputLocation{input, f.line, f.column}, f.message);
+    }
 }
 
 // The summary on standard error: the class, and the flagged questions.
@@ -99,12 +115,53 @@ void summarise(Diagnostics& d, const ItemAnalysis& a) {
                " more flagged questions; --items FILE lists them all");
 }
 
+// A name as it is sorted: ASCII letters in one case, every other byte as it is.
+std::string sortKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+// The class as the report lists it, in the order of --sort (ties in the order of the input).
+ReportClass reportClass(const Roster& roster, const Grades& grades, const GradeOptions& o,
+                        std::int64_t date) {
+    ReportClass c;
+    c.subject = printable(o.subject);
+    c.date = calendarDate(date);
+    const int n = static_cast<int>(roster.rows.size());
+    std::vector<std::string> keys;
+    for (int s = 0; s < n; ++s) {
+        c.names.push_back(printable(roster.name(static_cast<std::size_t>(s))));
+        c.versions.push_back(roster.rows[static_cast<std::size_t>(s)].version);
+        c.order.push_back(s);
+        if (o.sort == "name") keys.push_back(sortKey(c.names.back()));
+    }
+    if (o.sort == "name") {
+        std::stable_sort(c.order.begin(), c.order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+        c.orderName = "by name";
+    } else if (o.sort == "score") {
+        std::stable_sort(c.order.begin(), c.order.end(),
+                         [&](int a, int b) { return grades.right[a] > grades.right[b]; });
+        c.orderName = "by score, highest first";
+    } else {
+        c.orderName = "in the order of the input";
+    }
+    return c;
+}
+
 int runGrade(CommandContext& context, const GradeOptions& o) {
     Diagnostics d(context.err);
     PdfInfo pdfInfo;
-    if (!o.report.empty() && !pdfSettings(context, d, "MARVENT grade report", pdfInfo))
+    if (!o.report.empty() &&
+        !pdfSettings(context, d, o.subject.empty() ? "MARVENT grade report" : o.subject + ", grade report",
+                     pdfInfo))
         return exitCode(ExitStatus::Usage);
-    ExitStatus status = ExitStatus::Done;
+    std::vector<std::string> inputs = o.inputs;
+    inputs.push_back(o.file);
+    inputs.push_back(o.keys);
+    ExitStatus status = checkOutputs(context, d, {o.report, o.items}, inputs);
+    if (status != ExitStatus::Done) return exitCode(status);
     auto q = openQuestionFile(context, d, o.file, LockKind::Shared, WhenMissing::Refuse, status);
     if (!q) return exitCode(status);
     q->file.reset();
@@ -129,13 +186,15 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
     Grader grader(quiz, keys);
     const AnswerSink sink = [&](int version, const std::uint8_t* answers) { grader.add(version, answers); };
     bool stdinRead = false;
+    std::int64_t answered = 0;  // when the latest of the inputs last changed
     for (const std::string& input : o.inputs) {
         if (input == "-" && std::exchange(stdinRead, true)) {
             d.error("standard input ('-') given twice");
             continue;
         }
         std::string content;
-        if ((status = readInput(context, d, input, content)) != ExitStatus::Done) return exitCode(status);
+        if ((status = readInput(context, d, input, content, answered)) != ExitStatus::Done)
+            return exitCode(status);
         std::vector<CsvFault> faults;
         readResponses(content, rules, roster, sink, faults);
         tell(d, input, faults);
@@ -150,7 +209,10 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
     const ItemAnalysis analysis = analyseItems(quiz, grades);
     if (!o.report.empty()) {
         std::string pdf, reason;
-        if (!gradeReportPdf(analysis, grades, pdfInfo, pdf, reason)) {
+        const std::int64_t date = pdfInfo.date ? *pdfInfo.date
+                                  : answered   ? answered
+                                               : static_cast<std::int64_t>(std::time(nullptr));
+        if (!gradeReportPdf(analysis, grades, reportClass(roster, grades, o, date), pdfInfo, pdf, reason)) {
             d.error(o.report + ": " + reason);
             return exitCode(ExitStatus::FileUnusable);
         }
@@ -168,19 +230,22 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
 }  // namespace
 
 CommandEntry gradeCommand() {
-    return {"grade", "grade a class's answers and see how each question worked", [](CLI::App& app) {
-                auto o = std::make_shared<GradeOptions>();
-                app.add_option("RESPONSES.CSV", o->inputs,
-                               "the answers: RESULTS.CSV of take, or a sheet ('-': stdin)")
-                    ->required();
-                app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
-                app.add_option("--keys", o->keys,
-                               "KEYS.CSV of the versions command, for versions other than 0");
-                app.add_option("--items", o->items, "write the item analysis to this CSV file");
-                app.add_option("-o,--output", o->report, "write a report of a few pages to this PDF file");
-                app.footer(kGradeHelp);
-                return [o](CommandContext& context) { return runGrade(context, *o); };
-            }};
+    return {
+        "grade", "grade a class's answers and see how each question worked", [](CLI::App& app) {
+            auto o = std::make_shared<GradeOptions>();
+            app.add_option("RESPONSES.CSV", o->inputs,
+                           "the answers: RESULTS.CSV of take, or a sheet ('-': stdin)")
+                ->required();
+            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+            app.add_option("--keys", o->keys, "KEYS.CSV of the versions command, for versions other than 0");
+            app.add_option("--items", o->items, "write the item analysis to this CSV file");
+            app.add_option("-o,--output", o->report, "write a report of a few pages to this PDF file");
+            app.add_option("--subject", o->subject, "the subject the report names on every page");
+            app.add_option("--sort", o->sort, "the report's class list: input (the default), name or score")
+                ->check(CLI::IsMember({"input", "name", "score"}));
+            app.footer(kGradeHelp);
+            return [o](CommandContext& context) { return runGrade(context, *o); };
+        }};
 }
 
 }  // namespace marvent

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <sstream>
 #include <unordered_map>
 
 #include "codepage/file_text.h"
+#include "commands/fold_service.h"
 #include "commands/input_file.h"
+#include "commands/output_file.h"
 #include "commands/question_file.h"
 #include "formats/exchange_format.h"
 #include "quiz/append.h"
@@ -28,6 +31,7 @@ struct ImportOptions {
     bool skipBad = false;
     bool replace = false;
     bool skipDuplicates = false;
+    std::string fold;  // --fold: empty, "true" or "letters"
 };
 
 // A question that passed, as its input carried it.
@@ -83,7 +87,8 @@ std::string questions(std::size_t n) {
 // the question that would take the file past `room` more questions (good or bad), which is an error:
 // false then, and nothing more is read.
 bool collect(ExchangeFormat format, const std::string& name, std::string_view bytes, const ImportOptions& o,
-             std::size_t room, Diagnostics& diagnostics, SeenTexts& seen, Collected& out) {
+             std::size_t room, TextFolding& folding, Diagnostics& diagnostics, SeenTexts& seen,
+             Collected& out) {
     std::vector<ImportNote> questionNotes;
     const std::size_t takenBefore = out.taken.size();
     const int badBefore = out.bad, skippedBefore = out.skipped, duplicatesBefore = out.duplicatesSkipped;
@@ -126,7 +131,7 @@ bool collect(ExchangeFormat format, const std::string& name, std::string_view by
         out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
         return true;
     };
-    ImportedInput in = readQuestions(format, bytes, room, take);
+    ImportedInput in = readQuestions(format, bytes, &folding, room, take);
     std::vector<ImportNote> notes = std::move(in.notes);
     out.unreadable |= in.unreadable();
     if (in.unreadable() && !past) {
@@ -149,6 +154,7 @@ bool collect(ExchangeFormat format, const std::string& name, std::string_view by
         else
             diagnostics.warning(at, n.message);
     }
+    for (const TextFolding::Folded& f : folding.takeFolded()) diagnostics.warning({name}, foldedMessage(f));
     return !past;
 }
 
@@ -201,7 +207,8 @@ int runImport(const ImportOptions& o, CommandContext& context) {
         diagnostics.error("import: standard input (-) can be read once");
         return exitCode(ExitStatus::Usage);
     }
-    ExitStatus status;
+    ExitStatus status = checkOutputs(context, diagnostics, {o.file}, o.inputs);
+    if (status != ExitStatus::Done) return exitCode(status);
     auto file =
         openQuestionFile(context, diagnostics, o.file, o.dryRun ? LockKind::Shared : LockKind::Exclusive,
                          WhenMissing::Empty, status);
@@ -222,22 +229,39 @@ int runImport(const ImportOptions& o, CommandContext& context) {
         for (std::size_t i = 0; i < quiz.questions.size(); ++i)
             seen.add(quiz.questions[i], "question " + std::to_string(i + 1) + " of " + o.file);
     }
+    // The inputs are read once; only when they hold characters that the file cannot store is the fold
+    // helper asked for their folds and the inputs read again, the folds known.
+    TextFolding folding(foldLevel(o.fold));
     Collected c;
+    std::ostringstream told;
+    int inputErrors = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        SeenTexts seenNow = seen;
+        Diagnostics passDiagnostics(told);
+        c = Collected();
+        for (std::size_t i = 0; i < o.inputs.size(); ++i) {
+            const std::size_t held = (o.replace ? 0 : quiz.questions.size()) + c.read;
+            const std::size_t most = static_cast<std::size_t>(kMostQuestions);
+            if (!collect(format, o.inputs[i], contents[i].bytes(), o, held < most ? most - held : 0, folding,
+                         passDiagnostics, seenNow, c))
+                break;
+        }
+        inputErrors = passDiagnostics.errors();
+        if (pass == 1 || folding.wanted().empty() || !fetchFolds(folding)) break;
+        told.str("");
+    }
+    context.err << told.str();
+    const InputLocation where{o.file};
     const std::size_t before = quiz.questions.size();
     const std::size_t kept = o.replace ? 0 : before;
-    for (std::size_t i = 0; i < o.inputs.size(); ++i) {
-        const std::size_t held = kept + c.read;
-        const std::size_t most = static_cast<std::size_t>(kMostQuestions);
-        if (!collect(format, o.inputs[i], contents[i].bytes(), o, held < most ? most - held : 0, diagnostics,
-                     seen, c))
-            break;
-    }
-    const InputLocation where{o.file};
     const std::size_t total = kept + c.taken.size();
     if (total > static_cast<std::size_t>(kMostQuestions))
         diagnostics.error(
             where, "would hold " + questions(total) + "; it holds at most " + std::to_string(kMostQuestions));
-    if (diagnostics.errors() > 0) {
+    // Whatever the format, an input of no questions never empties the file.
+    if (inputErrors + diagnostics.errors() == 0 && c.taken.empty() && o.replace)
+        diagnostics.error("the input holds no question; --replace would empty " + o.file);
+    if (inputErrors + diagnostics.errors() > 0) {
         const bool othersGood = c.bad > 0 && !c.taken.empty() && !c.unreadable && !o.skipBad;
         diagnostics.note("nothing imported; " + o.file + " is unchanged" +
                          (othersGood ? " (--skip-bad imports the others)" : ""));
@@ -272,6 +296,7 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     }
     if (!skipped.empty()) summary.append(" (").append(skipped).append(")");
 
+    if (c.taken.empty()) diagnostics.note("the input holds no question; " + o.file + " is unchanged");
     if (o.dryRun) {
         context.out << "would import " << summary << "\n";
         return exitCode(ExitStatus::Done);
@@ -302,6 +327,7 @@ CommandEntry importCommand() {
             app.add_flag("--dry-run", o->dryRun, "write nothing; say what would be imported");
             app.add_flag("--skip-bad", o->skipBad, "import the good questions, listing each one skipped");
             app.add_flag("--replace", o->replace, "put the questions in place of all those of the file");
+            addFoldOption(app, o->fold);
             app.add_flag("--skip-duplicates", o->skipDuplicates,
                          "leave out a question whose text is in the file or earlier in the input");
             app.footer(

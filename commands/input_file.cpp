@@ -49,7 +49,7 @@ std::optional<InputBytes> readInputFile(CommandContext& context, Diagnostics& di
         if (e == 0) e = closed;
     }
     if (e != 0) {
-        diagnostics.error(fileFailure(name, e));
+        diagnostics.error(fileFailure(context.files, name, e));
         status = fileFailureStatus(e);
         return std::nullopt;
     }

@@ -21,6 +21,16 @@ ExitStatus OutputDirectory::open(Diagnostics& diagnostics) {
     return ExitStatus::Done;
 }
 
+ExitStatus OutputDirectory::lock(Diagnostics& diagnostics, std::unique_ptr<File>& held) {
+    // A file system with no locks on directories (one in memory) has no other writer to keep out.
+    if (const int e = context_.files.lockDirectory(name_.empty() ? "." : name_, held);
+        e != 0 && e != ENOTSUP) {
+        diagnostics.error(fileFailure(name_.empty() ? "." : name_, e));
+        return ExitStatus::FileUnusable;
+    }
+    return ExitStatus::Done;
+}
+
 std::string OutputDirectory::path(const std::string& file) const {
     return prefix_ + file;
 }

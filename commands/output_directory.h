@@ -3,6 +3,7 @@
 // the files matters.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "commands/command_context.h"
@@ -19,6 +20,10 @@ class OutputDirectory {
     // Creates the directory when it is missing, with the directories above it. On failure the reason is
     // told and the status is not Done.
     ExitStatus open(Diagnostics& diagnostics);
+
+    // Takes the directory's exclusive lock, held while `held` is open: a second writer of a set of files
+    // into it is refused at once ("DIR is in use by another MARVENT", FileUnusable).
+    ExitStatus lock(Diagnostics& diagnostics, std::unique_ptr<File>& held);
 
     // The path of `file` in it, as the command's file system and messages take it: "DIR/TEST-01.TXT".
     std::string path(const std::string& file) const;

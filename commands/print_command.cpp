@@ -3,6 +3,7 @@
 #include "codepage/cp437.h"
 #include "commands/diagnostics.h"
 #include "commands/exit_status.h"
+#include "commands/fold_service.h"
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
 #include "commands/question_file.h"
@@ -18,6 +19,7 @@ namespace {
 struct PrintOptions {
     std::string file = kDefaultQuizFile;
     std::string subject;
+    std::string fold;  // --fold: empty, "true" or "letters"
     PrintWhat what = PrintWhat::Both;
     std::string output;
     std::string keyOutput;
@@ -43,7 +45,7 @@ bool render(const std::string& path, const std::vector<PrintedPage>& test,
 int runPrint(CommandContext& context, const PrintOptions& o) {
     Diagnostics diagnostics(context.err);
     ExitStatus refused = ExitStatus::Done;
-    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, refused);
+    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, o.fold, refused);
     if (!given) return exitCode(refused);
     const std::string& subject = *given;
     const bool toStdout = o.output.empty() || o.output == "-";
@@ -67,7 +69,9 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
     if (!pdf && !keyPath.empty() && !sourceDateSetting(context, diagnostics, info.date))
         return exitCode(ExitStatus::Usage);
 
-    ExitStatus status = ExitStatus::Done;
+    ExitStatus status = checkOutputs(
+        context, diagnostics, {testPath.empty() && keyPath.empty() ? o.output : testPath, keyPath}, {o.file});
+    if (status != ExitStatus::Done) return exitCode(status);
     auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
     if (!q) return exitCode(status);
     const std::vector<Question>& questions = q->quiz.questions;
@@ -151,6 +155,7 @@ CommandEntry printCommand() {
             app.add_option("--subject", o->subject,
                            "the subject in every page heading (up to 255 characters)")
                 ->option_text("TEXT");
+            addFoldOption(app, o->fold);
             app.add_option("--what", *what, "test, key, or both (the default): what to print")
                 ->check(CLI::IsMember({"test", "key", "both"}))
                 ->option_text("WHAT");

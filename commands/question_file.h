@@ -11,6 +11,7 @@
 #include "commands/exit_status.h"
 #include "quiz/question.h"
 #include "quizfile/file_system.h"
+#include "quizfile/whole_file_replace.h"
 
 namespace marvent {
 
@@ -47,6 +48,13 @@ ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics
 
 // The message for a failure of the file system met on `path`.
 std::string fileFailure(const std::string& path, int errnoValue);
+// The same, told more plainly where `files` shows what the name is: "QUIZ.DAT is a link to a missing
+// file (gone.dat)", "QUIZ.DAT is not a regular file (a FIFO)".
+std::string fileFailure(FileSystem& files, const std::string& path, int errnoValue);
+// The end of a whole-file replace of `path` that failed with `errnoValue` (0: done) and kept `kept` of the
+// old owner and group: the failure told (status FileUnusable), or a group that could not be kept warned of.
+ExitStatus replaceTold(Diagnostics& diagnostics, const std::string& path, int errnoValue,
+                       const Ownership& kept);
 // The exit status for it: 1 for a missing file, 3 for every other failure.
 ExitStatus fileFailureStatus(int errnoValue);
 

@@ -74,21 +74,35 @@ std::string isoTime(std::time_t when) {
 }
 
 ExitStatus checkResultsFile(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
-                            int questions) {
+                            int questions, bool& created) {
+    // Opened for writing, created when missing, so that a file the hand-in could not write is found now.
     std::unique_ptr<File> file;
-    int e = context.files.openWaiting(path, LockKind::Shared, false, file);
-    if (e == ENOENT) return ExitStatus::Done;
+    created = false;
+    int e = context.files.openWaiting(path, LockKind::Exclusive, false, file);
+    if (e == ENOENT) {
+        e = context.files.openWaiting(path, LockKind::Exclusive, true, file);
+        created = e == 0;
+        if (created) e = context.files.syncDirectory(path);
+    }
     std::uint64_t size = 0;
     std::string first;
     if (e == 0) e = file->size(size);
     if (e == 0) e = readFirstLine(*file, size, first);
     if (e != 0) {
-        diagnostics.error(fileFailure(path, e));
+        diagnostics.error(fileFailure(context.files, path, e));
         return ExitStatus::FileUnusable;
     }
     if (size == 0 || isHeader(first, questions)) return ExitStatus::Done;
     diagnostics.error(notHeader(path, questions));
     return ExitStatus::InputFault;
+}
+
+void removeIfEmpty(CommandContext& context, const std::string& path) {
+    std::unique_ptr<File> file;
+    std::uint64_t size = 1;
+    if (context.files.openWaiting(path, LockKind::Exclusive, false, file) != 0) return;
+    if (file->size(size) == 0 && size == 0) (void)context.files.remove(path);
+    (void)file->close();
 }
 
 ExitStatus appendResult(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
@@ -118,7 +132,11 @@ ExitStatus appendResult(CommandContext& context, Diagnostics& diagnostics, const
     }
     if (!written) bytes += row;
     // One write, so that a reader holding no lock meets no line in two pieces.
-    if (e == 0 && !bytes.empty()) e = file->writeAt(size, std::span<const char>(bytes.data(), bytes.size()));
+    if (e == 0 && !bytes.empty()) {
+        e = file->writeAt(size, std::span<const char>(bytes.data(), bytes.size()));
+        // A row not written whole is cut back under the same lock: the file never keeps part of a line.
+        if (e != 0) (void)file->truncate(size);
+    }
     if (e == 0) e = file->sync();
     if (e == 0 && size == 0) e = context.files.syncDirectory(path);  // the new file's name is durable too
     if (file) {

@@ -13,9 +13,11 @@ namespace marvent {
 // The most the menu's heading set-up takes.
 inline constexpr std::size_t kLongestSubject = 255;
 
-// `utf8` in the file's bytes; nothing, with every fault told and `status` set, when a character has no
-// byte (InputFault, located as --subject:1:COL) or the subject is longer than kLongestSubject (Usage).
+// `utf8` in the file's bytes, a character that the code page lacks folded as `fold` (--fold) says, each
+// fold warned; nothing, with every fault told and `status` set, when a character has no byte (InputFault,
+// located as --subject:1:COL, "cannot be printed" and the fold --fold would write) or the subject is
+// longer than kLongestSubject (Usage).
 std::optional<std::string> subjectOption(Diagnostics& diagnostics, const std::string& utf8,
-                                         ExitStatus& status);
+                                         const std::string& fold, ExitStatus& status);
 
 }  // namespace marvent

@@ -10,6 +10,7 @@
 #include "codepage/file_text.h"
 #include "commands/console_host.h"
 #include "commands/keys_file.h"
+#include "commands/output_file.h"
 #include "commands/question_file.h"
 #include "commands/record_sitting.h"
 #include "commands/results_file.h"
@@ -130,9 +131,13 @@ int runTake(CommandContext& context, const TakeOptions& o) {
     if (!sitVersion(diagnostics, o.keys, keys, version, quiz, sat)) return exitCode(ExitStatus::InputFault);
     const std::string results = o.results.empty() ? resultsBeside(o.file) : o.results;
     const int questions = static_cast<int>(quiz.questions.size());
-    status = checkResultsFile(context, diagnostics, results, questions);
+    if ((status = checkOutputs(context, diagnostics, {results}, {o.file, o.keys})) != ExitStatus::Done)
+        return exitCode(status);
+    bool created = false;
+    status = checkResultsFile(context, diagnostics, results, questions, created);
     if (status != ExitStatus::Done) return exitCode(status);
     if (!context.console) {
+        if (created) removeIfEmpty(context, results);
         diagnostics.error("take: needs a terminal on standard input and output");
         return exitCode(ExitStatus::Usage);
     }
@@ -173,6 +178,7 @@ int runTake(CommandContext& context, const TakeOptions& o) {
         [&](Console& c) { return runSitting(c, sitting, SittingOptions{o.showScore}, handIn); },
         ConsoleHost::Ends{leaveOnTerminate, leaveOnHangup, leaveOnF10});
     context.err << log.str();
+    if (!handedIn && created) removeIfEmpty(context, results);
     if (!handedIn && ended != exitCode(ExitStatus::Usage)) diagnostics.note("take: nothing was handed in");
     return ended;
 }

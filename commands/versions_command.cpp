@@ -3,9 +3,11 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "commands/fold_service.h"
 #include "commands/output_directory.h"
 #include "commands/output_file.h"
 #include "commands/output_writer.h"
@@ -30,6 +32,7 @@ struct VersionsOptions {
     std::string seed;
     bool shuffleChoices = false;
     std::string subject;
+    std::string fold;  // --fold: empty, "true" or "letters"
     std::string outputDir;
     bool pdf = false;
 };
@@ -100,7 +103,7 @@ ExitStatus removeHigherVersions(OutputDirectory& dir, Diagnostics& diagnostics, 
 int run(CommandContext& context, const VersionsOptions& o) {
     Diagnostics diagnostics(context.err);
     ExitStatus refused = ExitStatus::Done;
-    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, refused);
+    const std::optional<std::string> given = subjectOption(diagnostics, o.subject, o.fold, refused);
     if (!given) return exitCode(refused);
     const std::string& subject = *given;
     PdfInfo info;
@@ -140,6 +143,16 @@ int run(CommandContext& context, const VersionsOptions& o) {
 
     OutputDirectory dir(context, o.outputDir);
     if ((status = dir.open(diagnostics)) != ExitStatus::Done) return exitCode(status);
+    // The whole set is written under the folder's lock, so that two runs never mix their files.
+    std::unique_ptr<File> held;
+    if ((status = dir.lock(diagnostics, held)) != ExitStatus::Done) return exitCode(status);
+    std::vector<std::string> outputs = {dir.path("KEYS.CSV")};
+    for (int k = 1; k <= kMostVersions; ++k)
+        for (const char* kind : {"TEST", "KEY"})
+            for (const char* extension : {"TXT", "PDF"})
+                outputs.push_back(dir.path(versionFile(kind, k, extension)));
+    if ((status = checkOutputs(context, diagnostics, outputs, {o.file})) != ExitStatus::Done)
+        return exitCode(status);
     // Without KEYS.CSV a set is known to be incomplete: the old one goes before any file of the new set.
     bool removed = false;
     if ((status = dir.remove(diagnostics, "KEYS.CSV", removed)) != ExitStatus::Done) return exitCode(status);
@@ -209,6 +222,7 @@ CommandEntry versionsCommand() {
             app.add_option("--subject", o->subject,
                            "the subject in every page heading (up to 255 characters)")
                 ->option_text("TEXT");
+            addFoldOption(app, o->fold);
             app.add_option("--output-dir", o->outputDir,
                            "where the files go (default: the current directory)")
                 ->option_text("DIR");

@@ -44,7 +44,8 @@ std::optional<char> answerLine(std::string_view line) {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, std::size_t most, const QuestionSink& sink) : src_(bytes) {
+    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
+        : src_(bytes, folding) {
         in_.most = most;
         in_.sink = sink;
     }
@@ -158,8 +159,9 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readAiken(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
-    return Reader(bytes, most, sink).read();
+ImportedInput readAiken(std::string_view bytes, TextFolding* folding, std::size_t most,
+                        const QuestionSink& sink) {
+    return Reader(bytes, folding, most, sink).read();
 }
 
 }  // namespace marvent

@@ -31,6 +31,7 @@ struct CsvFault {
     int line = 1;
     int column = 1;
     std::string message;
+    bool warning = false;  // told, but the rest of the input is used
 };
 
 // The separator of a file whose first row is `content`'s: ';' when that row holds a ';' outside quotes

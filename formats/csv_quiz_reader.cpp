@@ -42,7 +42,8 @@ std::string_view trim(std::string_view s) {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, std::size_t most, const QuestionSink& sink) : src_(bytes) {
+    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
+        : src_(bytes, folding) {
         in_.most = most;
         in_.sink = sink;
     }
@@ -255,8 +256,9 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readCsvQuiz(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
-    return Reader(bytes, most, sink).read();
+ImportedInput readCsvQuiz(std::string_view bytes, TextFolding* folding, std::size_t most,
+                          const QuestionSink& sink) {
+    return Reader(bytes, folding, most, sink).read();
 }
 
 }  // namespace marvent

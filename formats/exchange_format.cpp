@@ -41,14 +41,14 @@ ImportedInput handedOver(ImportedInput in, const QuestionSink& sink) {
 
 }  // namespace
 
-ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, std::size_t most,
-                            const QuestionSink& sink) {
+ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextFolding* folding,
+                            std::size_t most, const QuestionSink& sink) {
     switch (format) {
-        case ExchangeFormat::Gift: return readGift(bytes, most, sink);
-        case ExchangeFormat::Aiken: return readAiken(bytes, most, sink);
-        case ExchangeFormat::MoodleXml: return handedOver(readMoodleXmlInHelper(bytes, most), sink);
-        case ExchangeFormat::Csv: return readCsvQuiz(bytes, most, sink);
-        case ExchangeFormat::Json: return readJsonQuiz(bytes, most, sink);
+        case ExchangeFormat::Gift: return readGift(bytes, folding, most, sink);
+        case ExchangeFormat::Aiken: return readAiken(bytes, folding, most, sink);
+        case ExchangeFormat::MoodleXml: return handedOver(readMoodleXmlInHelper(bytes, folding, most), sink);
+        case ExchangeFormat::Csv: return readCsvQuiz(bytes, folding, most, sink);
+        case ExchangeFormat::Json: return readJsonQuiz(bytes, folding, most, sink);
     }
     return {};
 }

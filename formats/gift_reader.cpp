@@ -367,8 +367,9 @@ class QuestionParser {
 
 }  // namespace
 
-ImportedInput readGift(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
-    const SourceText src(bytes);
+ImportedInput readGift(std::string_view bytes, TextFolding* folding, std::size_t most,
+                       const QuestionSink& sink) {
+    const SourceText src(bytes, folding);
     ImportedInput in;
     in.most = most;
     in.sink = sink;

@@ -30,7 +30,7 @@ void readCounts(WireReader& r, Counts& counts) {
 
 }  // namespace
 
-std::string gradeReportFigures(const ItemAnalysis& a, const Grades& g) {
+std::string gradeReportFigures(const ItemAnalysis& a, const Grades& g, const ReportClass& c) {
     WireWriter w;
     w.number(a.test.students);
     w.number(a.test.questions);
@@ -59,10 +59,18 @@ std::string gradeReportFigures(const ItemAnalysis& a, const Grades& g) {
     w.number(g.words);
     w.number(static_cast<std::int64_t>(g.rightBits.size()));
     for (std::uint64_t bits : g.rightBits) w.number(static_cast<std::int64_t>(bits));
+    w.text(c.subject);
+    w.text(c.date);
+    w.texts(c.names);
+    w.number(static_cast<std::int64_t>(c.versions.size()));
+    for (int v : c.versions) w.number(v);
+    w.number(static_cast<std::int64_t>(c.order.size()));
+    for (int s : c.order) w.number(s);
+    w.text(c.orderName);
     return w.take();
 }
 
-bool readGradeReportFigures(std::string_view bytes, ItemAnalysis& a, Grades& g) {
+bool readGradeReportFigures(std::string_view bytes, ItemAnalysis& a, Grades& g, ReportClass& c) {
     WireReader r(bytes);
     a.test.students = static_cast<int>(r.number());
     a.test.questions = static_cast<int>(r.number());
@@ -91,14 +99,25 @@ bool readGradeReportFigures(std::string_view bytes, ItemAnalysis& a, Grades& g) 
     g.words = static_cast<int>(r.number());
     g.rightBits.resize(r.count());
     for (std::uint64_t& bits : g.rightBits) bits = static_cast<std::uint64_t>(r.number());
-    return r.ok() && r.atEnd();
+    c.subject = r.text();
+    c.date = r.text();
+    c.names = r.texts();
+    c.versions.resize(r.count());
+    for (int& v : c.versions) v = static_cast<int>(r.number());
+    c.order.resize(r.count());
+    for (int& s : c.order) s = static_cast<int>(r.number());
+    c.orderName = r.text();
+    // The class list names only students of the class.
+    for (int s : c.order)
+        if (s < 0 || static_cast<std::size_t>(s) >= c.names.size()) return false;
+    return r.ok() && r.atEnd() && c.versions.size() == c.names.size();
 }
 
-bool gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, const PdfInfo& info,
-                    std::string& bytes, std::string& error) {
+bool gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, const ReportClass& cls,
+                    const PdfInfo& info, std::string& bytes, std::string& error) {
     auto helper = startPdfHelper("report", info, error);
     if (!helper) return false;
-    (void)helper->send(pdfFrame(gradeReportFigures(analysis, grades)));
+    (void)helper->send(pdfFrame(gradeReportFigures(analysis, grades, cls)));
     return finishPdfHelper(*helper, bytes, error);
 }
 

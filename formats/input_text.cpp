@@ -63,7 +63,7 @@ std::string asciiLowered(std::string_view s) {
     return out;
 }
 
-std::string unstorableMessage(const Unstorable& u) {
+std::string unstorableMessage(const Unstorable& u, std::string_view cannot) {
     if (u.invalidUtf8) return "invalid UTF-8";
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code));
@@ -73,7 +73,7 @@ std::string unstorableMessage(const Unstorable& u) {
         appendUtf8(u.code, shown);
         shown += "'";
     }
-    return std::string(code) + shown + " cannot be stored in QUIZ.DAT";
+    return std::string(code).append(shown).append(" ").append(cannot);
 }
 
 }  // namespace marvent

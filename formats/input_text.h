@@ -53,7 +53,8 @@ std::string toFileText(std::string_view utf8, std::vector<Unstorable>& bad);
 // in either case (CSV headers, XML words, file name endings).
 std::string asciiLowered(std::string_view s);
 
-// "U+0141 'Ł' cannot be stored in QUIZ.DAT", or "invalid UTF-8" for a malformed byte.
-std::string unstorableMessage(const Unstorable& u);
+// "U+0141 'Ł' cannot be stored in QUIZ.DAT" (or what `cannot` says), or "invalid UTF-8" for a malformed
+// byte.
+std::string unstorableMessage(const Unstorable& u, std::string_view cannot = "cannot be stored in QUIZ.DAT");
 
 }  // namespace marvent

@@ -14,7 +14,8 @@ using Kind = JsonValue::Kind;
 
 class Reader {
   public:
-    Reader(std::string_view bytes, std::size_t most, const QuestionSink& sink) : src_(bytes) {
+    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
+        : src_(bytes, folding) {
         in_.most = most;
         in_.sink = sink;
     }
@@ -241,8 +242,9 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readJsonQuiz(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
-    return Reader(bytes, most, sink).read();
+ImportedInput readJsonQuiz(std::string_view bytes, TextFolding* folding, std::size_t most,
+                           const QuestionSink& sink) {
+    return Reader(bytes, folding, most, sink).read();
 }
 
 }  // namespace marvent

@@ -46,7 +46,8 @@ pugi::xml_node tooDeep(const pugi::xml_document& doc) {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, std::size_t most, const QuestionSink& sink) : src_(bytes) {
+    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
+        : src_(bytes, folding) {
         in_.most = most;
         in_.sink = sink;
     }
@@ -221,8 +222,9 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readMoodleXml(std::string_view bytes, std::size_t most, const QuestionSink& sink) {
-    return Reader(bytes, most, sink).read();
+ImportedInput readMoodleXml(std::string_view bytes, TextFolding* folding, std::size_t most,
+                            const QuestionSink& sink) {
+    return Reader(bytes, folding, most, sink).read();
 }
 
 }  // namespace marvent

@@ -98,6 +98,8 @@ class SheetReader {
         }
         bool student = false, version = false;
         std::set<int> positions;
+        takeResults_ =
+            !rows[0].fields.empty() && asciiLowered(trimBlanks(rows[0].fields[0].text)) == "finished";
         for (const CsvField& f : rows[0].fields) {
             const std::string name = asciiLowered(trimBlanks(f.text));
             Column c;
@@ -172,8 +174,7 @@ class SheetReader {
             }
             // The end of the row.
             if (c + 1 < count) {
-                rowFault(line_, "the row has " + std::to_string(c + 1) + " fields, the header " +
-                                    std::to_string(count));
+                shortRow(c + 1, count);
                 good = false;
             }
             break;
@@ -284,8 +285,7 @@ class SheetReader {
                 good &= take(columns_[c], f.text, Place{line, f.column, nullptr}, r, named);
             }
             if (row.fields.size() < columns_.size()) {
-                rowFault(line_, "the row has " + std::to_string(row.fields.size()) + " fields, the header " +
-                                    std::to_string(columns_.size()));
+                shortRow(row.fields.size(), columns_.size());
                 good = false;
             }
             endRow(r, good && named);
@@ -389,6 +389,17 @@ class SheetReader {
         fault(line_, columnOf(field), std::move(message));
     }
     void rowFault(int line, std::string message) { fault(line, 0, std::move(message)); }
+    // A row of fewer fields than the header. In the results of take it is a line whose hand-in was cut
+    // short (a power loss): told, not marked, and the whole rows are marked.
+    void shortRow(std::size_t fields, std::size_t header) {
+        if (takeResults_) {
+            faults_.push_back(
+                {line_, 0, "a cut line (a hand-in interrupted as it was written): not marked", true});
+            return;
+        }
+        rowFault(line_,
+                 "the row has " + std::to_string(fields) + " fields, the header " + std::to_string(header));
+    }
 
     bool skipLineEnd() {
         if (text_[at_] == '\n') {
@@ -409,6 +420,7 @@ class SheetReader {
     std::vector<CsvFault>& faults_;
     std::vector<std::uint8_t> row_;  // the answers of the row being read, by position
     char separator_ = ',';
+    bool takeResults_ = false;       // the header is that of take's results: "finished,student,..."
     std::array<bool, 256> stops_{};  // the bytes at which an unquoted field may end: separator, CR, LF, quote
     std::vector<Column> columns_;
     std::vector<int> slots_;            // per column: the answer's place in the row, or -1

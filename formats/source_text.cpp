@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t kMarkStride = 256;  // bytes between marks
 }
 
-SourceText::SourceText(std::string_view content) : text_(withoutByteOrderMark(content)) {
+SourceText::SourceText(std::string_view content, TextFolding* folding)
+    : text_(withoutByteOrderMark(content)), folding_(folding) {
     marks_.push_back(walked_);
 }
 
@@ -110,8 +111,12 @@ std::string StorableText::line(std::string_view utf8) {
         }
         const Utf8Char c = decodeUtf8(utf8, pos);
         const auto byte = c.valid ? unicodeToFileByte(c.code) : std::nullopt;
+        const std::string* folded =
+            !byte && c.valid && source_.folding() ? source_.folding()->fold(c.code) : nullptr;
         if (byte) {
             out += static_cast<char>(*byte);
+        } else if (folded) {
+            out += *folded;
         } else {
             findBounds();
             const std::string_view needle = utf8.substr(pos, c.length);
@@ -122,7 +127,9 @@ std::string StorableText::line(std::string_view utf8) {
             std::size_t at = source_.find(needle, it->from, end_);
             it->from = at == std::string_view::npos ? end_ : at + needle.size();
             if (at == std::string_view::npos) at = begin_;
-            notes_.push_back({NoteKind::Error, source_.place(at), unstorableMessage({1, c.code, !c.valid})});
+            std::string message = unstorableMessage({1, c.code, !c.valid});
+            if (c.valid && source_.folding()) message += source_.folding()->suggestion(c.code);
+            notes_.push_back({NoteKind::Error, source_.place(at), std::move(message)});
         }
         pos += c.length;
     }

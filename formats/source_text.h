@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/text_folding.h"
+
 namespace marvent {
 
 struct TextPlace {
@@ -29,8 +31,10 @@ struct ImportNote {
 // counted from the mark before it. Nothing is held per line, so a long input costs little memory.
 class SourceText {
   public:
-    // `content` as read; a UTF-8 byte-order mark is not part of the text.
-    explicit SourceText(std::string_view content);
+    // `content` as read; a UTF-8 byte-order mark is not part of the text. With `folding`, text taken from
+    // it folds the characters that the file cannot store where the folding's level says so.
+    explicit SourceText(std::string_view content, TextFolding* folding = nullptr);
+    TextFolding* folding() const { return folding_; }
     // The text without its byte-order mark: every offset counts from its first byte.
     std::string_view text() const { return text_; }
     TextPlace place(std::size_t offset) const;
@@ -58,11 +62,13 @@ class SourceText {
     mutable std::vector<Mark> marks_;
     mutable Mark walked_{0, 1, 1};  // how far the text is walked
     mutable Mark last_{0, 1, 1};    // the place asked for last: the next is often just behind it
+    TextFolding* folding_;
 };
 
 // Text of an input in the file's bytes, one line at a time. The text given is what a reader made of the
 // bytes in [begin, end) of the source (escapes resolved, markup dropped); a character that the file
-// cannot store is an error at its occurrence there (the same character's first, second, ... occurrence
+// cannot store is folded where the source's folding says so, and otherwise an error (which ends with the
+// fold that --fold would write) at its occurrence there (the same character's first, second, ... occurrence
 // for its first, second, ... time in the text), or at `begin` when the source spells it another way.
 class StorableText {
   public:

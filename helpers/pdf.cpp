@@ -64,9 +64,10 @@ int run() {
         if (!writeOutput("R")) return 1;
         ItemAnalysis analysis;
         Grades grades;
-        if (!readFrame(body) || !readGradeReportFigures(body, analysis, grades))
+        ReportClass cls;
+        if (!readFrame(body) || !readGradeReportFigures(body, analysis, grades, cls))
             return fail("marvent-pdf: malformed report figures");
-        if (!drawGradeReport(analysis, grades, info, bytes, error)) return fail(error);
+        if (!drawGradeReport(analysis, grades, cls, info, bytes, error)) return fail(error);
         return writeOutput(bytes) ? 0 : 1;
     }
     auto doc = PdfDocument::create(info, error);

@@ -1,9 +1,12 @@
 // MARVENT on the real machine: a command when the first argument names one, else the console program on
 // the terminal session (keyboard thread, frame pacer, clock, signals) with the printer destination.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -12,7 +15,9 @@
 #include "menu/main_menu.h"
 #include "menu/title_screen.h"
 #include "platform/command_line.h"
+#include "platform/new_files.h"
 #include "platform/printer_destination.h"
+#include "platform/standard_output.h"
 #include "platform/terminal_console_host.h"
 #include "platform/terminal_session.h"
 #include "program/end_program.h"
@@ -54,17 +59,26 @@ int runOnTerminal() {
 int main(int argc, char** argv) {
     using namespace marvent;
     if (argc > 1 && isCommandName(argv[1])) {
+        removeNewFilesOnSignal();
         auto files = openWorkingDirectory(".");
         TerminalConsoleHost terminal;
+        StandardOutput stdoutBuffer;
+        std::ostream out(&stdoutBuffer);
         CommandContext context{std::cin,
-                               std::cout,
+                               out,
                                std::cerr,
                                *files,
                                [](const std::string& name) { return environment(name.c_str()); },
                                &terminal};
         const int status = runCommand(argc, argv, context);
-        std::cout.flush();
-        return std::cout.fail() ? 3 : status;
+        out.flush();
+        if (const int e = stdoutBuffer.error()) {
+            // A reader that went away wants no word: the status of a process its SIGPIPE ended.
+            if (e == EPIPE) return 128 + SIGPIPE;
+            std::fprintf(stderr, "marvent: standard output: %s\n", std::strerror(e));
+            return 3;
+        }
+        return status;
     }
     const CommandLine cl = parseCommandLine(argc, argv);
     switch (cl.action) {

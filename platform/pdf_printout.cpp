@@ -43,6 +43,11 @@ ErrorCode PdfPrintout::openPart(Part& part, const std::string& title) {
     struct stat st {};
     if (files_->resolve(part.path, part.target) != 0) return ErrorCode::DeviceUnavailable;
     if (stat(part.target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return ErrorCode::DeviceUnavailable;
+    // Never the question file.
+    FileIdentity printout, quiz;
+    if (files_->identify(part.target, printout) == 0 && files_->identify(kQuizFileName, quiz) == 0 &&
+        printout.sameFileAs(quiz))
+        return ErrorCode::DeviceUnavailable;
     part.replace = std::make_unique<WholeFileReplace>(*files_);
     if (part.replace->start(part.target)) {
         part.replace.reset();

@@ -1,8 +1,10 @@
 // The file system of a directory on this machine: files opened with openat on the directory's descriptor
 // and read and written with pread and pwrite, so nothing depends on the process's current directory.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/new_files.h"
 #include "quizfile/file_system.h"
 
 namespace marvent {
@@ -66,6 +69,13 @@ class PosixFile : public File {
         return 0;
     }
 
+    int truncate(std::uint64_t bytes) override {
+        while (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) {
+            if (errno != EINTR) return errno;
+        }
+        return 0;
+    }
+
     int sync() override {
         while (::fsync(fd_) != 0) {
             if (errno != EINTR) return errno;
@@ -84,9 +94,12 @@ class PosixFile : public File {
     int setAttributes(const FileAttributes& a) override {
         FileAttributes now;
         if (int e = attributes(now)) return e;
-        // Only a privileged process may give a file away; otherwise the file stays the user's own.
-        if ((now.owner != a.owner || now.group != a.group) && ::fchown(fd_, a.owner, a.group) != 0 &&
-            errno != EPERM)
+        // The owner and the group apart: one that cannot be given (only a privileged process gives a file
+        // away; an owner gives it only to a group of its own) leaves the other to be kept. The caller
+        // reads back which were kept.
+        if (now.owner != a.owner && ::fchown(fd_, a.owner, static_cast<gid_t>(-1)) != 0 && errno != EPERM)
+            return errno;
+        if (now.group != a.group && ::fchown(fd_, static_cast<uid_t>(-1), a.group) != 0 && errno != EPERM)
             return errno;
         if (::fchmod(fd_, a.mode) != 0) return errno;
         return 0;
@@ -123,6 +136,82 @@ class PosixFile : public File {
     void* mapped_ = nullptr;
     std::size_t mappedSize_ = 0;
 };
+
+// A character device or FIFO written in place: bytes in order, the offset ignored; nothing to sync.
+class StreamFile : public File {
+  public:
+    explicit StreamFile(int fd) : fd_(fd) {}
+    ~StreamFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int readAt(std::uint64_t, std::span<char>, std::size_t& got) override {
+        got = 0;
+        return EBADF;
+    }
+    int writeAt(std::uint64_t, std::span<const char> bytes) override {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return 0;
+    }
+    int size(std::uint64_t& bytes) override {
+        bytes = 0;
+        return 0;
+    }
+    int sync() override { return 0; }
+    int attributes(FileAttributes& out) override {
+        out = {};
+        return 0;
+    }
+    int setAttributes(const FileAttributes&) override { return 0; }
+    int close() override {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) return errno;
+        return 0;
+    }
+
+  private:
+    int fd_;
+};
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Directory;
+    if (S_ISCHR(mode)) return FileKind::CharacterDevice;
+    if (S_ISBLK(mode)) return FileKind::BlockDevice;
+    if (S_ISFIFO(mode)) return FileKind::Fifo;
+    return FileKind::Socket;
+}
+
+// Six characters of [A-Za-z0-9], as mkstemp puts in place of XXXXXX.
+std::string randomSuffix() {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy yet: the process and a counter still differ from writer to writer.
+        static unsigned counter = 0;
+        const unsigned long mix = static_cast<unsigned long>(::getpid()) * 2654435761u + ++counter * 40503u +
+                                  static_cast<unsigned long>(::time(nullptr));
+        for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(mix >> (i * 5));
+    }
+    std::string out;
+    for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
+    return out;
+}
+
+// Whether `entry` is a new file of a replace of `base`: BASE.new, or BASE.new. and six characters.
+bool isNewFileOf(const std::string& entry, const std::string& base) {
+    const std::string stem = base + ".new";
+    if (entry == stem) return true;
+    return entry.size() == stem.size() + 7 && entry.starts_with(stem + ".");
+}
 
 class PosixFileSystem : public FileSystem {
   public:
@@ -166,14 +255,138 @@ class PosixFileSystem : public FileSystem {
         return adopt(fd, file);
     }
 
+    int createTemporary(const std::string& path, std::string& name, std::unique_ptr<File>& file) override {
+        if (dirError_) return dirError_;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name = path + ".new." + randomSuffix();
+            const int fd =
+                ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                return errno;
+            }
+            rememberNewFile(dir_, name);
+            bool same = false;
+            // Another writer's sweep may have taken it between the creation and the lock: a new name then.
+            int e = lock(fd);
+            if (e == EWOULDBLOCK)
+                e = 0;
+            else if (e == 0)
+                e = namesFile(name, fd, same);
+            if (e == 0 && same) return adopt(fd, file);
+            forgetNewFile(dir_, name);
+            if (e == 0 && !same) {
+                ::close(fd);
+                continue;
+            }
+            ::unlinkat(dir_, name.c_str(), 0);
+            ::close(fd);
+            return e;
+        }
+        return EEXIST;
+    }
+
+    int removeLeftovers(const std::string& path) override {
+        if (dirError_) return dirError_;
+        const std::string directory = directoryOf(path);
+        const std::string base = path.substr(directory.size());
+        const int at =
+            ::openat(dir_, directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (at < 0) return errno;
+        DIR* listing = ::fdopendir(at);
+        if (!listing) {
+            const int e = errno;
+            ::close(at);
+            return e;
+        }
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string n = entry->d_name;
+            if (!isNewFileOf(n, base)) continue;
+            const int fd = ::openat(at, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) continue;  // not ours to read, or gone: left alone
+            struct stat open, named;
+            // Removed only while this lock is held, and only the file that still bears the name.
+            if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                ::fstatat(at, n.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == open.st_dev &&
+                named.st_ino == open.st_ino)
+                ::unlinkat(at, n.c_str(), 0);
+            ::close(fd);
+        }
+        ::closedir(listing);
+        return 0;
+    }
+
+    int identify(const std::string& name, FileIdentity& out) override {
+        if (dirError_) return dirError_;
+        out = {};
+        struct stat st;
+        if (::fstatat(dir_, name.c_str(), &st, 0) == 0) {
+            out.kind = kindOf(st.st_mode);
+            out.device = st.st_dev;
+            out.inode = st.st_ino;
+            return 0;
+        }
+        if (errno != ENOENT) return errno;
+        // Missing, or a link to nothing: the chain of links followed to its end.
+        std::string path = name;
+        for (int link = 0; link <= kMaxLinks; ++link) {
+            if (::fstatat(dir_, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) break;
+            char target[PATH_MAX];
+            const ssize_t n = ::readlinkat(dir_, path.c_str(), target, sizeof target);
+            if (n <= 0 || static_cast<std::size_t>(n) == sizeof target) return n < 0 ? errno : ENAMETOOLONG;
+            out.name.assign(target, static_cast<std::size_t>(n));
+            out.kind = FileKind::DanglingLink;
+            path = out.name.front() == '/' ? out.name : directoryOf(path) + out.name;
+        }
+        if (out.kind == FileKind::DanglingLink) return 0;
+        const std::string directory = directoryOf(name);
+        if (::fstatat(dir_, directory.empty() ? "." : directory.c_str(), &st, 0) != 0) return errno;
+        out.device = st.st_dev;
+        out.inode = st.st_ino;
+        out.name = name.substr(directory.size());
+        return 0;
+    }
+
+    int openInPlace(const std::string& name, std::unique_ptr<File>& file) override {
+        if (dirError_) return dirError_;
+        int fd;
+        while ((fd = ::openat(dir_, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0) {
+            if (errno != EINTR) return errno;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+            const int e = errno ? errno : EINVAL;
+            ::close(fd);
+            return e;
+        }
+        file = std::make_unique<StreamFile>(fd);
+        return 0;
+    }
+
+    int lockDirectory(const std::string& name, std::unique_ptr<File>& held) override {
+        if (dirError_) return dirError_;
+        const int fd = ::openat(dir_, name.empty() ? "." : name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        if (int e = lock(fd)) {
+            ::close(fd);
+            return e;
+        }
+        held = std::make_unique<PosixFile>(fd);
+        return 0;
+    }
+
     int rename(const std::string& from, const std::string& to) override {
         if (dirError_) return dirError_;
-        return ::renameat(dir_, from.c_str(), dir_, to.c_str()) == 0 ? 0 : errno;
+        if (::renameat(dir_, from.c_str(), dir_, to.c_str()) != 0) return errno;
+        forgetNewFile(dir_, from);
+        return 0;
     }
 
     int remove(const std::string& name) override {
         if (dirError_) return dirError_;
-        return ::unlinkat(dir_, name.c_str(), 0) == 0 ? 0 : errno;
+        if (::unlinkat(dir_, name.c_str(), 0) != 0) return errno;
+        forgetNewFile(dir_, name);
+        return 0;
     }
 
     int syncDirectory(const std::string& path) override {
@@ -219,34 +432,6 @@ class PosixFileSystem : public FileSystem {
             path = to.front() == '/' ? to : directoryOf(path) + to;
         }
         return ELOOP;
-    }
-
-    int identify(const std::string& name, FileIdentity& out) override {
-        if (dirError_) return dirError_;
-        std::string real;
-        const int e = resolve(name, real);
-        if (e == ELOOP) {
-            out = {FileKind::DanglingLink, 0, 0, name};
-            return 0;
-        }
-        if (e != 0) return e;
-        struct stat st;
-        if (::fstatat(dir_, real.c_str(), &st, 0) != 0) {
-            if (errno != ENOENT) return errno;
-            // A missing file: the directory that would hold it, and its name there.
-            const std::string directory = directoryOf(real);
-            if (::fstatat(dir_, directory.empty() ? "." : directory.c_str(), &st, 0) != 0) return errno;
-            out = {FileKind::Missing, st.st_dev, st.st_ino, real.substr(directory.size())};
-            return 0;
-        }
-        const FileKind kind = S_ISREG(st.st_mode)    ? FileKind::Regular
-                              : S_ISDIR(st.st_mode)  ? FileKind::Directory
-                              : S_ISCHR(st.st_mode)  ? FileKind::CharacterDevice
-                              : S_ISBLK(st.st_mode)  ? FileKind::BlockDevice
-                              : S_ISFIFO(st.st_mode) ? FileKind::Fifo
-                                                     : FileKind::Socket;
-        out = {kind, st.st_dev, st.st_ino, ""};
-        return 0;
     }
 
     int makeDirectory(const std::string& name) override {

@@ -15,6 +15,7 @@
 
 #include "codepage/cp437.h"
 #include "platform/signals.h"
+#include "quizfile/quiz_file.h"
 
 extern char** environ;
 
@@ -40,6 +41,12 @@ bool isOwnTerminal(const struct stat& st) {
     return false;
 }
 
+// Whether `st` is the question file (where its name leads).
+bool isQuestionFile(const struct stat& st) {
+    struct stat quiz {};
+    return stat(kQuizFileName, &quiz) == 0 && quiz.st_dev == st.st_dev && quiz.st_ino == st.st_ino;
+}
+
 }  // namespace
 
 PrinterDestination::PrinterDestination(std::string destination) : destination_(std::move(destination)) {
@@ -59,6 +66,12 @@ ErrorCode PrinterDestination::open() {
 ErrorCode PrinterDestination::openPath(const std::string& path) {
     struct stat st {};
     const bool exists = stat(path.c_str(), &st) == 0;
+    // A link to nothing is not followed to create its target elsewhere, and the question file is never
+    // a printout: both are reported as a destination that cannot be opened.
+    struct stat link {};
+    if (!exists && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        return ErrorCode::DeviceUnavailable;
+    if (exists && isQuestionFile(st)) return ErrorCode::DeviceUnavailable;
     if (exists && S_ISDIR(st.st_mode)) return ErrorCode::DeviceUnavailable;
     raw_ = exists && S_ISCHR(st.st_mode);
     if (raw_ && isOwnTerminal(st)) return ErrorCode::DeviceUnavailable;

@@ -64,6 +64,11 @@ class File {
         (void)size, (void)bytes;
         return ENOTSUP;
     }
+    // Cuts the file back to `bytes` long.
+    [[nodiscard]] virtual int truncate(std::uint64_t bytes) {
+        (void)bytes;
+        return ENOTSUP;
+    }
     // After close nothing else may be called.
     [[nodiscard]] virtual int close() = 0;
 };
@@ -95,9 +100,37 @@ class FileSystem {
     // O_NOFOLLOW), readable and writable only by its owner, and locks it as openLocked does, so that it is
     // locked already when it is renamed into place.
     [[nodiscard]] virtual int createNew(const std::string& name, std::unique_ptr<File>& file) = 0;
+    // Creates the new file of a whole-file replace of `path` beside it, under a name no other writer has:
+    // PATH.new.XXXXXX, the six characters drawn until the name is free (as mkstemp draws them), created
+    // as createNew creates (O_EXCL, owner-only) and locked exclusively until it is closed, so that no one
+    // else removes it while it is written. `name` is the name chosen. A file system without such names
+    // uses PATH.new through createNew.
+    [[nodiscard]] virtual int createTemporary(const std::string& path, std::string& name,
+                                              std::unique_ptr<File>& file) {
+        name = path + ".new";
+        return createNew(name, file);
+    }
+    // Removes the new files of earlier replaces of `path` that their writers left (PATH.new and
+    // PATH.new.XXXXXX): only those whose lock it can take, so never one that a writer still writes.
+    [[nodiscard]] virtual int removeLeftovers(const std::string& path) {
+        (void)path;
+        return 0;
+    }
     // Which file `name` stands for (links followed; a link to nothing is DanglingLink, with its target).
     [[nodiscard]] virtual int identify(const std::string& name, FileIdentity& out) {
         (void)name, (void)out;
+        return ENOTSUP;
+    }
+    // Opens an existing character device or FIFO for writing only, written in place: never created,
+    // never truncated. A FIFO waits for its reader.
+    [[nodiscard]] virtual int openInPlace(const std::string& name, std::unique_ptr<File>& file) {
+        (void)name, (void)file;
+        return ENOTSUP;
+    }
+    // Takes an exclusive advisory lock on the directory `name` itself without waiting (EWOULDBLOCK when
+    // another program holds it), held until `held` is closed. No file is created for it.
+    [[nodiscard]] virtual int lockDirectory(const std::string& name, std::unique_ptr<File>& held) {
+        (void)name, (void)held;
         return ENOTSUP;
     }
     // Puts `from` in the place of `to` in one step (both in one directory).

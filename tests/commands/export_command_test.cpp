@@ -5,6 +5,7 @@
 
 #include "tests/commands/command_dir.h"
 #include "tests/commands/quiz_values.h"
+#include "tests/support/new_files.h"
 
 namespace marvent::test {
 namespace {
@@ -31,7 +32,7 @@ TEST(ExportCommand, StandardOutputOrAFileWrittenWhole) {
     struct stat st {};
     ASSERT_EQ(stat((d.path / "quiz.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_FALSE(d.exists("quiz.txt.new"));
+    EXPECT_FALSE(hasNewFile(d.path / "quiz.txt"));
 }
 
 TEST(ExportCommand, QuestionsWithoutChoicesAreErrorsUnlessSkipped) {

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "quiz/quiz_codec.h"
 #include "tests/support/take_session.h"
@@ -229,13 +232,100 @@ TEST(GradeCommand, TheReportIsAPdfOfAFewPagesMadeTheSameEachTime) {
 
     const std::string path = (d.dir() / "REPORT.PDF").string();
     const std::string info = shell("pdfinfo '" + path + "' 2>&1");
-    EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           5"), std::string::npos) << info;
     EXPECT_NE(info.find("CreationDate:    Wed Jan  1 00:00:00 2025 UTC"), std::string::npos) << info;
     const std::string text = shell("pdftotext -layout '" + path + "' - 2>&1");
-    for (const char* expected : {"Summary and scores", "KR-20", "0.17", "Facility against discrimination",
-                                 "Choices of the flagged questions", "question 5 (master 105)",
-                                 "Item analysis", "negative discrimination"})
+    for (const char* expected : {"The class at a glance", "KR-20", "0.17", "Facility and discrimination",
+                                 "The choices of the flagged questions", "question 5 (master 105)",
+                                 "The questions", "negative discrimination", "The class list"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// The text of page `page` of a PDF, as pdftotext reads it, each run of blanks one blank.
+std::string pageText(const std::string& path, int page) {
+    const std::string n = std::to_string(page);
+    std::string text = shell("pdftotext -layout -f " + n + " -l " + n + " '" + path + "' - 2>&1"), out;
+    for (char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    return out;
+}
+
+// The lines of `text` that hold one of `names`, as the names they hold, in order.
+std::vector<std::string> namesInOrder(const std::string& text, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        for (const std::string& n : names)
+            if (line.find(n) != std::string::npos) out.push_back(n);
+    return out;
+}
+
+// A class of twelve whose 41 questions fall on four points of the chart: every page names the subject and
+// its number of all, the class list comes in the order asked for, and the words of each page are there.
+TEST(GradeCommand, TheReportOfAClassForItsTeacher) {
+    SittingDir d;
+    const std::string data = MARVENT_SOURCE_DIR "/tests/data/class/";
+    ASSERT_EQ(d.run({"import", "aiken", data + "class.aiken"}), 0) << d.err;
+    d.environment["SOURCE_DATE_EPOCH"] = "1700000000";
+    const std::string sheet = data + "RESULTS.CSV";
+    const std::vector<std::string> names = {"Zoë Ångström",  "O'Brien, Seán",  "Ana María López",
+                                            "Jürgen Müller", "Ólafur Þórsson", "Bob Smith",
+                                            "Łukasz Wójcik"};
+    const std::string path = (d.dir() / "R.pdf").string();
+    struct Order {
+        const char* sort;
+        std::vector<std::string> names;
+    } orders[] = {
+        {"input", names},
+        {"name",
+         {"Ana María López", "Bob Smith", "Jürgen Müller", "O'Brien, Seán", "Zoë Ångström", "Ólafur Þórsson",
+          "Łukasz Wójcik"}},
+        // By score, ties in the order of the input.
+        {"score",
+         {"Ólafur Þórsson", "Zoë Ångström", "Ana María López", "Jürgen Müller", "O'Brien, Seán", "Bob Smith",
+          "Łukasz Wójcik"}},
+    };
+    for (const Order& o : orders) {
+        ASSERT_EQ(d.run({"grade", sheet, "--subject", "ALGEBRA 2", "--sort", o.sort, "-o", "R.pdf"}), 0)
+            << d.err;
+        EXPECT_EQ(namesInOrder(pageText(path, 2), names), o.names) << o.sort;
+    }
+    const std::string info = shell("pdfinfo '" + path + "' 2>&1");
+    ASSERT_NE(info.find("Pages:           7"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           ALGEBRA 2, grade report"), std::string::npos) << info;
+    const std::vector<std::vector<std::string>> words = {
+        {"The class at a glance", "date 2023-11-14", "students 12", "median score 20.5",
+         "lowest, highest 10, 41", "KR-20 0.93", "0.7 or more as reliable", "score (right answers)",
+         "students"},
+        {"The class list", "12 students, by score", "student", "version", "right", "percent", "41 of 41",
+         "100.0 %"},
+        {"Facility and discrimination", "1, 5, 9, 13, 17, 21, 25, 29, 33, 37, 41", "a flagged question",
+         "a question without flags", "the usual bounds"},
+        {"The questions", "question master facility discrimination point-biserial", "blank", "flags",
+         "facility: the share of the class", "* marks the right answer", "nobody chose C, D"},
+        {"The choices of the flagged questions", "the right answer", "question 4 (master 4)"},
+        {"The choices of the flagged questions"},
+        {"The choices of the flagged questions", "question 41 (master 41)"},
+    };
+    for (int page = 1; page <= 7; ++page) {
+        const std::string text = pageText(path, page);
+        EXPECT_NE(text.find("GRADE REPORT ALGEBRA 2"), std::string::npos) << page;
+        EXPECT_NE(text.find("page " + std::to_string(page) + " of 7"), std::string::npos) << page;
+        for (const std::string& w : words[page - 1])
+            EXPECT_NE(text.find(w), std::string::npos) << page << ": " << w << "\n" << text;
+    }
+    // The questions that share a point are listed once.
+    const std::string chart = pageText(path, 3);
+    EXPECT_EQ(chart.find("41"), chart.rfind("41"));
+
+    // One student: singular, and what needs two students or unequal scores is not defined.
+    d.write("ONE.CSV", "student,version,1,2\r\nAnne,0,A,B\r\n");
+    ASSERT_EQ(d.run({"grade", "ONE.CSV", "-o", "ONE.pdf"}), 0) << d.err;
+    const std::string one = (d.dir() / "ONE.pdf").string();
+    EXPECT_NE(pageText(one, 1).find("KR-20 not defined"), std::string::npos) << pageText(one, 1);
+    EXPECT_NE(pageText(one, 2).find("1 student, in the order of the input"), std::string::npos);
+    EXPECT_NE(pageText(one, 3).find("Discrimination is not defined"), std::string::npos);
+    EXPECT_NE(pageText(one, 4).find("not defined"), std::string::npos);
 }
 
 }  // namespace

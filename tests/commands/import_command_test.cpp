@@ -150,8 +150,8 @@ TEST(ImportCommand, EveryErrorOfEveryInputInOrderAndNothingWritten) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
               "marvent: a.gift:1:1: 2 right answers; a question has exactly one\n"
-              "marvent: a.gift:5:1: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
-              "marvent: a.gift:5:13: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
+              "marvent: a.gift:5:1: U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)\n"
+              "marvent: a.gift:5:13: U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)\n"
               "marvent: b.gift:1:1: no answers in braces: a description is not a multiple-choice question\n"
               "marvent: nothing imported; QUIZ.DAT is unchanged (--skip-bad imports the others)\n");
     EXPECT_EQ(d.read("QUIZ.DAT"), before);
@@ -236,7 +236,8 @@ TEST(ImportCommand, BadInputs) {
         {"aiken", "Q\nA. a\nB. b\nANSWER:\n", "4:1: \"ANSWER:\" is followed by one letter, as \"ANSWER: B\""},
         {"aiken", "Q\nA. a\nB. b\nC. c\nD. d\nE. e\nF. f\nANSWER: A\n",
          "8:1: 6 choices; a question has at most 5"},
-        {"aiken", "Stem Ž\nA. a\nB. b\nANSWER: A\n", "1:6: U+017D 'Ž' cannot be stored in QUIZ.DAT"},
+        {"aiken", "Stem Ž\nA. a\nB. b\nANSWER: A\n",
+         "1:6: U+017D 'Ž' cannot be stored in QUIZ.DAT (--fold=letters writes Z)"},
         // Moodle XML
         {"moodle-xml", "<quiz><question type=\"multichoice\">\n<questiontext><text>Q</text>",
          "2:28: not well-formed XML: Start-end tags mismatch"},
@@ -282,7 +283,7 @@ TEST(ImportCommand, BadInputs) {
         {"csv", "question;A;B;C;answer\nQ;a;;c;A\n", "2:5: choice B is empty, and a later one is not"},
         {"csv", "question,A,B,answer\nQ,a,b,C\n", "2:7: the answer names none of the choices A to B"},
         {"csv", "question,A,B,answer\n\"é ok, ő not\",a,b,A\n",
-         "2:8: U+0151 'ő' cannot be stored in QUIZ.DAT"},
+         "2:8: U+0151 'ő' cannot be stored in QUIZ.DAT (--fold=letters writes o)"},
         // JSON
         {"json", "{\"format\": \"marvent-quiz\", \"version\": 1, \"questions\": [}",
          "1:56: not valid JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or a "
@@ -303,9 +304,9 @@ TEST(ImportCommand, BadInputs) {
          "2:27: \"master\" is a whole number from -32768 to 32767"},
         {"json",
          "{\"format\":\"marvent-quiz\",\"version\":1,\"questions\":[\n  {\"lines\": [\"x\\u0141y\"]}]}",
-         "2:14: U+0141 'Ł' cannot be stored in QUIZ.DAT"},
+         "2:14: U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)"},
         {"json", "{\"format\":\"marvent-quiz\",\"version\":1,\"questions\":[\n  {\"lines\": [\"xŁy\"]}]}",
-         "2:16: U+0141 'Ł' cannot be stored in QUIZ.DAT"},
+         "2:16: U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)"},
         {"json",
          "{\"format\":\"marvent-quiz\",\"version\":1,\"questions\":[\n  {\"stem\": \"Q\", \"choices\": "
          "[\"a\", \"b\"], \"answer\": \"c\"}]}",
@@ -377,6 +378,73 @@ TEST(ImportCommand, EveryDroppedImageIsTold) {
     EXPECT_EQ(r.err,
               "marvent: in.xml:3:1: warning: an image of the question text is dropped\n"
               "marvent: in.xml:4:1: warning: an image of an answer is dropped\n");
+}
+
+// Characters that code page 437 lacks: refused with the fold that --fold (or --fold=letters for a letter)
+// would write, folded and told once per character with it; those it holds are never folded, and one that
+// nothing folds stays an error.
+TEST(ImportCommand, CharactersTheFileLacksAreFoldedOnlyWhenAsked) {
+    const struct {
+        const char* text;  // in "x_y", twice
+        const char* code;
+        const char* fold;    // UTF-8; empty when nothing folds it
+        bool letter;         // folded only by --fold=letters
+        const char* stored;  // line 1 when folded, or as stored when the file holds it
+    } cases[] = {
+        {"\u2019", "U+2019 '\u2019'", "'", false, "x'y x'y"},
+        {"\u201C", "U+201C '\u201C'", "\"", false, "x\"y x\"y"},
+        {"\u2013", "U+2013 '\u2013'", "-", false, "x-y x-y"},
+        {"\u2014", "U+2014 '\u2014'", "-", false, "x-y x-y"},
+        {"\u2026", "U+2026 '\u2026'", "...", false, "x...y x...y"},
+        {"\u00D7", "U+00D7 '\u00D7'", "x", false, "xxy xxy"},
+        {"\u2009", "U+2009 '\u2009'", " ", false, "x y x y"},
+        {"\u0141", "U+0141 '\u0141'", "L", true, "xLy xLy"},
+        {"\u00D8", "U+00D8 '\u00D8'", "O", true, "xOy xOy"},
+        {"\u0416", "U+0416 '\u0416'", "Z", true, "xZy xZy"},
+        {"\U0001F600", "U+1F600 '\U0001F600'", "", false, ""},
+        {"\u00E9", "", "", false, "x\x82y x\x82y"},  // the code page's é, never folded
+        {"\u00A0", "", "", false, "x\xFFy x\xFFy"},  // the non-breaking space, byte 255
+        {"\u03A9", "", "", false, "x\xEAy x\xEAy"},  // Ω is in the code page
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CommandDir d;
+        const std::string text = std::string("x") + c.text + "y x" + c.text + "y";
+        d.write("in.gift", "Q {=a ~b}\n\n" + text + " {=a ~b}\n");
+        for (const char* fold : {"", "--fold", "--fold=letters"}) {
+            std::vector<std::string> args = {"import", "gift", "in.gift", "--dry-run"};
+            if (*fold) args.push_back(fold);
+            const CommandResult r = d.run(args);
+            const bool folds = *c.fold && (c.letter ? std::string(fold) == "--fold=letters" : *fold != 0);
+            if (!*c.code) {  // stored as it is
+                EXPECT_EQ(r.status, 0) << fold;
+                EXPECT_EQ(r.err, "") << fold;
+            } else if (folds) {
+                EXPECT_EQ(r.status, 0) << fold;
+                const std::string told = std::string(c.code);
+                EXPECT_EQ(r.err, "marvent: in.gift: warning: 2 x " + told.substr(0, told.find(' ')) + " " +
+                                     c.text + " folded to " + c.fold + "\n")
+                    << fold;
+            } else {
+                const std::string suggestion =
+                    !*c.fold ? ""
+                             : std::string(c.letter ? " (--fold=letters writes " : " (--fold writes ") +
+                                   c.fold + ")";
+                const std::string error =
+                    ": " + std::string(c.code) + " cannot be stored in QUIZ.DAT" + suggestion + "\n";
+                EXPECT_EQ(r.status, 1) << fold;
+                EXPECT_EQ(
+                    r.err,
+                    "marvent: in.gift:3:2" + error + "marvent: in.gift:3:6" + error +
+                        "marvent: nothing imported; QUIZ.DAT is unchanged (--skip-bad imports the others)\n")
+                    << fold;
+            }
+        }
+        if (!*c.stored) continue;
+        const CommandResult r = d.run({"import", "gift", "in.gift", "--fold=letters"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(decodeQuiz(d.read("QUIZ.DAT")).questions[1].trimmedLine(1), c.stored);
+    }
 }
 
 }  // namespace

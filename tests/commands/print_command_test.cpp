@@ -184,7 +184,7 @@ TEST_F(PrintCommand, BothFilesOrNeither) {
     EXPECT_NE(missing.err.find("no/such/K.txt"), std::string::npos) << missing.err;
     EXPECT_EQ(read("T.txt"), "old test");
     const Ran same = print({"-o", "T.txt", "--key-output", "./T.txt"});
-    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(same.status, 2);
     EXPECT_EQ(same.err, "marvent: ./T.txt and T.txt are one file\n");
     EXPECT_EQ(print({"--what", "key", "--key-output", "K.txt"}).status, 2);
     EXPECT_EQ(entries(), (std::vector<std::string>{"QUIZ.DAT", "T.txt"}));
@@ -218,8 +218,8 @@ TEST_F(PrintCommand, FaultsAreToldAndNothingIsWritten) {
          {},
          true,
          1,
-         "marvent: --subject:1:2: U+0141 '\xC5\x81' cannot be stored in QUIZ.DAT\n"
-         "marvent: --subject:1:4: U+0009 cannot be stored in QUIZ.DAT\n"},
+         "marvent: --subject:1:2: U+0141 '\xC5\x81' cannot be printed (--fold=letters writes L)\n"
+         "marvent: --subject:1:4: U+0009 cannot be printed\n"},
         {{"--subject", std::string(256, 'S')},
          {},
          true,

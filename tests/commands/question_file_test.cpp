@@ -17,6 +17,9 @@
 namespace marvent::test {
 namespace {
 
+// Two records of the right length: a question file as far as its length tells.
+const std::string kOld(2 * 640, 'o');
+
 namespace fs = std::filesystem;
 
 class CommandFiles : public ::testing::Test {
@@ -26,7 +29,7 @@ class CommandFiles : public ::testing::Test {
         real = openWorkingDirectory(dir.string());
         files = std::make_unique<FaultyFileSystem>(*real);
         fs::create_directory(dir / "bank");
-        put("bank/physics.dat", "old");
+        put("bank/physics.dat", kOld);
         fs::permissions(dir / "bank" / "physics.dat", fs::perms(0640));
         fs::create_symlink("bank/physics.dat", dir / "QUIZ.DAT");
         contextHolder = std::make_unique<CommandContext>(CommandContext{in, out, err, *files});
@@ -66,7 +69,7 @@ TEST_F(CommandFiles, ALinkedQuestionFileIsReplacedWhereTheLinkLeads) {
                               status);
     ASSERT_TRUE(q) << err.str();
     EXPECT_EQ(q->realPath, "bank/physics.dat");
-    EXPECT_EQ(q->bytes, "old");
+    EXPECT_EQ(q->bytes, kOld);
     EXPECT_EQ(replaceQuestionFile(context(), diagnostics, *q, "new"), ExitStatus::Done) << err.str();
     EXPECT_EQ(fs::read_symlink(dir / "QUIZ.DAT"), "bank/physics.dat");
     EXPECT_EQ(get("bank/physics.dat"), "new");
@@ -86,7 +89,7 @@ TEST_F(CommandFiles, AFailedReplaceLeavesTheOldFileAndNoNewOne) {
                                   WhenMissing::Refuse, status);
         ASSERT_TRUE(q);
         EXPECT_EQ(replaceQuestionFile(context(), diagnostics, *q, "new"), ExitStatus::FileUnusable);
-        EXPECT_EQ(get("bank/physics.dat"), "old");
+        EXPECT_EQ(get("bank/physics.dat"), kOld);
         EXPECT_EQ(names(), (std::vector<std::string>{"QUIZ.DAT", "bank", "bank/physics.dat"}));
     }
     EXPECT_NE(err.str().find("QUIZ.DAT: "), std::string::npos) << err.str();

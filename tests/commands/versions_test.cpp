@@ -334,8 +334,8 @@ TEST_F(VersionsCommand, FaultsAreToldAndNothingIsWritten) {
         {{"3", "--seed", "18446744073709551616"}, 2, "a whole number from 0 to 18446744073709551615"},
         {{"3", "--subject", "Łódź"},
          1,
-         "marvent: --subject:1:1: U+0141 'Ł' cannot be stored in QUIZ.DAT\n"
-         "marvent: --subject:1:4: U+017A 'ź' cannot be stored in QUIZ.DAT"},
+         "marvent: --subject:1:1: U+0141 'Ł' cannot be printed (--fold=letters writes L)\n"
+         "marvent: --subject:1:4: U+017A 'ź' cannot be printed (--fold=letters writes z)"},
         {{"3", "--subject", std::string(256, 'x')}, 2, "marvent: --subject: at most 255 characters, not 256"},
         {{"3", "-f", "MISSING.DAT"}, 1, "marvent: MISSING.DAT: no such file"},
         {{"3", "-f", "EMPTY.DAT"}, 1, "marvent: EMPTY.DAT: holds no questions"},
@@ -422,8 +422,8 @@ TEST_F(VersionsCommand, ALockedQuestionFileIsRefusedAtOnce) {
 TEST_F(VersionsCommand, AFailedWriteLeavesASetWithoutKeys) {
     writeQuiz(sevenQuestions());
     ASSERT_EQ(run({"3", "--seed", "1"}).status, 0);
-    fs::create_directory(dir / "KEY-02.TXT.new");
-    fs::create_directory(dir / "KEY-02.TXT.new" / "x");
+    fs::remove(dir / "KEY-02.TXT");
+    fs::create_symlink("gone/KEY-02.TXT", dir / "KEY-02.TXT");
     const Result r = run({"3", "--seed", "2"});
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("marvent: KEY-02.TXT"), std::string::npos) << r.err;

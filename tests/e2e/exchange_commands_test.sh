@@ -37,12 +37,12 @@ for n in $(seq 1 12); do
     echo
 done >bank.gift
 [ "$(status "$BIN" import gift bank.gift)" = 1 ] || fail "bad bank: status"
-[ "$(cat err)" = "marvent: bank.gift:7:39: U+0141 'Ł' cannot be stored in QUIZ.DAT
+[ "$(cat err)" = "marvent: bank.gift:7:39: U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)
 marvent: bank.gift:13:1: 6 choices; a question has at most 5
 marvent: nothing imported; QUIZ.DAT is unchanged (--skip-bad imports the others)" ] || fail "bad bank: $(cat err)"
 cmp -s QUIZ.DAT three.dat || fail "a failed import changed QUIZ.DAT"
 [ "$(status "$BIN" import gift bank.gift --skip-bad --dry-run)" = 0 ] || fail "dry run: status"
-[ "$(cat err)" = "marvent: bank.gift:7:39: warning: skipped question 4 (Cities): U+0141 'Ł' cannot be stored in QUIZ.DAT
+[ "$(cat err)" = "marvent: bank.gift:7:39: warning: skipped question 4 (Cities): U+0141 'Ł' cannot be stored in QUIZ.DAT (--fold=letters writes L)
 marvent: bank.gift:13:1: warning: skipped question 7: 6 choices; a question has at most 5" ] || fail "dry run: $(cat err)"
 [ "$(cat out)" = "would import 10 questions as questions 4 to 13 (2 skipped)" ] || fail "dry run: $(cat out)"
 cmp -s QUIZ.DAT three.dat || fail "a dry run changed QUIZ.DAT"

@@ -12,7 +12,7 @@ needed=$(readelf -d "$BIN" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for heavy in cairo fontconfig freetype pixman libX xcb pugixml icu opencv poppler qrencode zxing; do
     if grep -qi "$heavy" <<<"$needed"; then fail "marvent needs $(grep -i "$heavy" <<<"$needed" | tr '\n' ' ')"; fi
 done
-for helper in pdf xml; do
+for helper in pdf xml fold; do
     [ -x "$(dirname "$BIN")/lib/marvent/marvent-$helper" ] || fail "no lib/marvent/marvent-$helper beside marvent"
 done
 
@@ -34,6 +34,13 @@ cmp -s KEYS.CSV keys.before || fail "versions --pdf without the helper changed K
 [ "$(status "$work/bin/marvent" export moodle-xml -o out.xml)" = 3 ] || fail "export without the helper: status"
 grep -q '^marvent: export: marvent-xml is not installed' err || fail "export without the helper: $(cat err)"
 [ ! -e out.xml ] || fail "export without the helper wrote out.xml"
+# Nothing to fold needs no fold helper; a character to fold is refused without the fold it would use.
+printf 'Plain?\nA. yes\nB. no\nANSWER: A\n' >plain.txt
+[ "$(status "$work/bin/marvent" import aiken plain.txt --fold --dry-run)" = 0 ] || fail "import without folds: $(cat err)"
+printf 'It\xe2\x80\x99s?\nA. yes\nB. no\nANSWER: A\n' >curly.txt
+[ "$(status "$work/bin/marvent" import aiken curly.txt --fold)" = 1 ] || fail "import without the fold helper: status"
+[ "$(cat err)" = "marvent: curly.txt:1:3: U+2019 '’' cannot be stored in QUIZ.DAT
+marvent: nothing imported; QUIZ.DAT is unchanged" ] || fail "import without the fold helper: $(cat err)"
 
 # Installed: bin/marvent finds ../lib/marvent/.
 mkdir -p "$work/usr/bin" "$work/usr/lib/marvent"
@@ -41,4 +48,5 @@ cp "$BIN" "$work/usr/bin/marvent"
 cp "$(dirname "$BIN")"/lib/marvent/marvent-* "$work/usr/lib/marvent/"
 [ "$(status "$work/usr/bin/marvent" print -o test.pdf)" = 0 ] || fail "installed print -o test.pdf: $(cat err)"
 [ "$(head -c 5 test.pdf)" = "%PDF-" ] || fail "installed print wrote no PDF"
+[ "$(status "$work/usr/bin/marvent" import aiken curly.txt --fold --dry-run)" = 0 ] || fail "installed import --fold: $(cat err)"
 echo ok

@@ -27,6 +27,7 @@
 #include "quizfile/record_layout.h"
 #include "tests/support/list_checks.h"
 #include "tests/support/menu.h"
+#include "tests/support/new_files.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
@@ -328,8 +329,7 @@ TEST(KillHarness, SigkillAtAnyMomentLosesNoStoredQuestionAndLeavesAFileEveryActi
             ADD_FAILURE() << "after kill " << k << " (under way: " << (flight.kind ? flight.kind : '-') << ")"
                           << problems;
         }
-        if (flight.kind == 'S' && std::filesystem::exists(home.file("QUIZ.DAT.new")))
-            ++fig.sortCutWhileBuilding;
+        if (flight.kind == 'S' && hasNewFile(home.file("QUIZ.DAT"))) ++fig.sortCutWhileBuilding;
         if (static_cast<int>(model.size()) > kMostQuestions) {
             home.writeFile("QUIZ.DAT", baseFile());
             model = baseModel();

@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "tests/support/new_files.h"
 #include "tests/support/session.h"
 #include "tests/support/sort_fixture.h"
 
@@ -60,7 +61,7 @@ TEST(ShuffleKill, SigkillAtAnyMomentLeavesTheOldFileOrAWholeNewOrder) {
 
         const std::string now = s.readFile("QUIZ.DAT");
         ASSERT_TRUE(isPermutationOf(f, now)) << "after kill " << kill;
-        if (fs::exists(s.file("QUIZ.DAT.new"))) {
+        if (hasNewFile(s.file("QUIZ.DAT"))) {
             ++whileBuilding;
         } else if (fs::exists(s.file("Q.DAT"))) {
             ++afterCommit;  // or before the new file was begun

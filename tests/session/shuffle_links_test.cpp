@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/new_files.h"
 #include "tests/support/session.h"
 #include "tests/support/sort_fixture.h"
 
@@ -203,8 +204,8 @@ TEST(ShuffleLinks, TheNewFileOfALinkedQuizFileStandsBesideTheRealFile) {
         EXPECT_EQ(s.files().entries("open ").front(), "open bank/physics.dat");
         EXPECT_EQ(s.files().entries("create ").back(), "create bank/physics.dat.new");
         EXPECT_EQ(fs::read_symlink(s.file("QUIZ.DAT")), "bank/physics.dat");
-        EXPECT_FALSE(fs::exists(s.file("bank/physics.dat.new")));
-        EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+        EXPECT_FALSE(hasNewFile(s.file("bank/physics.dat")));
+        EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
         EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
         const std::string now = s.readFile("bank/physics.dat");
         if (fails) {
@@ -230,7 +231,7 @@ TEST(ShuffleLinks, ThirtyTwoThousandQuestionsThroughAHardLinkedScratchFile) {
         EXPECT_TRUE(isPermutationOf(f, now)) << questionsIn(f, now);
         EXPECT_TRUE(now != f.bytes()) << "not sorted";
         EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
-        EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+        EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
 }

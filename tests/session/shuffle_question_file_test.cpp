@@ -17,6 +17,7 @@
 #include "quizfile/record_layout.h"
 #include "sort/shuffle_plan.h"
 #include "tests/support/menu.h"
+#include "tests/support/new_files.h"
 #include "tests/support/session.h"
 #include "tests/support/sort_fixture.h"
 
@@ -56,7 +57,7 @@ TEST(ShuffleQuestionFile, OneQuestionStaysAsItIs) {
     startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
         EXPECT_EQ(s.readFile("QUIZ.DAT"), f.bytes());
         EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
-        EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+        EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
         EXPECT_TRUE(showsMainMenu(s)) << s.dump();
     });
     EXPECT_EQ(s.run(), Session::kWaiting);
@@ -120,7 +121,7 @@ TEST(ShuffleQuestionFile, LargeFilesKeepEveryQuestionOnceAndEverythingElseAsItWa
             EXPECT_LT(inPlace, 10) << "hardly shuffled";
             EXPECT_EQ(fs::status(s.file("QUIZ.DAT")).permissions(), fs::perms(0640));
             EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
-            EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+            EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
             // The working set holds the question now in the last question record, as after a copy back.
             const Program& r = s.program();
             EXPECT_EQ(r.currentRecord, count + 1);
@@ -187,7 +188,7 @@ TEST(ShuffleQuestionFile, AStaleScratchFileAndAStaleNewFileAreReplacedAndDeleted
     startAndChoose(s, MenuItem::Sort).then([&](Session& s) {
         EXPECT_TRUE(isPermutationOf(f, s.readFile("QUIZ.DAT")));
         EXPECT_FALSE(fs::exists(s.file("Q.DAT")));
-        EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+        EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
         EXPECT_EQ(s.files().entries("create Q.DAT").size(), 1u);
         EXPECT_EQ(s.files().entries("remove Q.DAT").size(), 1u);
     });
@@ -274,7 +275,7 @@ TEST(ShuffleQuestionFile, AnEndAtAnyStepLeavesTheOldFileOrTheWholeSortedOneAndNo
             EXPECT_EQ(s.run(), end.status) << step;
             const std::string now = s.readFile("QUIZ.DAT");
             ASSERT_TRUE(isPermutationOf(f, now)) << "the end after " << step << " checkpoints";
-            EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new"))) << step;
+            EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT"))) << step;
             EXPECT_FALSE(fs::exists(s.file("Q.DAT"))) << step;
             EXPECT_TRUE(leftAtClosing.empty()) << step << ": " << leftAtClosing.front();
             if (s.files().entries("rename ").empty()) {
@@ -301,7 +302,7 @@ TEST(ShuffleQuestionFile, AnEndRequestedDuringTheSortLeavesTheOldFile) {
     startAndChoose(s, MenuItem::Sort);
     EXPECT_EQ(s.run(), exitCode(ProgramExit::Normal));
     EXPECT_EQ(s.readFile("QUIZ.DAT"), f.bytes());
-    EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+    EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
 }
 
 // A failure at every step of the sort: reported as one, QUIZ.DAT the old file until the new one has taken
@@ -341,7 +342,7 @@ TEST(ShuffleQuestionFile, FileFailuresAreReportedAndLeaveTheOldFileAndNoScratchF
         startAndChoose(s, MenuItem::Sort)
             .then([&](Session& s) {  // the report's key wait
                 EXPECT_EQ(fs::exists(s.file("Q.DAT")), c.scratchStays);
-                EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+                EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
             })
             .key(kEnter);
         EXPECT_EQ(s.run(), exitCode(ProgramExit::Fatal));
@@ -355,7 +356,7 @@ TEST(ShuffleQuestionFile, FileFailuresAreReportedAndLeaveTheOldFileAndNoScratchF
             EXPECT_TRUE(now == f.bytes()) << "QUIZ.DAT has changed";
         }
         EXPECT_EQ(fs::exists(s.file("Q.DAT")), c.scratchStays);
-        EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+        EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
     }
 }
 

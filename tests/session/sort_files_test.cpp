@@ -10,6 +10,7 @@
 #include "console/fatal_error.h"
 #include "program/end_program.h"
 #include "program/record_routines.h"
+#include "tests/support/new_files.h"
 #include "tests/support/session.h"
 
 namespace marvent::test {
@@ -88,25 +89,27 @@ TEST(Replacement, BuildsTheNewFileBesideTheOldAndRenamesItIntoPlace) {
     ASSERT_EQ(chmod(s.file("QUIZ.DAT").c_str(), 0640), 0);
     s.then([](Session& s) {
          EXPECT_EQ(s.readFile("QUIZ.DAT"), quizFile());
-         EXPECT_TRUE(fs::exists(s.file("QUIZ.DAT.new")));
+         EXPECT_TRUE(hasNewFile(s.file("QUIZ.DAT")));
      })
         .key(kEnter)
         .then([](Session& s) {
             EXPECT_EQ(s.readFile("QUIZ.DAT"), headerRecord(5) + kQ3 + kQ2 + kQ1 + endOfListRecord(5) + kTail);
             EXPECT_EQ(fs::status(s.file("QUIZ.DAT")).permissions(), fs::perms(0640));
-            EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+            EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
             EXPECT_EQ(s.program().workingSet.line1.substr(0, 5), "THIRD");
             // The new file's data is on disk before its name replaces the old one's, and the name after.
             const auto& log = s.files().log;
             const auto rename = std::find(log.begin(), log.end(), "rename QUIZ.DAT.new QUIZ.DAT");
             ASSERT_NE(rename, log.end());
-            ASSERT_GE(rename - log.begin(), 5);
+            ASSERT_GE(rename - log.begin(), 6);
             // The new file is not closed and opened again: it stays open, and locked, as file 1.
-            EXPECT_EQ(std::vector<std::string>(rename - 5, rename + 3),
-                      (std::vector<std::string>{"write QUIZ.DAT.new 2", "sync QUIZ.DAT.new",  // at the wait
-                                                "attributes QUIZ.DAT", "setattributes QUIZ.DAT.new",
-                                                "sync QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT",
-                                                "syncdir QUIZ.DAT", "read QUIZ.DAT.new 2"}));
+            EXPECT_EQ(
+                std::vector<std::string>(rename - 6, rename + 3),
+                (std::vector<std::string>{"write QUIZ.DAT.new 2", "sync QUIZ.DAT.new",  // at the wait
+                                          "attributes QUIZ.DAT", "setattributes QUIZ.DAT.new",
+                                          "attributes QUIZ.DAT.new",  // the owner and group it was given
+                                          "sync QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT",
+                                          "syncdir QUIZ.DAT", "read QUIZ.DAT.new 2"}));
         });
     EXPECT_EQ(s.run(swapTwoAndFour), Session::kWaiting);
 }
@@ -122,7 +125,7 @@ TEST(Replacement, AnEndBeforeTheCommitLeavesTheOldFileAndNoLeftover) {
     }),
               exitCode(ProgramExit::Normal));
     EXPECT_EQ(s.readFile("QUIZ.DAT"), quizFile());
-    EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new")));
+    EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT")));
 }
 
 TEST(Replacement, FailuresLeaveTheOldFileAndNoLeftover) {
@@ -147,7 +150,7 @@ TEST(Replacement, FailuresLeaveTheOldFileAndNoLeftover) {
         EXPECT_TRUE(s.program().console.lastReport.starts_with(std::string(c.message) + " in "))
             << s.program().console.lastReport;
         EXPECT_EQ(s.readFile("QUIZ.DAT"), quizFile()) << c.message;
-        EXPECT_FALSE(fs::exists(s.file("QUIZ.DAT.new"))) << c.message;
+        EXPECT_FALSE(hasNewFile(s.file("QUIZ.DAT"))) << c.message;
     }
 }
 

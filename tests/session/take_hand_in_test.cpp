@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "quiz/quiz_codec.h"
+#include "tests/support/new_files.h"
 #include "tests/support/take_session.h"
 
 namespace marvent::test {
@@ -182,7 +183,7 @@ TEST(TakeHandIn, AKillAtAnyMomentLeavesTheOldFileOrTheWholeRecordAndWholeLines) 
             ASSERT_EQ(now, recordedOf(base, std::atoi(name.c_str() + 8))) << "a mixture after kill " << kill;
             ++recorded;
         }
-        midReplace += d.exists("QUIZ.DAT.new");
+        midReplace += hasNewFile(d.dir() / "QUIZ.DAT");
         sittingsIn(d.read("RESULTS.CSV"), cut);
     }
     int lines = 0;

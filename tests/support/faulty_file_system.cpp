@@ -20,6 +20,10 @@ class FaultyFile : public File {
         }
         return base_->readAt(offset, out, got);
     }
+    int truncate(std::uint64_t bytes) override {
+        if (int e = owner_.check(FileOp::Write, name_, 0, "truncate " + name_)) return e;
+        return base_->truncate(bytes);
+    }
     int writeAt(std::uint64_t offset, std::span<const char> bytes) override {
         const int record = static_cast<int>(offset / kRecordSize) + 1;
         if (int e =
@@ -110,13 +114,35 @@ int FaultyFileSystem::createNew(const std::string& name, std::unique_ptr<File>& 
     return wrap(base_.createNew(name, file), name, file);
 }
 
+int FaultyFileSystem::createTemporary(const std::string& path, std::string& name,
+                                      std::unique_ptr<File>& file) {
+    const std::string shown = path + ".new";
+    if (int e = check(FileOp::Create, shown, 0, "create " + shown)) return e;
+    const int e = base_.createTemporary(path, name, file);
+    if (e == 0 && name != shown) temporaries_.emplace_back(name, shown);
+    return wrap(e, shown, file);
+}
+
+int FaultyFileSystem::openInPlace(const std::string& name, std::unique_ptr<File>& file) {
+    if (int e = check(FileOp::Open, name, 0, "open " + name)) return e;
+    return wrap(base_.openInPlace(name, file), name, file);
+}
+
+std::string FaultyFileSystem::logged(const std::string& name) const {
+    for (const auto& [disk, shown] : temporaries_)
+        if (disk == name) return shown;
+    return name;
+}
+
 int FaultyFileSystem::rename(const std::string& from, const std::string& to) {
-    if (int e = check(FileOp::Rename, from, 0, "rename " + from + " " + to)) return e;
+    const std::string shown = logged(from);
+    if (int e = check(FileOp::Rename, shown, 0, "rename " + shown + " " + to)) return e;
     return base_.rename(from, to);
 }
 
 int FaultyFileSystem::remove(const std::string& name) {
-    if (int e = check(FileOp::Remove, name, 0, "remove " + name)) return e;
+    const std::string shown = logged(name);
+    if (int e = check(FileOp::Remove, shown, 0, "remove " + shown)) return e;
     return base_.remove(name);
 }
 

@@ -39,7 +39,8 @@ class FaultyFileSystem : public FileSystem {
     // "size QUIZ.DAT", "sync QUIZ.DAT", "close QUIZ.DAT", "create QUIZ.DAT.new", "attributes QUIZ.DAT",
     // "setattributes QUIZ.DAT.new", "rename QUIZ.DAT.new QUIZ.DAT", "remove Q.DAT", "syncdir QUIZ.DAT",
     // "resolve QUIZ.DAT". An injected failure has " failed" behind it. A file keeps the name it was opened
-    // under: a replacement renamed into place is still "QUIZ.DAT.new" here.
+    // under: a replacement renamed into place is still "QUIZ.DAT.new" here. The new file of a whole-file
+    // replace (QUIZ.DAT.new.XXXXXX on the disk) is logged and failed as "QUIZ.DAT.new".
     std::vector<std::string> log;
     // The entries of `log` that begin with `prefix` ("write ", "sync QUIZ.DAT").
     std::vector<std::string> entries(const std::string& prefix) const;
@@ -50,6 +51,13 @@ class FaultyFileSystem : public FileSystem {
     int openWaiting(const std::string& name, LockKind lock, bool createMissing,
                     std::unique_ptr<File>& file) override;  // "open"
     int createNew(const std::string& name, std::unique_ptr<File>& file) override;
+    int createTemporary(const std::string& path, std::string& name, std::unique_ptr<File>& file) override;
+    int removeLeftovers(const std::string& path) override { return base_.removeLeftovers(path); }
+    int identify(const std::string& name, FileIdentity& out) override { return base_.identify(name, out); }
+    int openInPlace(const std::string& name, std::unique_ptr<File>& file) override;
+    int lockDirectory(const std::string& name, std::unique_ptr<File>& held) override {
+        return base_.lockDirectory(name, held);
+    }
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& name) override;
     int syncDirectory(const std::string& path) override;
@@ -66,6 +74,10 @@ class FaultyFileSystem : public FileSystem {
         int record;
     };
     int wrap(int result, const std::string& name, std::unique_ptr<File>& file);
+    // The name a file is logged under: PATH.new for a new file of a replace.
+    std::string logged(const std::string& name) const;
+
+    std::vector<std::pair<std::string, std::string>> temporaries_;  // the disk's name, the logged one
 
     FileSystem& base_;
     std::vector<Fault> faults_;

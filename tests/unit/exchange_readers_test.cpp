@@ -182,7 +182,7 @@ TEST(JsonQuizReader, AMemberNamedTwiceAmongMany) {
 // sink says stop.
 TEST(Readers, StopAtTheFirstQuestionPastTheBound) {
     const struct Case {
-        ImportedInput (*read)(std::string_view, std::size_t, const QuestionSink&);
+        ImportedInput (*read)(std::string_view, TextFolding*, std::size_t, const QuestionSink&);
         std::string_view text;
         int line;
     } cases[] = {
@@ -202,18 +202,18 @@ TEST(Readers, StopAtTheFirstQuestionPastTheBound) {
          5},
     };
     for (const Case& c : cases) {
-        const ImportedInput all = c.read(c.text, kAllQuestions, {});
+        const ImportedInput all = c.read(c.text, nullptr, kAllQuestions, {});
         EXPECT_FALSE(all.stopped) << c.text;
         // Handed to a sink one by one, which stops the reader at the third.
         std::vector<int> lines;
-        const ImportedInput sunk = c.read(c.text, kAllQuestions, [&](ImportedQuestion&& q) {
+        const ImportedInput sunk = c.read(c.text, nullptr, kAllQuestions, [&](ImportedQuestion&& q) {
             lines.push_back(q.place.line);
             return lines.size() < 3;
         });
         EXPECT_TRUE(sunk.stopped && sunk.questions.empty() && notesOf(sunk.notes).empty()) << c.text;
         EXPECT_EQ(lines.size(), 3u) << c.text;
         EXPECT_EQ(lines.back(), c.line) << c.text;
-        const ImportedInput in = c.read(c.text, 2, {});
+        const ImportedInput in = c.read(c.text, nullptr, 2, {});
         EXPECT_TRUE(in.stopped) << c.text;
         EXPECT_EQ(notesOf(in.notes), "") << c.text;
         ASSERT_EQ(in.questions.size(), 3u) << c.text;

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "console/fatal_error.h"
+#include "tests/support/new_files.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/temp_dir.h"
 
@@ -198,7 +199,7 @@ TEST_F(PrinterDestinationTest, APdfReplacesTheFileALinkNamesAndKeepsItsPermissio
     EXPECT_TRUE(contents(real).starts_with("%PDF-"));
     EXPECT_EQ(fs::status(real).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_FALSE(fs::exists(dir / "real.pdf.new"));
+    EXPECT_FALSE(test::hasNewFile(dir / "real.pdf"));
     const std::string test = test::pdfPageText(real.string(), 1),
                       key = test::pdfPageText((dir / "test-KEY.pdf").string(), 1);
     EXPECT_NE(test.find("PAGE ONE"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/new_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace marvent::test {
@@ -57,14 +58,14 @@ TEST_F(WholeFileReplaceTest, ACommitPutsTheNewFileInTheRealFilesPlaceWithItsMode
     WholeFileReplace r(*files);
     ASSERT_FALSE(r.start("bank/physics.dat"));
     EXPECT_TRUE(r.underWay());
-    EXPECT_TRUE(fs::exists(dir / "bank" / "physics.dat.new"));
+    EXPECT_TRUE(hasNewFile(dir / "bank" / "physics.dat"));
     writeNew(r);
     EXPECT_TRUE(r.start("bank/physics.dat").error == EBUSY);  // one at a time
     ASSERT_FALSE(commit(r));
     EXPECT_FALSE(r.underWay());
     EXPECT_EQ(contents("bank/physics.dat"), "new");
     EXPECT_EQ(fs::status(dir / "bank" / "physics.dat").permissions(), fs::perms(0640));
-    EXPECT_FALSE(fs::exists(dir / "bank" / "physics.dat.new"));
+    EXPECT_FALSE(hasNewFile(dir / "bank" / "physics.dat"));
     // `old` is the new file now.
     char buf[3];
     std::size_t got = 0;
@@ -81,7 +82,7 @@ TEST_F(WholeFileReplaceTest, AReplaceThatEndsBeforeItsCommitLeavesTheOldFileAndN
         writeNew(r);
     }
     EXPECT_EQ(contents("bank/physics.dat"), "old");
-    EXPECT_FALSE(fs::exists(dir / "bank" / "physics.dat.new"));
+    EXPECT_FALSE(hasNewFile(dir / "bank" / "physics.dat"));
 }
 
 TEST_F(WholeFileReplaceTest, AFailedStepIsGivenWithItsKindAndTheNewFileRemovedByAbandon) {
@@ -111,7 +112,7 @@ TEST_F(WholeFileReplaceTest, AFailedStepIsGivenWithItsKindAndTheNewFileRemovedBy
         EXPECT_EQ(failure.error, EIO);
         EXPECT_EQ(failure.step, c.step);
         EXPECT_EQ(r.abandon(), 0);
-        EXPECT_FALSE(fs::exists(dir / "bank" / "physics.dat.new"));
+        EXPECT_FALSE(hasNewFile(dir / "bank" / "physics.dat"));
         EXPECT_EQ(contents("bank/physics.dat"), c.inPlace ? "new" : "old");
         if (c.inPlace) {
             // Back to the old content for the cases that follow.
