@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "codepage/file_text.h"
-#include "commands/fold_service.h"
+#include "commands/fold_option.h"
 #include "commands/input_file.h"
 #include "commands/output_file.h"
 #include "commands/question_file.h"

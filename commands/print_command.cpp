@@ -3,7 +3,7 @@
 #include "codepage/cp437.h"
 #include "commands/diagnostics.h"
 #include "commands/exit_status.h"
-#include "commands/fold_service.h"
+#include "commands/fold_option.h"
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
 #include "commands/question_file.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "codepage/utf8.h"
-#include "commands/fold_service.h"
+#include "commands/fold_option.h"
 #include "formats/input_text.h"
 
 namespace marvent {

@@ -72,9 +72,8 @@ int rightAnswers(const Quiz& quiz, const std::string& answers) {
 }
 
 std::string resultRow(const Sitting& s, int version, int right) {
-    std::vector<std::string> fields = {isoTime(std::time(nullptr)), fileTextToUtf8(s.name),
-                                       std::to_string(version), std::to_string(right),
-                                       std::to_string(s.questions())};
+    std::vector<std::string> fields = {isoTime(std::time(nullptr)), s.name, std::to_string(version),
+                                       std::to_string(right), std::to_string(s.questions())};
     for (char a : s.answers) fields.push_back(a == ' ' ? "" : std::string(1, a));
     return csvRow(fields);
 }
@@ -163,12 +162,15 @@ int runTake(CommandContext& context, const TakeOptions& o) {
             mark = log.str().size();
             const ExitStatus recorded = recordSitting(
                 context, later, o.file,
-                SittingRecord{quiz, s.name,
+                SittingRecord{quiz, s.fileName,
                               version == 0 ? s.answers : answersInFileOrder(keys.at(version), s.answers),
                               out.right, o.replace});
             if (recorded != ExitStatus::Done) {
                 out.problem = "NOT RECORDED IN THE QUESTION FILE: " + messageSince(log, mark);
                 out.status = exitCode(recorded);
+            } else if (s.fileNameCut || fileTextToUtf8(s.fileName) != s.name) {
+                out.note = std::string("THE QUESTION FILE RECORDS YOUR NAME AS ") + s.fileName +
+                           (s.fileNameCut ? " (CUT TO 25)" : "");
             }
         }
         return out;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/fold_service.h"
+#include "commands/fold_option.h"
 #include "commands/output_directory.h"
 #include "commands/output_file.h"
 #include "commands/output_writer.h"

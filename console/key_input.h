@@ -2,6 +2,7 @@
 // keys; trapped presses are taken out before they reach the queue. Readers sleep until something arrives.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -27,6 +28,10 @@ class KeyInput {
 
     // Any thread.
     void push(Key key);
+    // Whether the screen waiting keeps text as typed: a character that code page 437 lacks then comes as
+    // Key::typed instead of a beep.
+    void takeTypedText(bool on) { typedText_.store(on, std::memory_order_relaxed); }
+    bool takesTypedText() const { return typedText_.load(std::memory_order_relaxed); }
 
     std::optional<Key> tryPop();
     void discardAll();
@@ -44,6 +49,7 @@ class KeyInput {
     InputSignal signal_;
     KeyTrap traps_;
     std::deque<Key> queue_;
+    std::atomic<bool> typedText_{false};
 };
 
 }  // namespace marvent

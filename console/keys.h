@@ -9,11 +9,14 @@ namespace marvent {
 struct Key {
     std::uint8_t ch = 0;    // 0: extended key
     std::uint8_t scan = 0;  // extended keys only
+    char32_t text = 0;      // a typed character that code page 437 lacks (scan::kTyped)
     bool extended() const { return ch == 0; }
     bool operator==(const Key&) const = default;
 
     static constexpr Key character(std::uint8_t c) { return Key{c, 0}; }
     static constexpr Key extendedKey(std::uint8_t s) { return Key{0, s}; }
+    // Only screens that keep text as typed (the name of a sitting) are given these.
+    static constexpr Key typed(char32_t c);
 };
 
 namespace scan {
@@ -27,6 +30,8 @@ inline constexpr std::uint8_t kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
 inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118,
                               kCtrlHome = 119;
 inline constexpr std::uint8_t kCtrlPgUp = 132;
+// A typed character that code page 437 lacks, its code in Key::text.
+inline constexpr std::uint8_t kTyped = 255;
 
 // F1 to F10, plain or with a modifier, by number 1 to 10; 0 for any other scan code.
 constexpr int functionKeyNumber(std::uint8_t s) {
@@ -37,5 +42,9 @@ constexpr int functionKeyNumber(std::uint8_t s) {
     return 0;
 }
 }  // namespace scan
+
+constexpr Key Key::typed(char32_t c) {
+    return Key{0, scan::kTyped, c};
+}
 
 }  // namespace marvent

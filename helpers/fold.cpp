@@ -3,6 +3,8 @@
 // a line of its own, and writes for each "L" (a letter of any script) or "S" (anything else), a tab, its
 // fold (empty when nothing gives one that the code page holds) and a line end (formats/text_folding.h).
 // marvent runs it only when a command meets such characters, so that marvent itself links no ICU.
+//   marvent-fold nfc   the text in, its Unicode NFC out (a name typed with combining marks)
+#include <unicode/normalizer2.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -35,8 +37,19 @@ std::string storable(const std::string& utf8) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     UErrorCode status = U_ZERO_ERROR;
+    if (argc == 2 && std::string(argv[1]) == "nfc") {
+        const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status)) return 3;
+        const icu::UnicodeString composed = nfc->normalize(icu::UnicodeString::fromUTF8(input), status);
+        if (U_FAILURE(status)) return 3;
+        std::string out;
+        composed.toUTF8String(out);
+        std::cout << out << std::flush;
+        return std::cout ? 0 : 3;
+    }
     UParseError where;
     std::unique_ptr<icu::Transliterator> fold(icu::Transliterator::createFromRules(
         "marvent-fold", icu::UnicodeString::fromUTF8(kRules), UTRANS_FORWARD, where, status));

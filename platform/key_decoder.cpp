@@ -265,7 +265,9 @@ void KeyDecoder::utf8Byte(std::uint8_t b, std::vector<KeyEvent>& out) {
     const char32_t cp = utf8Code_;
     const bool valid = cp >= utf8Min_ && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
     const auto code = valid ? unicodeToCp437(cp) : std::nullopt;
-    out.push_back(code ? KeyEvent::press(Key::character(*code)) : KeyEvent::refused());
+    out.push_back(code    ? KeyEvent::press(Key::character(*code))
+                  : valid ? KeyEvent::refused(Key::typed(cp))
+                          : KeyEvent::refused());
 }
 
 void KeyDecoder::expire(std::vector<KeyEvent>& out) {

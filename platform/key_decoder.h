@@ -16,11 +16,12 @@
 namespace marvent {
 
 struct KeyEvent {
-    enum Kind { Press, Refused } kind = Press;  // Refused: a typed character code page 437 lacks
+    // Refused: a typed character code page 437 lacks (as Key::typed) or a malformed byte (no key).
+    enum Kind { Press, Refused } kind = Press;
     Key key{};
     bool operator==(const KeyEvent&) const = default;
     static KeyEvent press(Key k) { return {Press, k}; }
-    static KeyEvent refused() { return {Refused, {}}; }
+    static KeyEvent refused(Key typed = {}) { return {Refused, typed}; }
 };
 
 // A key string of the terminal (from its terminfo entry) and the key it stands for.

@@ -78,7 +78,10 @@ bool TerminalSession::attach(Console& console, Action onTerminate, Action onHang
                     if (e.kind == KeyEvent::Press)
                         deliverWhileNoticeShown(e.key, console_->keys(), emergencyExit);
                 } else if (e.kind == KeyEvent::Refused) {
-                    display_.beep();
+                    if (e.key.text != 0 && console_->keys().takesTypedText())
+                        console_->keys().push(e.key);
+                    else
+                        display_.beep();
                 } else {
                     console_->keys().push(e.key);
                 }

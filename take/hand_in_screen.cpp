@@ -29,7 +29,8 @@ int closingScreen(Console& c, const Sitting& s, const SittingOptions& options, c
     if (options.showScore)
         writeText(c, kMessageRow + 2, 5,
                   std::to_string(o.right) + " OF " + std::to_string(s.questions()) + " RIGHT");
-    if (!o.problem.empty()) writeText(c, kMessageRow + 4, 5, screenText(o.problem, kWidth));
+    if (!o.note.empty()) writeText(c, kMessageRow + 4, 5, o.note.substr(0, kWidth));
+    if (!o.problem.empty()) writeText(c, kMessageRow + 6, 5, screenText(o.problem, kWidth));
     drawHintBox(c, "PRESS ANY KEY TO END");
     readKey(c);
     return o.status;

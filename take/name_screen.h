@@ -1,14 +1,14 @@
-// The first screen of a sitting: the student types a name of 1 to 25 characters (the program's line
-// editor, in a field of that width) and Enter begins the test.
+// The first screen of a sitting: the student types a name of 1 to 25 characters in any script and
+// Enter begins the test. The field shows each character that a cell can hold; the others stand as a
+// block there, and the name's folded form is shown below the field.
 #pragma once
-
-#include <string>
 
 #include "take/sitting.h"
 
 namespace marvent {
 
-// The name as typed, without blanks at either end.
-std::string askName(Console& c, const Sitting& s);
+// The name as typed, without blanks at either end, into s.name, and its form for the grade record into
+// s.fileName (formats/text_folding.h: letters folded).
+void askName(Console& c, Sitting& s);
 
 }  // namespace marvent

@@ -42,7 +42,7 @@ int sit(Console& c, Sitting& s, const SittingOptions& options, const HandIn& han
     c.hideKeyLabels();
     c.traps().arm(TrapKey::F10, leaveOnF10);
     c.traps().enable(TrapKey::F10);
-    s.name = askName(c, s);
+    askName(c, s);
     int at = 0;  // the question shown, from 0; questions() for the overview
     for (;;) {
         if (at < s.questions()) {

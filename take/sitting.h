@@ -15,9 +15,13 @@ inline constexpr int kNameLength = 25;  // what the grade record holds
 
 struct Sitting {
     explicit Sitting(const Quiz& q) : quiz(q), answers(q.questions.size(), ' ') {}
-    const Quiz& quiz;     // the questions as read when the sitting began
-    std::string name;     // the file's bytes, 1 to 25 of them, no blank at either end
-    std::string answers;  // one byte per question: 'A' to 'E', or ' ' for none
+    const Quiz& quiz;  // the questions as read when the sitting began
+    std::string name;  // UTF-8 as typed (NFC), 1 to 25 characters, no blank at either end
+    // The name in the file's bytes for the grade record: each character the code page lacks folded (a
+    // letter to its nearest, "?" where nothing folds it), at most kNameLength bytes.
+    std::string fileName;
+    bool fileNameCut = false;  // the folded name was longer than the record holds
+    std::string answers;       // one byte per question: 'A' to 'E', or ' ' for none
     int questions() const { return static_cast<int>(answers.size()); }
     int answered() const;
 };
@@ -28,6 +32,8 @@ struct HandInOutcome {
     int right = 0;
     // Why they are not stored, or what else went wrong once they were; upper case, for the screen.
     std::string problem;
+    // Something the student should know once they are stored (the name as the record holds it).
+    std::string note;
     int status = 0;  // the exit status of the sitting once handed in
 };
 using HandIn = std::function<HandInOutcome(const Sitting&)>;

@@ -30,7 +30,10 @@ keys X  # no letter goes into the name unseen
 sleep 0.2
 tm resize-window -x 80 -y 25
 wait_for "TYPE YOUR NAME AND PRESS ENTER"
-keys A n n Enter
+keys A n n
+keys -l " Łu"  # a letter that code page 437 lacks: kept as typed, its fold shown below the field
+wait_for "(Ann Lu)"
+keys Enter
 wait_for "QUESTION 1 OF 2"
 keys b
 wait_for "QUESTION 2 OF 2"
@@ -45,7 +48,7 @@ keys Enter
 expect_status 0
 expect_restored
 grep -qE '^finished,student,version,right,questions,1,2'$'\r''$' "$WORK/RESULTS.CSV" || fail "the header"
-grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}[+-][0-9]{2}:[0-9]{2},Ann,0,1,2,B,A'$'\r''$' "$WORK/RESULTS.CSV" ||
+grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}[+-][0-9]{2}:[0-9]{2},Ann Łu,0,1,2,B,A'$'\r''$' "$WORK/RESULTS.CSV" ||
     fail "the line: $(cat "$WORK/RESULTS.CSV")"
 
 tm kill-server

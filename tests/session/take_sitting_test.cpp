@@ -3,6 +3,8 @@
 
 #include <regex>
 
+#include "codepage/file_text.h"
+#include "codepage/utf8.h"
 #include "quiz/quiz_codec.h"
 #include "tests/support/take_session.h"
 
@@ -369,6 +371,72 @@ TEST(TakeSitting, WhatIsRefusedBeforeAnyScreen) {
     d.write("QUIZ.DAT", quizWith("A"));
     EXPECT_EQ(d.run({"take"}, nullptr), 2);
     EXPECT_EQ(d.err, "marvent: take: needs a terminal on standard input and output\n");
+}
+
+// Names in any script, typed as a terminal sends them: the characters that code page 437 lacks come as
+// Key::typed. RESULTS.CSV carries the name as typed; the grade record its code-page form (letters folded,
+// "?" where nothing folds, cut to 25 bytes), and the hand-in screen says so when the two differ.
+TEST(TakeSitting, NamesAreKeptAsTypedAndRecordedInTheCodePagesForm) {
+    const auto typeName = [](ScriptedHost& h, std::string_view utf8) {
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const Utf8Char c = decodeUtf8(utf8, pos);
+            pos += c.length;
+            const auto byte = unicodeToFileByte(c.code);
+            h.key(byte ? Key::character(*byte) : Key::typed(c.code));
+        }
+    };
+    const struct {
+        const char* typed;
+        const char* recorded;  // UTF-8 of the record's bytes; nullptr: refused
+        const char* told;      // on the name screen (refused) or the hand-in screen (recorded)
+    } cases[] = {
+        {"Piotr \u0141ukasz", "Piotr Lukasz", "RECORDS YOUR NAME AS Piotr Lukasz"},  // Polish
+        {"\u0141ucja \u00D8deg\u00E5rd", "Lucja Odeg\u00E5rd", "AS Lucja Odeg"},     // Nordic: å stays
+        {"J\u00FCrgen M\u00F6", "J\u00FCrgen M\u00F6", ""},                          // all in the code page
+        {"\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2", "Deme\u03C4res", "AS Deme"},  // Greek: τ stays
+        {"\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432", "Ivan Petrov", "AS Ivan Petrov"},
+        {"\u738B\u5C0F\u660E", "wangxiaoming", "AS wangxiaoming"},  // CJK, width 2
+        {"Ann \U0001F600", "Ann ?", "AS Ann ?"},                    // an emoji: nothing folds it
+        {"\u0152dipe Jean-Baptiste Morel", "OEdipe Jean-Baptiste More", "(CUT TO 25)"},
+        {"Ann\u0007", nullptr, "U+0007 IS A CONTROL CHARACTER"},
+        {"=1+1", nullptr, "A NAME CANNOT BEGIN WITH = + - OR @ (U+003D)"},
+    };
+    for (const auto& c : cases) {
+        for (const bool record : {false, true}) {
+            SCOPED_TRACE(std::string(c.typed) + (record ? " --record" : ""));
+            SittingDir d;
+            d.write("QUIZ.DAT", quizWith("A"));
+            ScriptedHost h;
+            typeName(h, c.typed);
+            if (!c.recorded) {
+                // Told as the character is typed (a control character) or at Enter (a formula's start).
+                bool told = false;
+                h.then([&](ScriptedHost& h) { told |= h.shows(c.told); })
+                    .key(kEnter)
+                    .then([&](ScriptedHost& h) { told |= h.shows(c.told); });
+                EXPECT_EQ(d.run({"take"}, &h), ScriptedHost::kWaiting);
+                EXPECT_TRUE(told) << h.dump();
+                EXPECT_FALSE(d.exists("RESULTS.CSV"));
+                continue;
+            }
+            h.key(kEnter);
+            h.type("a").type("y").key(kEnter).then([&](ScriptedHost& h) {
+                const std::string told = *c.told ? c.told : "RECORDS YOUR NAME";
+                EXPECT_EQ(h.shows(told), record && *c.told) << h.dump();
+            });
+            EXPECT_EQ(d.run(record ? std::vector<std::string>{"take", "--record"}
+                                   : std::vector<std::string>{"take"},
+                            &h),
+                      0)
+                << d.err;
+            EXPECT_EQ(resultLines(d.read("RESULTS.CSV")),
+                      std::vector<std::string>{std::string(c.typed) + ",0,1,1,A"});
+            if (!record) continue;
+            std::string stored = decodeQuiz(d.read("QUIZ.DAT")).header.studentName;
+            stored.erase(stored.find_last_not_of(' ') + 1);
+            EXPECT_EQ(fileTextToUtf8(stored), c.recorded);
+        }
+    }
 }
 
 }  // namespace

@@ -177,16 +177,16 @@ TEST(KeyDecoder, SequencesThatAreNoKeysAreSwallowed) {
 
 TEST(KeyDecoder, TypedUtf8IsMappedToCodePage437OrRefused) {
     run({
-        {"\xc3\xa9", {ch(130)}},           // é
-        {"\xc3\x9f", {ch(225)}},           // ß
-        {"\xce\xb2", {ch(225)}},           // Greek beta, typed for ß
-        {"\xe2\x96\x91", {ch(176)}},       // light shade
-        {"\xe2\x94\x80", {ch(196)}},       // box horizontal
-        {"\xc2\xa0", {ch(255)}},           // no-break space
-        {"\xe2\x82\xac", {kRefused}},      // € is not in the code page
-        {"\xe2\x98\xba", {kRefused}},      // ☺ pictures control code 1
-        {"\xf0\x9f\x98\x80", {kRefused}},  // an emoji
-        {"\xc2\x85", {kRefused}},          // a C1 control
+        {"\xc3\xa9", {ch(130)}},                                         // é
+        {"\xc3\x9f", {ch(225)}},                                         // ß
+        {"\xce\xb2", {ch(225)}},                                         // Greek beta, typed for ß
+        {"\xe2\x96\x91", {ch(176)}},                                     // light shade
+        {"\xe2\x94\x80", {ch(196)}},                                     // box horizontal
+        {"\xc2\xa0", {ch(255)}},                                         // no-break space
+        {"\xe2\x82\xac", {KeyEvent::refused(Key::typed(0x20AC))}},       // € is not in the code page
+        {"\xe2\x98\xba", {KeyEvent::refused(Key::typed(0x263A))}},       // ☺ pictures control code 1
+        {"\xf0\x9f\x98\x80", {KeyEvent::refused(Key::typed(0x1F600))}},  // an emoji
+        {"\xc2\x85", {KeyEvent::refused(Key::typed(0x85))}},             // a C1 control
         {"\xff", {kRefused}},
         {"\xc0\x80", {kRefused, kRefused}},  // overlong
         {"\xe0\x80\x80", {kRefused}},        // overlong

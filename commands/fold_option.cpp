@@ -1,6 +1,4 @@
-#include "commands/fold_service.h"
-
-#include "quizfile/helper_process.h"
+#include "commands/fold_option.h"
 
 namespace marvent {
 
@@ -18,17 +16,6 @@ void addFoldOption(CLI::App& app, std::string& value) {
 
 FoldLevel foldLevel(const std::string& value) {
     return value == "letters" ? FoldLevel::Letters : value.empty() ? FoldLevel::None : FoldLevel::Punctuation;
-}
-
-bool fetchFolds(TextFolding& folding) {
-    if (folding.wanted().empty()) return true;
-    const std::vector<char32_t> asked = folding.wanted();
-    try {
-        const HelperResult r = runHelper("fold", {}, foldRequest(asked));
-        return r.status == 0 && learnFoldReply(r.output, asked, folding);
-    } catch (const HelperUnavailable&) {
-        return false;  // the errors then name no fold
-    }
 }
 
 }  // namespace marvent
