@@ -23,6 +23,9 @@ struct CommandContext {
     std::function<std::string(const std::string&)> environment = [](const std::string&) { return ""; };
     // The terminal for a command that shows screens; none when standard input or output is no terminal.
     ConsoleHost* console = nullptr;
+    // Runs helper program marvent-NAME on the command line the command was given, and gives its exit
+    // status (it returns only when the helper could not be started); none where no helper is installed.
+    std::function<int(const std::string& name)> runHelper = nullptr;
 };
 
 }  // namespace marvent

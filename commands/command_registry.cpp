@@ -5,6 +5,7 @@
 #include "commands/grade_command.h"
 #include "commands/import_command.h"
 #include "commands/print_command.h"
+#include "commands/sheet_commands.h"
 #include "commands/take_command.h"
 #include "commands/versions_command.h"
 
@@ -13,8 +14,8 @@ namespace marvent {
 // Each command's file gives its entry; the list fixes the order of --help.
 const std::vector<CommandEntry>& commandEntries() {
     static const std::vector<CommandEntry> entries = {
-        importCommand(),   exportCommand(), printCommand(), checkCommand(),
-        versionsCommand(), takeCommand(),   gradeCommand(),
+        importCommand(), exportCommand(), printCommand(),  checkCommand(), versionsCommand(),
+        takeCommand(),   gradeCommand(),  sheetsCommand(), scanCommand(),
     };
     return entries;
 }

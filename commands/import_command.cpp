@@ -217,7 +217,7 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     std::vector<InputBytes> contents;
     ExitStatus worst = ExitStatus::Done;
     for (const std::string& name : o.inputs) {
-        auto bytes = readInputFile(context, diagnostics, name, status);
+        auto bytes = mapInputFile(context, diagnostics, name, status);
         if (!bytes && (worst == ExitStatus::Done || status == ExitStatus::FileUnusable)) worst = status;
         contents.push_back(bytes ? std::move(*bytes) : InputBytes());
     }

@@ -16,8 +16,8 @@ InputBytes& InputBytes::operator=(InputBytes&& other) noexcept {
     return *this;
 }
 
-std::optional<InputBytes> readInputFile(CommandContext& context, Diagnostics& diagnostics,
-                                        const std::string& name, ExitStatus& status) {
+std::optional<InputBytes> mapInputFile(CommandContext& context, Diagnostics& diagnostics,
+                                       const std::string& name, ExitStatus& status) {
     status = ExitStatus::Done;
     if (name == "-") {
         std::string bytes{std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>()};
@@ -54,6 +54,13 @@ std::optional<InputBytes> readInputFile(CommandContext& context, Diagnostics& di
         return std::nullopt;
     }
     return InputBytes(std::move(bytes));
+}
+
+std::optional<std::string> readInputFile(CommandContext& context, Diagnostics& diagnostics,
+                                         const std::string& name, ExitStatus& status) {
+    auto input = mapInputFile(context, diagnostics, name, status);
+    if (!input) return std::nullopt;
+    return std::string(input->bytes());
 }
 
 }  // namespace marvent

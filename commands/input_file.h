@@ -30,9 +30,12 @@ class InputBytes {
     std::string_view view_;
 };
 
-// The bytes of `name`; nothing when it cannot be read, told on standard error, with the status: 1 for a
-// missing file, 3 for one that cannot be used.
-std::optional<InputBytes> readInputFile(CommandContext& context, Diagnostics& diagnostics,
-                                        const std::string& name, ExitStatus& status);
+// The bytes of `name`, mapped where they can be; nothing when it cannot be read, told on standard error,
+// with the status: 1 for a missing file, 3 for one that cannot be used.
+std::optional<InputBytes> mapInputFile(CommandContext& context, Diagnostics& diagnostics,
+                                       const std::string& name, ExitStatus& status);
+// The same bytes as a string of their own.
+std::optional<std::string> readInputFile(CommandContext& context, Diagnostics& diagnostics,
+                                         const std::string& name, ExitStatus& status);
 
 }  // namespace marvent

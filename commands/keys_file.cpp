@@ -8,10 +8,10 @@ namespace marvent {
 
 std::optional<VersionKeys> readKeysFile(CommandContext& context, Diagnostics& diagnostics,
                                         const std::string& path, const Quiz& quiz, ExitStatus& status) {
-    const std::optional<InputBytes> bytes = readInputFile(context, diagnostics, path, status);
+    const std::optional<std::string> bytes = readInputFile(context, diagnostics, path, status);
     if (!bytes) return std::nullopt;
     std::vector<CsvFault> faults;
-    VersionKeys keys = readVersionKeys(bytes->bytes(), quiz, faults);
+    VersionKeys keys = readVersionKeys(*bytes, quiz, faults);
     for (const CsvFault& f : faults) diagnostics.error(InputLocation{path, f.line, f.column}, f.message);
     return keys;
 }

@@ -10,6 +10,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "commands/commands.h"
 #include "menu/main_menu.h"
@@ -23,6 +24,7 @@
 #include "program/end_program.h"
 #include "program/program.h"
 #include "quizfile/file_system.h"
+#include "quizfile/helper_process.h"
 
 namespace marvent {
 namespace {
@@ -70,6 +72,12 @@ int main(int argc, char** argv) {
                                *files,
                                [](const std::string& name) { return environment(name.c_str()); },
                                &terminal};
+        context.runHelper = [argc, argv](const std::string& name) {
+            std::cout.flush();
+            const std::string why = execHelper(name, std::vector<std::string>(argv + 1, argv + argc));
+            std::fprintf(stderr, "marvent: %s: %s\n", name.c_str(), why.c_str());
+            return 3;
+        };
         const int status = runCommand(argc, argv, context);
         out.flush();
         if (const int e = stdoutBuffer.error()) {
