@@ -34,8 +34,9 @@ constexpr const char* kCollectHelp =
     "Reads every hand-in of DIR/answers (the drop folder of marvent sitting) and writes the results file\n"
     "as take writes it (\"finished,student,version,right,questions,1,2,...\"), with two more columns:\n"
     "account, the account that owns the hand-in's file (the one that wrote it), and flags. grade marks it\n"
-    "as it marks take's. The question file (and, for a sitting with versions, --keys KEYS.CSV) must be the\n"
-    "one the sitting was made from: its key-free questions are held against the sitting's digest.\n"
+    "as it marks take's, a flagged row only once it is settled or with --accept-flags. The question file\n"
+    "(and, for a sitting with versions, --keys KEYS.CSV) must be the one the sitting was made from: its\n"
+    "key-free questions are held against the sitting's digest.\n"
     "\n"
     "Left out and listed: a hand-in of another sitting (its id differs; taken with --accept when its\n"
     "questions are this sitting's), a torn file (cut short or changed since it was written: never taken),\n"
@@ -179,9 +180,13 @@ int run(CommandContext& context, const CollectOptions& o) {
         rows.push_back(i);
         const std::set<std::string>& all = namesOf[found[i].account];
         if (all.size() < 2 || (!m.kioskAccount.empty() && found[i].account == m.kioskAccount)) continue;
+        // A few of the other names: a shared account's hand-ins would otherwise each list the whole class.
+        constexpr std::size_t kNamed = 3;
         std::string others;
+        std::size_t named = 0;
         for (const std::string& n : all)
-            if (n != found[i].answers.student) others += (others.empty() ? "" : ", ") + n;
+            if (n != found[i].answers.student && named++ < kNamed) others += (others.empty() ? "" : ", ") + n;
+        if (all.size() - 1 > kNamed) others += " and " + std::to_string(all.size() - 1 - kNamed) + " more";
         found[i].flags = "account " + found[i].account + " also handed in as " + others;
         d.warning(InputLocation{found[i].path},
                   "'" + printable(found[i].answers.student) + "': " + printable(found[i].flags));

@@ -2,6 +2,7 @@
 // sitting hands in one file of the drop folder, the clock hands in at the end, a kiosk goes on until the
 // teacher's code, and collect takes every good hand-in once and lists the others.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -347,7 +348,8 @@ TEST(Collect, TakesEachGoodHandInOnceAndListsTheOthers) {
 TEST(Collect, ThirtySittingsHandingInAtOnceAreEachCollectedOnce) {
     constexpr int kSittings = 30;
     SittingDir d;
-    makeSitting(d);
+    // Every sitting runs under this test's account: the sitting names it as its kiosk account.
+    makeSitting(d, {"--kiosk-account", getpwuid(geteuid())->pw_name});
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
