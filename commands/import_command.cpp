@@ -338,16 +338,11 @@ CommandEntry importCommand() {
                 "and CSV's choices layout are stored as the menu's append stores them; the lossless CSV\n"
                 "layout and JSON restore every field they carry, json --replace the header text and the\n"
                 "grade record too. A question with the same text as one of the file or one before it\n"
-                "(ignoring case and spacing, as check's duplicate rule) is a warning naming both.
-                "
-                "Inputs that hold no question add nothing and say so; with --replace they are refused
-                "
-                "(exit 1), whatever the format, so that no input empties the file. The file never
-                "
-                "holds more than 32765 questions: an input is read no further than the question that
-                "
-                "would take it past them. JSON values and XML elements nested more than 256 levels
-                "
+                "(ignoring case and spacing, as check's duplicate rule) is a warning naming both.\n"
+                "Inputs that hold no question add nothing and say so; with --replace they are refused\n"
+                "(exit 1), whatever the format, so that no input empties the file. The file never\n"
+                "holds more than 32765 questions: an input is read no further than the question that\n"
+                "would take it past them. JSON values and XML elements nested more than 256 levels\n"
                 "deep are an error.");
             return [o](CommandContext& context) { return runImport(*o, context); };
         }};
