@@ -336,6 +336,8 @@ def main():
         print("| command | " + " | ".join(f"{n:,}" for n in sizes) + " | off the line |")
         print("|---|" + "---:|" * (len(sizes) + 1))
         for name, p in peaks.items():
+            if len(p) < len(sizes):
+                continue
             lo, mid, hi = sizes[0], sizes[len(sizes) // 2], sizes[-1]
             line = p[lo] + (p[hi] - p[lo]) * (mid - lo) / (hi - lo) if hi != lo else p[lo]
             off = (p[mid] - line) / line * 100 if line else 0
