@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -133,32 +134,40 @@ double discMean(const cv::Mat& grey, cv::Point2d c, double r) {
     return count ? sum / count : 255;
 }
 
-double pixel(const cv::Mat& grey, double x, double y) {
-    const int ix = std::clamp(static_cast<int>(std::lround(x)), 0, grey.cols - 1);
-    const int iy = std::clamp(static_cast<int>(std::lround(y)), 0, grey.rows - 1);
-    return grey.at<std::uint8_t>(iy, ix);
-}
-
 constexpr int kRingPoints = 24;
 
-// The printed ring's contrast with the paper just outside it, for a bubble centred at `c`.
-double ringContrast(const cv::Mat& grey, cv::Point2d c, double ring, double outside) {
-    double in = 0, out = 0;
-    for (int k = 0; k < kRingPoints; ++k) {
-        const double a = k * (2 * CV_PI / kRingPoints), cx = std::cos(a), sy = std::sin(a);
-        in += pixel(grey, c.x + ring * cx, c.y + ring * sy);
-        out += pixel(grey, c.x + outside * cx, c.y + outside * sy);
-    }
-    return (out - in) / kRingPoints;
-}
-
-// The paper about a bubble: the median of the grey just outside its ring, lighter than a stray mark.
-double paperAround(const cv::Mat& grey, cv::Point2d c, double r) {
-    double v[kRingPoints];
+// The points of a circle of radius `r` about the origin, in whole pixels.
+std::vector<cv::Point> circlePoints(double r) {
+    std::vector<cv::Point> points;
     for (int k = 0; k < kRingPoints; ++k) {
         const double a = k * (2 * CV_PI / kRingPoints);
-        v[k] = pixel(grey, c.x + r * std::cos(a), c.y + r * std::sin(a));
+        points.emplace_back(static_cast<int>(std::lround(r * std::cos(a))),
+                            static_cast<int>(std::lround(r * std::sin(a))));
     }
+    return points;
+}
+
+// The grey at `c` + `p`, the page's edge repeated outside it.
+inline int at(const cv::Mat& grey, cv::Point c) {
+    return grey.at<std::uint8_t>(std::clamp(c.y, 0, grey.rows - 1), std::clamp(c.x, 0, grey.cols - 1));
+}
+
+// The printed ring's contrast with the paper just outside it, for a bubble centred at `c`.
+int ringContrast(const cv::Mat& grey, cv::Point c, const std::vector<cv::Point>& ring,
+                 const std::vector<cv::Point>& outside) {
+    int in = 0, out = 0;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        in += at(grey, c + ring[k]);
+        out += at(grey, c + outside[k]);
+    }
+    return out - in;
+}
+
+// The paper about a bubble: a light quartile of the grey just outside its ring, lighter than a stray
+// mark or a neighbour's.
+double paperAround(const cv::Mat& grey, cv::Point c, const std::vector<cv::Point>& around) {
+    int v[kRingPoints];
+    for (int k = 0; k < kRingPoints; ++k) v[k] = at(grey, c + around[static_cast<std::size_t>(k)]);
     std::nth_element(v, v + kRingPoints * 3 / 4, v + kRingPoints);
     return v[kRingPoints * 3 / 4];
 }
@@ -167,29 +176,41 @@ double paperAround(const cv::Mat& grey, cv::Point2d c, double r) {
 // searching a little about where the fit puts them for the printed rings, then their darkness.
 std::vector<double> readRow(const cv::Mat& grey, const cv::Matx33d& h, const std::vector<Point>& centres,
                             double black) {
-    std::vector<cv::Point2d> at;
-    for (const Point& p : centres) at.push_back(apply(h, p));
+    std::vector<cv::Point2d> exact;
+    std::vector<cv::Point> at0;
+    for (const Point& p : centres) {
+        exact.push_back(apply(h, p));
+        at0.emplace_back(static_cast<int>(std::lround(exact.back().x)),
+                         static_cast<int>(std::lround(exact.back().y)));
+    }
     const double s = scaleAt(h, centres.front());
-    const double ring = kBubbleRadius * s, outside = (kBubbleRadius + 0.6) * s;
+    const std::vector<cv::Point> ring = circlePoints(kBubbleRadius * s),
+                                 outside = circlePoints((kBubbleRadius + 0.6) * s),
+                                 around = circlePoints((kBubbleRadius + 0.7) * s);
     const int reach = std::max(1, static_cast<int>(std::lround(0.5 * s)));
+    auto contrast = [&](int dx, int dy) {
+        int sum = 0;
+        for (const cv::Point& c : at0) sum += ringContrast(grey, c + cv::Point(dx, dy), ring, outside);
+        return sum;
+    };
+    // Every second place first, then the places about the best; ties go to the place the fit gave.
     int bestX = 0, bestY = 0;
-    double best = -1e9;
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            double sum = 0;
-            for (const cv::Point2d& c : at) sum += ringContrast(grey, {c.x + dx, c.y + dy}, ring, outside);
-            // Ties go to the place the fit gave.
-            sum -= 1e-3 * (dx * dx + dy * dy);
-            if (sum > best) {
-                best = sum;
-                bestX = dx;
-                bestY = dy;
-            }
-        }
+    long best = std::numeric_limits<long>::min();
+    auto consider = [&](int dx, int dy) {
+        const long score = 1000L * contrast(dx, dy) - (dx * dx + dy * dy);
+        if (score > best) best = score, bestX = dx, bestY = dy;
+    };
+    for (int dy = -reach; dy <= reach; dy += 2)
+        for (int dx = -reach; dx <= reach; dx += 2) consider(dx, dy);
+    const int cx = bestX, cy = bestY;
+    for (int dy = cy - 1; dy <= cy + 1; ++dy)
+        for (int dx = cx - 1; dx <= cx + 1; ++dx)
+            if (dx != cx || dy != cy) consider(dx, dy);
+
     std::vector<double> darkness;
-    for (const cv::Point2d& c0 : at) {
-        const cv::Point2d c(c0.x + bestX, c0.y + bestY);
-        const double paper = paperAround(grey, c, (kBubbleRadius + 0.7) * s);
+    for (std::size_t i = 0; i < exact.size(); ++i) {
+        const cv::Point2d c(exact[i].x + bestX, exact[i].y + bestY);
+        const double paper = paperAround(grey, at0[i] + cv::Point(bestX, bestY), around);
         const double inner = discMean(grey, c, 0.7 * kBubbleRadius * s);
         const double span = std::max(paper - black, 24.0);
         darkness.push_back(std::clamp((paper - inner) / span, 0.0, 1.5));

@@ -13,6 +13,7 @@ std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs
     struct Work {
         std::size_t slot;
         cv::Mat grey;
+        std::unique_ptr<PageSource> source;  // a page still to decode, when the source allows it
     };
     std::vector<PageResult> results;
     std::mutex lock;
@@ -34,7 +35,11 @@ std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs
                 hold.unlock();
                 PageResult r;
                 try {
-                    r = decidePage(work.grey, readPage(work.grey, layout));
+                    std::string error;
+                    if (work.source && !work.source->page(0, work.grey, error))
+                        r.refused = error;
+                    else
+                        r = decidePage(work.grey, readPage(work.grey, layout));
                 } catch (const std::exception& e) {
                     r.refused = std::string("the page could not be read: ") + e.what();
                 }
@@ -60,9 +65,12 @@ std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs
             refuse(f.name, 0, error);
             continue;
         }
-        for (int p = 0; p < source->pages(); ++p) {
+        const int pages = source->pages();
+        for (int p = 0; p < pages; ++p) {
             cv::Mat grey;
-            if (!source->page(p, grey, error)) {
+            if (source->decodesAnywhere()) {
+                // Decoded by the reader that takes it.
+            } else if (!source->page(p, grey, error)) {
                 refuse(f.name, p + 1, error);
                 continue;
             }
@@ -72,7 +80,8 @@ std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs
             placeholder.file = f.name;
             placeholder.page = p + 1;
             results.push_back(std::move(placeholder));
-            queue.push_back({results.size() - 1, std::move(grey)});
+            queue.push_back({results.size() - 1, std::move(grey),
+                             source->decodesAnywhere() ? std::move(source) : nullptr});
             changed.notify_all();
         }
     }
