@@ -80,28 +80,28 @@ std::optional<Code> findCode(const cv::Mat& grey, std::string& why) {
     return std::nullopt;
 }
 
-// The centre of the solid square mark nearest `expected` within `radius` pixels: the dark parts of the
-// window (Otsu's cut), the part of about the mark's area, square and solid, closest to where it should be.
-std::optional<cv::Point2d> findMark(const cv::Mat& grey, cv::Point2d expected, double radius,
-                                    double pxPerMm) {
-    const cv::Rect window =
-        cv::Rect(cv::Point(static_cast<int>(expected.x - radius), static_cast<int>(expected.y - radius)),
-                 cv::Size(static_cast<int>(2 * radius), static_cast<int>(2 * radius))) &
-        cv::Rect(0, 0, grey.cols, grey.rows);
-    if (window.width < 4 || window.height < 4) return std::nullopt;
-    cv::Mat dark, labels, stats, centroids;
-    cv::threshold(grey(window), dark, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
-    const int n = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
-    const double area = kMarkSize * kMarkSize * pxPerMm * pxPerMm;
+// The centre of the solid square part of `dark` (a window at `origin` of the page) nearest `expected`: of
+// about the mark's area `area`, a quadrilateral of like sides, dark throughout.
+std::optional<cv::Point2d> squareNearest(const cv::Mat& dark, cv::Point origin, cv::Point2d expected,
+                                         double area) {
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(dark, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
     std::optional<cv::Point2d> best;
     double bestDistance = 0;
-    for (int i = 1; i < n; ++i) {
-        const double a = stats.at<int>(i, cv::CC_STAT_AREA);
-        const double w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
-        if (a < 0.45 * area || a > 2.2 * area) continue;
-        if (w > 1.7 * h || h > 1.7 * w) continue;
-        if (a < 0.6 * w * h) continue;  // solid, not a ring or a stroke
-        const cv::Point2d c(window.x + centroids.at<double>(i, 0), window.y + centroids.at<double>(i, 1));
+    for (const auto& contour : contours) {
+        const double a = cv::contourArea(contour);
+        if (a < 0.35 * area || a > 3.0 * area) continue;
+        const cv::RotatedRect box = cv::minAreaRect(contour);
+        const double w = box.size.width, h = box.size.height;
+        if (w > 1.5 * h || h > 1.5 * w || a < 0.7 * w * h) continue;
+        // Four corners: a square seen at an angle stays a quadrilateral; a filled bubble does not.
+        std::vector<cv::Point> corners;
+        cv::approxPolyDP(contour, corners, 0.03 * cv::arcLength(contour, true), true);
+        if (corners.size() != 4 || !cv::isContourConvex(corners)) continue;
+        // Solid: dark throughout, not a ring about a light middle (the code's finder patterns).
+        if (cv::countNonZero(dark(cv::boundingRect(contour))) < 0.9 * a) continue;
+        const cv::Moments m = cv::moments(contour);
+        const cv::Point2d c(origin.x + m.m10 / m.m00, origin.y + m.m01 / m.m00);
         const double distance = cv::norm(c - expected);
         if (!best || distance < bestDistance) {
             best = c;
@@ -109,6 +109,25 @@ std::optional<cv::Point2d> findMark(const cv::Mat& grey, cv::Point2d expected, d
         }
     }
     return best;
+}
+
+// The centre of the corner mark nearest `expected` within `radius` pixels: the window's dark parts by
+// Otsu's cut, or where a shadow's edge crosses the window, by the grey about each pixel.
+std::optional<cv::Point2d> findMark(const cv::Mat& grey, cv::Point2d expected, double radius,
+                                    double pxPerMm) {
+    const cv::Rect window =
+        cv::Rect(cv::Point(static_cast<int>(expected.x - radius), static_cast<int>(expected.y - radius)),
+                 cv::Size(static_cast<int>(2 * radius), static_cast<int>(2 * radius))) &
+        cv::Rect(0, 0, grey.cols, grey.rows);
+    if (window.width < 4 || window.height < 4) return std::nullopt;
+    const double area = kMarkSize * kMarkSize * pxPerMm * pxPerMm;
+    cv::Mat dark;
+    cv::threshold(grey(window), dark, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    if (auto found = squareNearest(dark, window.tl(), expected, area)) return found;
+    const int block = 2 * static_cast<int>(1.5 * kMarkSize * pxPerMm) + 1;
+    cv::adaptiveThreshold(grey(window), dark, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block,
+                          20);
+    return squareNearest(dark, window.tl(), expected, area);
 }
 
 // The mean grey in a disc.
@@ -244,18 +263,31 @@ PageReading readPage(const cv::Mat& grey, const PageLayout& layout) {
         for (int c = 0; c < 3; ++c) rough(r, c) = affine.at<double>(r, c);
     const double s0 = scaleAt(rough, {kQrLeft, kQrTop});
 
-    std::vector<cv::Point2f> frame, image;
+    // The marks nearest the code first; each one found joins the code's corners in the fit that predicts
+    // the next, so that a page seen at an angle is followed to its far corners.
+    std::vector<cv::Point2f> frame(4), image(4);
+    std::vector<cv::Point2f> known = from, seen = to;
     const char* names[] = {"top left", "top right", "bottom right", "bottom left"};
-    int k = 0;
-    for (const Point& m : markCentres()) {
-        auto found = findMark(grey, apply(rough, m), 30 * s0, s0);
+    const std::vector<Point> marks = markCentres();
+    for (int k : {1, 0, 2, 3}) {
+        cv::Matx33d predict = rough;
+        if (known.size() >= 5) {
+            const cv::Mat fitSoFar = cv::findHomography(known, seen, 0);
+            if (!fitSoFar.empty())
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c) predict(r, c) = fitSoFar.at<double>(r, c);
+        }
+        const Point& m = marks[static_cast<std::size_t>(k)];
+        auto found = findMark(grey, apply(predict, m), 40 * s0, s0);
         if (!found) {
             page.refused = std::string("its ") + names[k] + " corner mark was not found";
             return page;
         }
-        frame.emplace_back(static_cast<float>(m.x), static_cast<float>(m.y));
-        image.emplace_back(static_cast<float>(found->x), static_cast<float>(found->y));
-        ++k;
+        frame[static_cast<std::size_t>(k)] = cv::Point2f(static_cast<float>(m.x), static_cast<float>(m.y));
+        image[static_cast<std::size_t>(k)] =
+            cv::Point2f(static_cast<float>(found->x), static_cast<float>(found->y));
+        known.push_back(frame[static_cast<std::size_t>(k)]);
+        seen.push_back(image[static_cast<std::size_t>(k)]);
     }
     const cv::Mat h = cv::getPerspectiveTransform(frame, image);
     for (int r = 0; r < 3; ++r)

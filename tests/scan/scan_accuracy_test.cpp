@@ -122,8 +122,7 @@ TEST(ScanAccuracy, SeededSheetsReadBackUnderEveryDegradation) {
     sc.keys = "KEYS.CSV";
     sc.output = "RESPONSES.csv";
     sc.review = "REVIEW.pdf";
-    const int scanned = runScan(context, sc);
-    EXPECT_EQ(scanned, 0) << err.str();
+    const int scanned = runScan(context, sc);  // 1 when a page was not read, checked below
 
     std::vector<CsvFault> faults;
     const std::string responses = dir.read("RESPONSES.csv");
@@ -198,6 +197,7 @@ TEST(ScanAccuracy, SeededSheetsReadBackUnderEveryDegradation) {
     EXPECT_EQ(clean.badIdentity + degraded.badIdentity, 0);
     // A phone photo may be refused (and is listed); every other page must be read.
     EXPECT_EQ(clean.refused + degraded.refused - tally["phone"].refused, 0) << dir.read("SCANFAIL.csv");
+    EXPECT_EQ(scanned, clean.refused + degraded.refused ? 1 : 0) << err.str();
 }
 
 }  // namespace
