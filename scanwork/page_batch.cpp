@@ -9,7 +9,8 @@
 
 namespace marvent {
 
-std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs, const PageLayout& layout) {
+std::vector<PageResult> readPages(const std::vector<std::string>& names, const ReadScanFile& readFile,
+                                  int dpi, int jobs, const PageLayout& layout) {
     struct Work {
         std::size_t slot;
         cv::Mat grey;
@@ -58,11 +59,15 @@ std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs
         r.refused = why;
         results.push_back(std::move(r));
     };
-    for (ScanFile& f : files) {
-        std::string error;
-        auto source = PageSource::open(std::move(f.bytes), f.name, dpi, error);
+    for (const std::string& name : names) {
+        std::string bytes, error;
+        if (!readFile(name, bytes, error)) {
+            refuse(name, 0, error);
+            continue;
+        }
+        auto source = PageSource::open(std::move(bytes), name, dpi, error);
         if (!source) {
-            refuse(f.name, 0, error);
+            refuse(name, 0, error);
             continue;
         }
         const int pages = source->pages();
@@ -71,13 +76,13 @@ std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs
             if (source->decodesAnywhere()) {
                 // Decoded by the reader that takes it.
             } else if (!source->page(p, grey, error)) {
-                refuse(f.name, p + 1, error);
+                refuse(name, p + 1, error);
                 continue;
             }
             std::unique_lock<std::mutex> hold(lock);
             changed.wait(hold, [&] { return queue.size() < ahead; });
             PageResult placeholder;
-            placeholder.file = f.name;
+            placeholder.file = name;
             placeholder.page = p + 1;
             results.push_back(std::move(placeholder));
             queue.push_back({results.size() - 1, std::move(grey),

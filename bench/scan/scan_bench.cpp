@@ -87,10 +87,14 @@ int run() {
     });
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const double all = best([&] {
-        std::vector<ScanFile> batch;
-        for (std::size_t i = 0; i < pngs.size(); ++i)
-            batch.push_back({"p" + std::to_string(i) + ".png", std::string(pngs[i].begin(), pngs[i].end())});
-        readPages(std::move(batch), 200, cores, layout);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < pngs.size(); ++i) names.push_back(std::to_string(i));
+        const ReadScanFile readFile = [&](const std::string& name, std::string& bytes, std::string&) {
+            const auto& png = pngs[std::stoul(name)];
+            bytes.assign(png.begin(), png.end());
+            return true;
+        };
+        readPages(names, readFile, 200, cores, layout);
     });
     const double n = static_cast<double>(pngs.size());
     std::printf("pages: %zu filled sheets of %d questions, 200 dpi grey PNG, %d read\n", pngs.size(),

@@ -94,8 +94,7 @@ TEST(ScanAccuracy, SeededSheetsReadBackUnderEveryDegradation) {
                     std::mt19937_64 random(1000003ull * static_cast<unsigned>(i) + 17);
                     const VersionOrder& order =
                         t->orders.at(versions[static_cast<std::size_t>(i) % versions.size()]);
-                    std::vector<int> choices;
-                    for (const std::string& c : order.choices) choices.push_back(static_cast<int>(c.size()));
+                    const std::vector<int> choices = choiceCounts(t->quiz, order);
                     char number[16];
                     std::snprintf(number, sizeof number, "%06u", static_cast<unsigned>(random() % 1000000));
                     truth[static_cast<std::size_t>(i)] =
