@@ -18,6 +18,7 @@
 #include "platform/command_line.h"
 #include "platform/new_files.h"
 #include "platform/printer_destination.h"
+#include "platform/secret_prompt.h"
 #include "platform/standard_output.h"
 #include "platform/terminal_console_host.h"
 #include "platform/terminal_session.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "marvent: %s: %s\n", name.c_str(), why.c_str());
             return 3;
         };
+        context.readSecret = readSecretLine;
         const int status = runCommand(argc, argv, context);
         out.flush();
         if (const int e = stdoutBuffer.error()) {
