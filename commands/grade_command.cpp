@@ -5,13 +5,14 @@
 #include <iterator>
 #include <memory>
 
+#include "codepage/letter_case.h"
 #include "commands/keys_file.h"
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
 #include "commands/question_file.h"
-#include "formats/grade_report.h"
-#include "formats/grade_tables.h"
-#include "formats/response_sheet.h"
+#include "grading/grade_report.h"
+#include "grading/grade_tables.h"
+#include "grading/response_sheet.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {
@@ -120,10 +121,7 @@ void summarise(Diagnostics& d, const ItemAnalysis& a) {
 
 // A name as it is sorted: ASCII letters in one case, every other byte as it is.
 std::string sortKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
+    return asciiLowered(name);
 }
 
 // The class as the report lists it, in the order of --sort (ties in the order of the input).

@@ -9,7 +9,7 @@
 #include "commands/question_file.h"
 #include "commands/subject_option.h"
 #include "formats/input_text.h"
-#include "formats/pdf_helper.h"
+#include "pdf/pdf_helper.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {
@@ -163,7 +163,7 @@ CommandEntry printCommand() {
                            "a PDF if OUT ends in .pdf, else text; none or -: stdout")
                 ->option_text("OUT");
             app.add_option("--key-output", o->keyOutput,
-                           "the key's file with --what both (default: OUT with -KEY before its extension)")
+                           "the key's file (default: OUT, -KEY before the extension)")
                 ->option_text("PATH");
             app.footer(
                 "Every question of the file is printed, six to a page as the menu prints them (the menu\n"
