@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "formats/chart_labels.h"
+#include "grading/chart_labels.h"
 #include "grading/grade_tables.h"
 #include "quiz/answer_letter.h"
 

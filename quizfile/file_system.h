@@ -58,6 +58,13 @@ class File {
     [[nodiscard]] virtual int attributes(FileAttributes& out) = 0;
     // Sets the mode, and the owner where the process may give a file away.
     [[nodiscard]] virtual int setAttributes(const FileAttributes& attributes) = 0;
+    // The first `size` bytes of the file mapped into memory for reading, valid until the file is closed
+    // or destroyed: pages are read as they are touched, so a long input costs memory only as far as it
+    // is read. ENOTSUP where files cannot be mapped (the caller reads them instead).
+    [[nodiscard]] virtual int map(std::uint64_t size, const char*& bytes) {
+        (void)size, (void)bytes;
+        return ENOTSUP;
+    }
     // Cuts the file back to `bytes` long.
     [[nodiscard]] virtual int truncate(std::uint64_t bytes) {
         (void)bytes;
@@ -130,7 +137,8 @@ class FileSystem {
     // Puts `from` in the place of `to` in one step (both in one directory).
     [[nodiscard]] virtual int rename(const std::string& from, const std::string& to) = 0;
     [[nodiscard]] virtual int remove(const std::string& name) = 0;
-    // Makes the entries (creations, renames, removals) of the directory that holds `path` durable.
+    // Makes the entries (creations, renames, removals) of the directory that holds `path` durable (where
+    // that directory may be written but not read, by syncing the file system that holds `path`).
     [[nodiscard]] virtual int syncDirectory(const std::string& path) = 0;
     // The path of the file that `name` stands for: `name` itself when it is no symbolic link (or missing,
     // to be created there), else the end of its chain of links, each link's target taken from the
