@@ -34,9 +34,10 @@ struct ImportOptions {
     std::string fold;  // --fold: empty, "true" or "letters"
 };
 
-// A question that passed, as its input carried it.
+// A question that passed, as its input carried it: its record's 640 bytes, which take a third of the
+// memory of the Question they decode into.
 struct Taken {
-    Question record;
+    std::string record;
     bool lossless = false;
     bool masterGiven = false;
 };
@@ -128,7 +129,7 @@ bool collect(ExchangeFormat format, const std::string& name, std::string_view by
             }
             questionNotes.push_back({NoteKind::Warning, q.place, q.label() + " has " + same});
         }
-        out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
+        out.taken.push_back({encodeQuestionRecord(*record), q.lossless, q.masterGiven});
         return true;
     };
     ImportedInput in = readQuestions(format, bytes, &folding, room, take);
@@ -170,16 +171,23 @@ void addQuestions(Quiz& quiz, Collected& c, bool replace) {
         std::int16_t masterNumber;
     };
     std::vector<Carried> carried;
-    std::vector<Question> added;
     carried.reserve(c.taken.size());
-    added.reserve(c.taken.size());
-    for (Taken& t : c.taken) {
-        carried.push_back({t.record.reference, t.record.studentAnswer, t.record.masterNumber});
-        added.push_back(std::move(t.record));
+    quiz.questions.reserve(first + c.taken.size());
+    // Appended a few thousand at a time, each record let go as it is decoded, so that the questions are
+    // never held twice (an append carries the same values over whatever it is cut into).
+    constexpr std::size_t kChunk = 4096;
+    std::vector<Question> added;
+    added.reserve(std::min(kChunk, c.taken.size()));
+    for (std::size_t i = 0; i < c.taken.size(); ++i) {
+        Question q = decodeQuestionRecord(c.taken[i].record);
+        std::string().swap(c.taken[i].record);
+        carried.push_back({q.reference, q.studentAnswer, q.masterNumber});
+        added.push_back(std::move(q));
+        if (added.size() == kChunk || i + 1 == c.taken.size()) {
+            appendToQuiz(quiz, std::move(added));
+            added.clear();
+        }
     }
-    quiz.questions.reserve(first + added.size());
-    appendToQuiz(quiz, std::move(added));
-    std::vector<Question>().swap(added);
     for (std::size_t i = 0; i < c.taken.size(); ++i) {
         const Taken& t = c.taken[i];
         if (!t.lossless) continue;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -79,28 +80,28 @@ std::optional<Code> findCode(const cv::Mat& grey, std::string& why) {
     return std::nullopt;
 }
 
-// The centre of the solid square mark nearest `expected` within `radius` pixels: the dark parts of the
-// window (Otsu's cut), the part of about the mark's area, square and solid, closest to where it should be.
-std::optional<cv::Point2d> findMark(const cv::Mat& grey, cv::Point2d expected, double radius,
-                                    double pxPerMm) {
-    const cv::Rect window =
-        cv::Rect(cv::Point(static_cast<int>(expected.x - radius), static_cast<int>(expected.y - radius)),
-                 cv::Size(static_cast<int>(2 * radius), static_cast<int>(2 * radius))) &
-        cv::Rect(0, 0, grey.cols, grey.rows);
-    if (window.width < 4 || window.height < 4) return std::nullopt;
-    cv::Mat dark, labels, stats, centroids;
-    cv::threshold(grey(window), dark, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
-    const int n = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
-    const double area = kMarkSize * kMarkSize * pxPerMm * pxPerMm;
+// The centre of the solid square part of `dark` (a window at `origin` of the page) nearest `expected`: of
+// about the mark's area `area`, a quadrilateral of like sides, dark throughout.
+std::optional<cv::Point2d> squareNearest(const cv::Mat& dark, cv::Point origin, cv::Point2d expected,
+                                         double area) {
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(dark, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
     std::optional<cv::Point2d> best;
     double bestDistance = 0;
-    for (int i = 1; i < n; ++i) {
-        const double a = stats.at<int>(i, cv::CC_STAT_AREA);
-        const double w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
-        if (a < 0.45 * area || a > 2.2 * area) continue;
-        if (w > 1.7 * h || h > 1.7 * w) continue;
-        if (a < 0.6 * w * h) continue;  // solid, not a ring or a stroke
-        const cv::Point2d c(window.x + centroids.at<double>(i, 0), window.y + centroids.at<double>(i, 1));
+    for (const auto& contour : contours) {
+        const double a = cv::contourArea(contour);
+        if (a < 0.35 * area || a > 3.0 * area) continue;
+        const cv::RotatedRect box = cv::minAreaRect(contour);
+        const double w = box.size.width, h = box.size.height;
+        if (w > 1.5 * h || h > 1.5 * w || a < 0.7 * w * h) continue;
+        // Four corners: a square seen at an angle stays a quadrilateral; a filled bubble does not.
+        std::vector<cv::Point> corners;
+        cv::approxPolyDP(contour, corners, 0.03 * cv::arcLength(contour, true), true);
+        if (corners.size() != 4 || !cv::isContourConvex(corners)) continue;
+        // Solid: dark throughout, not a ring about a light middle (the code's finder patterns).
+        if (cv::countNonZero(dark(cv::boundingRect(contour))) < 0.9 * a) continue;
+        const cv::Moments m = cv::moments(contour);
+        const cv::Point2d c(origin.x + m.m10 / m.m00, origin.y + m.m01 / m.m00);
         const double distance = cv::norm(c - expected);
         if (!best || distance < bestDistance) {
             best = c;
@@ -108,6 +109,25 @@ std::optional<cv::Point2d> findMark(const cv::Mat& grey, cv::Point2d expected, d
         }
     }
     return best;
+}
+
+// The centre of the corner mark nearest `expected` within `radius` pixels: the window's dark parts by
+// Otsu's cut, or where a shadow's edge crosses the window, by the grey about each pixel.
+std::optional<cv::Point2d> findMark(const cv::Mat& grey, cv::Point2d expected, double radius,
+                                    double pxPerMm) {
+    const cv::Rect window =
+        cv::Rect(cv::Point(static_cast<int>(expected.x - radius), static_cast<int>(expected.y - radius)),
+                 cv::Size(static_cast<int>(2 * radius), static_cast<int>(2 * radius))) &
+        cv::Rect(0, 0, grey.cols, grey.rows);
+    if (window.width < 4 || window.height < 4) return std::nullopt;
+    const double area = kMarkSize * kMarkSize * pxPerMm * pxPerMm;
+    cv::Mat dark;
+    cv::threshold(grey(window), dark, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    if (auto found = squareNearest(dark, window.tl(), expected, area)) return found;
+    const int block = 2 * static_cast<int>(1.5 * kMarkSize * pxPerMm) + 1;
+    cv::adaptiveThreshold(grey(window), dark, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block,
+                          20);
+    return squareNearest(dark, window.tl(), expected, area);
 }
 
 // The mean grey in a disc.
@@ -133,32 +153,40 @@ double discMean(const cv::Mat& grey, cv::Point2d c, double r) {
     return count ? sum / count : 255;
 }
 
-double pixel(const cv::Mat& grey, double x, double y) {
-    const int ix = std::clamp(static_cast<int>(std::lround(x)), 0, grey.cols - 1);
-    const int iy = std::clamp(static_cast<int>(std::lround(y)), 0, grey.rows - 1);
-    return grey.at<std::uint8_t>(iy, ix);
-}
-
 constexpr int kRingPoints = 24;
 
-// The printed ring's contrast with the paper just outside it, for a bubble centred at `c`.
-double ringContrast(const cv::Mat& grey, cv::Point2d c, double ring, double outside) {
-    double in = 0, out = 0;
-    for (int k = 0; k < kRingPoints; ++k) {
-        const double a = k * (2 * CV_PI / kRingPoints), cx = std::cos(a), sy = std::sin(a);
-        in += pixel(grey, c.x + ring * cx, c.y + ring * sy);
-        out += pixel(grey, c.x + outside * cx, c.y + outside * sy);
-    }
-    return (out - in) / kRingPoints;
-}
-
-// The paper about a bubble: the median of the grey just outside its ring, lighter than a stray mark.
-double paperAround(const cv::Mat& grey, cv::Point2d c, double r) {
-    double v[kRingPoints];
+// The points of a circle of radius `r` about the origin, in whole pixels.
+std::vector<cv::Point> circlePoints(double r) {
+    std::vector<cv::Point> points;
     for (int k = 0; k < kRingPoints; ++k) {
         const double a = k * (2 * CV_PI / kRingPoints);
-        v[k] = pixel(grey, c.x + r * std::cos(a), c.y + r * std::sin(a));
+        points.emplace_back(static_cast<int>(std::lround(r * std::cos(a))),
+                            static_cast<int>(std::lround(r * std::sin(a))));
     }
+    return points;
+}
+
+// The grey at `c` + `p`, the page's edge repeated outside it.
+inline int at(const cv::Mat& grey, cv::Point c) {
+    return grey.at<std::uint8_t>(std::clamp(c.y, 0, grey.rows - 1), std::clamp(c.x, 0, grey.cols - 1));
+}
+
+// The printed ring's contrast with the paper just outside it, for a bubble centred at `c`.
+int ringContrast(const cv::Mat& grey, cv::Point c, const std::vector<cv::Point>& ring,
+                 const std::vector<cv::Point>& outside) {
+    int in = 0, out = 0;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        in += at(grey, c + ring[k]);
+        out += at(grey, c + outside[k]);
+    }
+    return out - in;
+}
+
+// The paper about a bubble: a light quartile of the grey just outside its ring, lighter than a stray
+// mark or a neighbour's.
+double paperAround(const cv::Mat& grey, cv::Point c, const std::vector<cv::Point>& around) {
+    int v[kRingPoints];
+    for (int k = 0; k < kRingPoints; ++k) v[k] = at(grey, c + around[static_cast<std::size_t>(k)]);
     std::nth_element(v, v + kRingPoints * 3 / 4, v + kRingPoints);
     return v[kRingPoints * 3 / 4];
 }
@@ -167,29 +195,41 @@ double paperAround(const cv::Mat& grey, cv::Point2d c, double r) {
 // searching a little about where the fit puts them for the printed rings, then their darkness.
 std::vector<double> readRow(const cv::Mat& grey, const cv::Matx33d& h, const std::vector<Point>& centres,
                             double black) {
-    std::vector<cv::Point2d> at;
-    for (const Point& p : centres) at.push_back(apply(h, p));
+    std::vector<cv::Point2d> exact;
+    std::vector<cv::Point> at0;
+    for (const Point& p : centres) {
+        exact.push_back(apply(h, p));
+        at0.emplace_back(static_cast<int>(std::lround(exact.back().x)),
+                         static_cast<int>(std::lround(exact.back().y)));
+    }
     const double s = scaleAt(h, centres.front());
-    const double ring = kBubbleRadius * s, outside = (kBubbleRadius + 0.6) * s;
+    const std::vector<cv::Point> ring = circlePoints(kBubbleRadius * s),
+                                 outside = circlePoints((kBubbleRadius + 0.6) * s),
+                                 around = circlePoints((kBubbleRadius + 0.7) * s);
     const int reach = std::max(1, static_cast<int>(std::lround(0.5 * s)));
+    auto contrast = [&](int dx, int dy) {
+        int sum = 0;
+        for (const cv::Point& c : at0) sum += ringContrast(grey, c + cv::Point(dx, dy), ring, outside);
+        return sum;
+    };
+    // Every second place first, then the places about the best; ties go to the place the fit gave.
     int bestX = 0, bestY = 0;
-    double best = -1e9;
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            double sum = 0;
-            for (const cv::Point2d& c : at) sum += ringContrast(grey, {c.x + dx, c.y + dy}, ring, outside);
-            // Ties go to the place the fit gave.
-            sum -= 1e-3 * (dx * dx + dy * dy);
-            if (sum > best) {
-                best = sum;
-                bestX = dx;
-                bestY = dy;
-            }
-        }
+    long best = std::numeric_limits<long>::min();
+    auto consider = [&](int dx, int dy) {
+        const long score = 1000L * contrast(dx, dy) - (dx * dx + dy * dy);
+        if (score > best) best = score, bestX = dx, bestY = dy;
+    };
+    for (int dy = -reach; dy <= reach; dy += 2)
+        for (int dx = -reach; dx <= reach; dx += 2) consider(dx, dy);
+    const int cx = bestX, cy = bestY;
+    for (int dy = cy - 1; dy <= cy + 1; ++dy)
+        for (int dx = cx - 1; dx <= cx + 1; ++dx)
+            if (dx != cx || dy != cy) consider(dx, dy);
+
     std::vector<double> darkness;
-    for (const cv::Point2d& c0 : at) {
-        const cv::Point2d c(c0.x + bestX, c0.y + bestY);
-        const double paper = paperAround(grey, c, (kBubbleRadius + 0.7) * s);
+    for (std::size_t i = 0; i < exact.size(); ++i) {
+        const cv::Point2d c(exact[i].x + bestX, exact[i].y + bestY);
+        const double paper = paperAround(grey, at0[i] + cv::Point(bestX, bestY), around);
         const double inner = discMean(grey, c, 0.7 * kBubbleRadius * s);
         const double span = std::max(paper - black, 24.0);
         darkness.push_back(std::clamp((paper - inner) / span, 0.0, 1.5));
@@ -223,18 +263,31 @@ PageReading readPage(const cv::Mat& grey, const PageLayout& layout) {
         for (int c = 0; c < 3; ++c) rough(r, c) = affine.at<double>(r, c);
     const double s0 = scaleAt(rough, {kQrLeft, kQrTop});
 
-    std::vector<cv::Point2f> frame, image;
+    // The marks nearest the code first; each one found joins the code's corners in the fit that predicts
+    // the next, so that a page seen at an angle is followed to its far corners.
+    std::vector<cv::Point2f> frame(4), image(4);
+    std::vector<cv::Point2f> known = from, seen = to;
     const char* names[] = {"top left", "top right", "bottom right", "bottom left"};
-    int k = 0;
-    for (const Point& m : markCentres()) {
-        auto found = findMark(grey, apply(rough, m), 30 * s0, s0);
+    const std::vector<Point> marks = markCentres();
+    for (int k : {1, 0, 2, 3}) {
+        cv::Matx33d predict = rough;
+        if (known.size() >= 5) {
+            const cv::Mat fitSoFar = cv::findHomography(known, seen, 0);
+            if (!fitSoFar.empty())
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c) predict(r, c) = fitSoFar.at<double>(r, c);
+        }
+        const Point& m = marks[static_cast<std::size_t>(k)];
+        auto found = findMark(grey, apply(predict, m), 40 * s0, s0);
         if (!found) {
             page.refused = std::string("its ") + names[k] + " corner mark was not found";
             return page;
         }
-        frame.emplace_back(static_cast<float>(m.x), static_cast<float>(m.y));
-        image.emplace_back(static_cast<float>(found->x), static_cast<float>(found->y));
-        ++k;
+        frame[static_cast<std::size_t>(k)] = cv::Point2f(static_cast<float>(m.x), static_cast<float>(m.y));
+        image[static_cast<std::size_t>(k)] =
+            cv::Point2f(static_cast<float>(found->x), static_cast<float>(found->y));
+        known.push_back(frame[static_cast<std::size_t>(k)]);
+        seen.push_back(image[static_cast<std::size_t>(k)]);
     }
     const cv::Mat h = cv::getPerspectiveTransform(frame, image);
     for (int r = 0; r < 3; ++r)

@@ -66,6 +66,7 @@ class ImageSource : public PageSource {
   public:
     explicit ImageSource(std::string bytes) : bytes_(std::move(bytes)) {}
     int pages() const override { return 1; }
+    bool decodesAnywhere() const override { return true; }
     bool page(int, cv::Mat& grey, std::string& error) override {
         const cv::Mat data(1, static_cast<int>(bytes_.size()), CV_8UC1, bytes_.data());
         const cv::Mat image = cv::imdecode(data, cv::IMREAD_GRAYSCALE);

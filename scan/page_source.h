@@ -19,6 +19,9 @@ class PageSource {
     virtual int pages() const = 0;
     // Page `index` (from 0) as 8-bit grey; false and the reason when it cannot be decoded.
     virtual bool page(int index, cv::Mat& grey, std::string& error) = 0;
+    // Whether the source is one page that may be decoded on another thread than the one that opened it
+    // (a PNG or JPEG file), so that a batch decodes such files on its readers.
+    virtual bool decodesAnywhere() const { return false; }
 };
 
 }  // namespace marvent

@@ -9,10 +9,12 @@
 
 namespace marvent {
 
-std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs, const PageLayout& layout) {
+std::vector<PageResult> readPages(const std::vector<std::string>& names, const ReadScanFile& readFile,
+                                  int dpi, int jobs, const PageLayout& layout) {
     struct Work {
         std::size_t slot;
         cv::Mat grey;
+        std::unique_ptr<PageSource> source;  // a page still to decode, when the source allows it
     };
     std::vector<PageResult> results;
     std::mutex lock;
@@ -34,7 +36,11 @@ std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs
                 hold.unlock();
                 PageResult r;
                 try {
-                    r = decidePage(work.grey, readPage(work.grey, layout));
+                    std::string error;
+                    if (work.source && !work.source->page(0, work.grey, error))
+                        r.refused = error;
+                    else
+                        r = decidePage(work.grey, readPage(work.grey, layout));
                 } catch (const std::exception& e) {
                     r.refused = std::string("the page could not be read: ") + e.what();
                 }
@@ -53,26 +59,34 @@ std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs
         r.refused = why;
         results.push_back(std::move(r));
     };
-    for (ScanFile& f : files) {
-        std::string error;
-        auto source = PageSource::open(std::move(f.bytes), f.name, dpi, error);
-        if (!source) {
-            refuse(f.name, 0, error);
+    for (const std::string& name : names) {
+        std::string bytes, error;
+        if (!readFile(name, bytes, error)) {
+            refuse(name, 0, error);
             continue;
         }
-        for (int p = 0; p < source->pages(); ++p) {
+        auto source = PageSource::open(std::move(bytes), name, dpi, error);
+        if (!source) {
+            refuse(name, 0, error);
+            continue;
+        }
+        const int pages = source->pages();
+        for (int p = 0; p < pages; ++p) {
             cv::Mat grey;
-            if (!source->page(p, grey, error)) {
-                refuse(f.name, p + 1, error);
+            if (source->decodesAnywhere()) {
+                // Decoded by the reader that takes it.
+            } else if (!source->page(p, grey, error)) {
+                refuse(name, p + 1, error);
                 continue;
             }
             std::unique_lock<std::mutex> hold(lock);
             changed.wait(hold, [&] { return queue.size() < ahead; });
             PageResult placeholder;
-            placeholder.file = f.name;
+            placeholder.file = name;
             placeholder.page = p + 1;
             results.push_back(std::move(placeholder));
-            queue.push_back({results.size() - 1, std::move(grey)});
+            queue.push_back({results.size() - 1, std::move(grey),
+                             source->decodesAnywhere() ? std::move(source) : nullptr});
             changed.notify_all();
         }
     }

@@ -3,6 +3,7 @@
 // pages whatever the batch. A file or a page that cannot be decoded is a refused page like any other.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,12 @@
 
 namespace marvent {
 
-struct ScanFile {
-    std::string name;   // as given
-    std::string bytes;  // the whole file
-};
+// A scan file's whole bytes, or false and why it cannot be read; each file is read only when its turn
+// comes.
+using ReadScanFile = std::function<bool(const std::string& name, std::string& bytes, std::string& why)>;
 
-// The pages of `files` in order, each read with `layout`; `jobs` readers.
-std::vector<PageResult> readPages(std::vector<ScanFile> files, int dpi, int jobs, const PageLayout& layout);
+// The pages of the files `names` in order, each read with `layout`; `jobs` readers.
+std::vector<PageResult> readPages(const std::vector<std::string>& names, const ReadScanFile& readFile,
+                                  int dpi, int jobs, const PageLayout& layout);
 
 }  // namespace marvent

@@ -1,12 +1,13 @@
 #include "scanwork/scan_run.h"
 
+#include <sstream>
 #include <thread>
 
 #include "commands/input_file.h"
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
+#include "commands/question_file.h"
 #include "formats/csv.h"
-#include "quiz/choices.h"
 #include "scan/sheet_geometry.h"
 #include "scanwork/page_batch.h"
 #include "scanwork/review_pdf.h"
@@ -82,32 +83,33 @@ int runScan(CommandContext& context, const ScanOptions& o) {
     if (!o.roster.empty() && !readRoster(context, d, o.roster, roster, status)) return exitCode(status);
     const int questions = static_cast<int>(t->quiz.questions.size());
 
-    // Every scan read whole first: a file that cannot be used stops the batch before anything is written.
-    std::vector<ScanFile> files;
+    // Every scan opened first: a file that cannot be used stops the batch before anything is written.
+    // Each is read whole only when its turn comes, so that memory is that of a few pages.
     for (const std::string& name : o.scans) {
-        ExitStatus s = ExitStatus::Done;
-        auto bytes = readInputFile(context, d, name, s);
-        if (!bytes) {
+        std::unique_ptr<File> file;
+        if (const int e = context.files.openExisting(name, LockKind::Shared, file); e != 0) {
+            d.error(fileFailure(name, e));
+            const ExitStatus s = fileFailureStatus(e);
             if (s == ExitStatus::FileUnusable || status == ExitStatus::Done) status = s;
-            continue;
         }
-        files.push_back({name, std::move(*bytes)});
     }
     if (status != ExitStatus::Done) return exitCode(status);
+    const ReadScanFile readFile = [&](const std::string& name, std::string& bytes, std::string& why) {
+        std::ostringstream told;
+        Diagnostics quiet(told);
+        ExitStatus s = ExitStatus::Done;
+        auto read = readInputFile(context, quiet, name, s);
+        if (!read) {
+            why = "the file cannot be read: " + told.str();
+            while (!why.empty() && why.back() == '\n') why.pop_back();
+            return false;
+        }
+        bytes = std::move(*read);
+        return true;
+    };
 
     std::map<int, std::vector<int>> choices;
-    for (const auto& [version, order] : t->orders) {
-        std::vector<int>& counts = choices[version];
-        for (std::size_t i = 0; i < order.questions.size(); ++i) {
-            int n = static_cast<int>(order.choices[i].size());
-            if (n == 0) {
-                auto r =
-                    recogniseChoices(t->quiz.questions[static_cast<std::size_t>(order.questions[i] - 1)]);
-                n = r ? static_cast<int>(r->choices.size()) : 5;
-            }
-            counts.push_back(std::clamp(n, 2, 5));
-        }
-    }
+    for (const auto& [version, order] : t->orders) choices[version] = choiceCounts(t->quiz, order);
     const PageLayout layout = [&](const SheetId& id, std::string& why) -> std::optional<std::vector<int>> {
         auto hash = t->hashes.find(id.version);
         if (hash == t->hashes.end()) {
@@ -124,7 +126,7 @@ int runScan(CommandContext& context, const ScanOptions& o) {
         return std::vector<int>(first, first + questionsOnPage(questions, id.page));
     };
     const int jobs = o.jobs ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const std::vector<PageResult> pages = readPages(std::move(files), o.dpi, jobs, layout);
+    const std::vector<PageResult> pages = readPages(o.scans, readFile, o.dpi, jobs, layout);
 
     BatchNotes notes;
     const std::vector<SheetRow> rows = joinSheets(pages, roster, notes);

@@ -4,7 +4,6 @@
 
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
-#include "quiz/choices.h"
 #include "scan/sheet_geometry.h"
 #include "scan/sheet_pdf.h"
 #include "scanwork/test_versions.h"
@@ -41,20 +40,6 @@ bool chooseVersions(Diagnostics& d, const std::string& text, const TestVersions&
         at = comma + 1;
     }
     return good;
-}
-
-// The bubbles of each position of `order`: as many as the question has choices (5 when none are found).
-std::vector<int> choiceCounts(const Quiz& quiz, const VersionOrder& order) {
-    std::vector<int> counts;
-    for (std::size_t i = 0; i < order.questions.size(); ++i) {
-        int n = static_cast<int>(order.choices[i].size());
-        if (n == 0) {
-            auto r = recogniseChoices(quiz.questions[static_cast<std::size_t>(order.questions[i] - 1)]);
-            n = r ? static_cast<int>(r->choices.size()) : 5;
-        }
-        counts.push_back(n < 2 ? 2 : (n > 5 ? 5 : n));
-    }
-    return counts;
 }
 
 }  // namespace

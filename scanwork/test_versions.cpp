@@ -1,8 +1,11 @@
 #include "scanwork/test_versions.h"
 
+#include <algorithm>
+
 #include "commands/input_file.h"
 #include "commands/question_file.h"
 #include "grading/grade_keys.h"
+#include "quiz/choices.h"
 
 namespace marvent {
 
@@ -35,6 +38,19 @@ std::optional<TestVersions> readTestVersions(CommandContext& context, Diagnostic
     }
     for (const auto& [version, order] : t.orders) t.hashes[version] = testHash(t.quiz, order);
     return t;
+}
+
+std::vector<int> choiceCounts(const Quiz& quiz, const VersionOrder& order) {
+    std::vector<int> counts;
+    for (std::size_t i = 0; i < order.questions.size(); ++i) {
+        int n = static_cast<int>(order.choices[i].size());
+        if (n == 0) {
+            auto r = recogniseChoices(quiz.questions[static_cast<std::size_t>(order.questions[i] - 1)]);
+            n = r ? static_cast<int>(r->choices.size()) : 5;
+        }
+        counts.push_back(std::clamp(n, 2, 5));
+    }
+    return counts;
 }
 
 }  // namespace marvent

@@ -26,4 +26,7 @@ struct TestVersions {
 std::optional<TestVersions> readTestVersions(CommandContext& context, Diagnostics& d, const std::string& file,
                                              const std::string& keys, ExitStatus& status);
 
+// The bubbles of each position of `order`: as many as its question has choices (5 when none are found).
+std::vector<int> choiceCounts(const Quiz& quiz, const VersionOrder& order);
+
 }  // namespace marvent

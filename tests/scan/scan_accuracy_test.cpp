@@ -94,8 +94,7 @@ TEST(ScanAccuracy, SeededSheetsReadBackUnderEveryDegradation) {
                     std::mt19937_64 random(1000003ull * static_cast<unsigned>(i) + 17);
                     const VersionOrder& order =
                         t->orders.at(versions[static_cast<std::size_t>(i) % versions.size()]);
-                    std::vector<int> choices;
-                    for (const std::string& c : order.choices) choices.push_back(static_cast<int>(c.size()));
+                    const std::vector<int> choices = choiceCounts(t->quiz, order);
                     char number[16];
                     std::snprintf(number, sizeof number, "%06u", static_cast<unsigned>(random() % 1000000));
                     truth[static_cast<std::size_t>(i)] =
@@ -122,8 +121,7 @@ TEST(ScanAccuracy, SeededSheetsReadBackUnderEveryDegradation) {
     sc.keys = "KEYS.CSV";
     sc.output = "RESPONSES.csv";
     sc.review = "REVIEW.pdf";
-    const int scanned = runScan(context, sc);
-    EXPECT_EQ(scanned, 0) << err.str();
+    const int scanned = runScan(context, sc);  // 1 when a page was not read, checked below
 
     std::vector<CsvFault> faults;
     const std::string responses = dir.read("RESPONSES.csv");
@@ -198,6 +196,7 @@ TEST(ScanAccuracy, SeededSheetsReadBackUnderEveryDegradation) {
     EXPECT_EQ(clean.badIdentity + degraded.badIdentity, 0);
     // A phone photo may be refused (and is listed); every other page must be read.
     EXPECT_EQ(clean.refused + degraded.refused - tally["phone"].refused, 0) << dir.read("SCANFAIL.csv");
+    EXPECT_EQ(scanned, clean.refused + degraded.refused ? 1 : 0) << err.str();
 }
 
 }  // namespace
