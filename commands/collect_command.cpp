@@ -109,17 +109,20 @@ int run(CommandContext& context, const CollectOptions& o) {
     }
 
     const std::string drop = inFolder(o.dir, kDropFolder);
-    std::vector<std::string> names;
-    if (int e = context.files.listDirectory(drop, names)) {
+    std::vector<std::string> names, others;
+    if (int e = context.files.listDirectory(drop, names, others)) {
         d.error(fileFailure(drop, e));
         return exitCode(ExitStatus::FileUnusable);
     }
     std::sort(names.begin(), names.end());
+    std::sort(others.begin(), others.end());
     int leftOut = 0;
     const auto leave = [&](const std::string& path, const std::string& why) {
         d.warning(InputLocation{path}, why + ": left out");
         ++leftOut;
     };
+    // A link, a FIFO (whose reading would wait for ever) or a folder that an account put there.
+    for (const std::string& name : others) leave(inFolder(drop, name), "not a regular file");
     std::vector<HandInFile> found;
     for (const std::string& name : names) {
         HandInFile h;

@@ -493,7 +493,8 @@ class PosixFileSystem : public FileSystem {
         return ::unlinkat(dir_, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
     }
 
-    int listDirectory(const std::string& name, std::vector<std::string>& names) override {
+    int listDirectory(const std::string& name, std::vector<std::string>& names,
+                      std::vector<std::string>& others) override {
         if (dirError_) return dirError_;
         const int fd = ::openat(dir_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return errno;
@@ -504,10 +505,18 @@ class PosixFileSystem : public FileSystem {
             return e;
         }
         names.clear();
+        others.clear();
         errno = 0;
         while (const dirent* entry = ::readdir(d)) {
             const std::string n = entry->d_name;
-            if (n != "." && n != "..") names.push_back(n);
+            struct stat st;
+            if (n == "." || n == "..") {
+            } else if (::fstatat(::dirfd(d), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISREG(st.st_mode)) {
+                names.push_back(n);
+            } else {
+                others.push_back(n);
+            }
             errno = 0;
         }
         const int e = errno;

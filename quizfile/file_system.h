@@ -169,9 +169,11 @@ class FileSystem {
         (void)name;
         return ENOTSUP;
     }
-    // The names in the directory `name`, without "." and "..", in no order.
-    [[nodiscard]] virtual int listDirectory(const std::string& name, std::vector<std::string>& names) {
-        (void)name, (void)names;
+    // The names of the regular files in the directory `name` (no link followed), in no order, and in
+    // `others` those of everything else there but "." and ".." (a link, a FIFO, a folder).
+    [[nodiscard]] virtual int listDirectory(const std::string& name, std::vector<std::string>& names,
+                                            std::vector<std::string>& others) {
+        (void)name, (void)names, (void)others;
         return ENOTSUP;
     }
     // The login name of the account `uid`, or its number when it has none.

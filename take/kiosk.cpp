@@ -55,6 +55,7 @@ bool askTeacherCode(Console& c, const Kiosk& kiosk, int& wrong) {
                 showMessage(c, "THREE WRONG CODES: THE KIOSK WAITS 30 SECONDS");
                 showField(c, buffer);
                 c.pause(kWrongCodePause);
+                c.keys().discardAll();  // nothing typed during the pause counts
                 wrong = 0;
                 return false;
         }

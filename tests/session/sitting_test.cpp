@@ -320,11 +320,20 @@ TEST(Collect, TakesEachGoodHandInOnceAndListsTheOthers) {
          0,
          {"Ann", "Dee"},
          "also handed in as"},
+        {"a FIFO and a link, never",
+         [&](const SittingDir& d) {
+             ASSERT_EQ(mkfifo((d.dir() / "S/answers/x.ANS").c_str(), 0600), 0);
+             fs::create_symlink(d.dir() / "S/SITTING.TXT", d.dir() / "S/answers/y.ANS");
+         },
+         {"--accept"},
+         1,
+         {"Ann"},
+         "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const std::string& f : handIns(d))
-            if (f == "x.ANS") fs::remove(d.dir() / "S/answers" / f);
+            if (f == "x.ANS" || f == "y.ANS") fs::remove(d.dir() / "S/answers" / f);
         c.add(d);
         std::vector<std::string> args = {"collect", "S", "--keys", "KEYS.CSV", "-o", "OUT.CSV"};
         args.insert(args.end(), c.args.begin(), c.args.end());

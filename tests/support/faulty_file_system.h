@@ -72,8 +72,9 @@ class FaultyFileSystem : public FileSystem {
         return base_.makeDirectoryWithMode(name, mode);
     }
     int removeDirectory(const std::string& name) override { return base_.removeDirectory(name); }
-    int listDirectory(const std::string& name, std::vector<std::string>& names) override {
-        return base_.listDirectory(name, names);
+    int listDirectory(const std::string& name, std::vector<std::string>& names,
+                      std::vector<std::string>& others) override {
+        return base_.listDirectory(name, names, others);
     }
     std::string accountName(unsigned uid) override { return base_.accountName(uid); }
 
