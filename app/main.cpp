@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "commands/commands.h"
+#include "commands/diagnostics.h"
 #include "menu/main_menu.h"
 #include "menu/title_screen.h"
 #include "platform/new_files.h"
@@ -52,7 +53,7 @@ int runOnTerminal() {
         internalError = e.what();
     }
     session.leave();
-    if (!internalError.empty()) std::fprintf(stderr, "marvent: internal error: %s\n", internalError.c_str());
+    if (!internalError.empty()) Diagnostics(std::cerr).error("internal error: " + internalError);
     return status;
 }
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         context.runHelper = [argc, argv](const std::string& name) {
             std::cout.flush();
             const std::string why = execHelper(name, std::vector<std::string>(argv + 1, argv + argc));
-            std::fprintf(stderr, "marvent: %s: %s\n", name.c_str(), why.c_str());
+            Diagnostics(std::cerr).error(name + ": " + why);
             return 3;
         };
         context.readSecret = readSecretLine;
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         if (const int e = stdoutBuffer.error()) {
             // A reader that went away wants no word: the status of a process its SIGPIPE ended.
             if (e == EPIPE) return 128 + SIGPIPE;
-            std::fprintf(stderr, "marvent: standard output: %s\n", std::strerror(e));
+            Diagnostics(std::cerr).error(std::string("standard output: ") + std::strerror(e));
             return 3;
         }
         return status;
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
         case CommandLine::Run: break;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("marvent: needs a terminal on standard input and output\n", stderr);
+        Diagnostics(std::cerr).error("needs a terminal on standard input and output");
         return exitCode(ProgramExit::Usage);
     }
     return runOnTerminal();

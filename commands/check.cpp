@@ -155,8 +155,7 @@ int runCheck(CommandContext& context, const CheckOptions& options) {
 CommandEntry checkCommand() {
     return {"check", kSummary, [](CLI::App& app) {
                 auto options = std::make_shared<CheckOptions>();
-                app.add_option("-f,--file", options->file, "the question file (default QUIZ.DAT)")
-                    ->type_name("PATH");
+                addQuestionFileOption(app, options->file)->type_name("PATH");
                 app.add_flag("--json", options->json, "write the findings as one JSON object");
                 app.add_flag("--repair", options->repair,
                              "mend what can be mended, after a backup of the whole file");

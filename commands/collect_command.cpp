@@ -256,7 +256,7 @@ CommandEntry collectCommand() {
         "collect", "gather a sitting's hand-ins into RESULTS.CSV for grade", [](CLI::App& app) {
             auto o = std::make_shared<CollectOptions>();
             app.add_option("DIR", o->dir, "the sitting folder (marvent sitting)")->required();
-            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+            addQuestionFileOption(app, o->file);
             app.add_option("--keys", o->keys, "KEYS.CSV of the versions the sitting was made with");
             app.add_option("-o,--output", o->output,
                            "the results file (default RESULTS.CSV beside the question file)");

@@ -13,6 +13,10 @@
 
 namespace marvent {
 
+CLI::Option* addQuestionFileOption(CLI::App& app, std::string& file) {
+    return app.add_option("-f,--file", file, "the question file (default QUIZ.DAT)");
+}
+
 // Each command's file gives its entry; the list fixes the order of --help.
 const std::vector<CommandEntry>& commandEntries() {
     static const std::vector<CommandEntry> entries = {

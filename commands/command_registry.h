@@ -18,6 +18,9 @@ struct CommandEntry {
     std::function<std::function<int(CommandContext&)>(CLI::App& app)> define;
 };
 
+// -f,--file: the question file a command works on, the one reading of it for every command.
+CLI::Option* addQuestionFileOption(CLI::App& app, std::string& file);
+
 // The commands, in the order --help lists them.
 const std::vector<CommandEntry>& commandEntries();
 

@@ -69,7 +69,7 @@ CommandEntry exportCommand() {
                 ->required()
                 ->check(CLI::IsMember(exchangeFormatNames()))
                 ->option_text(" ");
-            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("PATH");
+            addQuestionFileOption(app, o->file)->option_text("PATH");
             app.add_option("-o,--output", o->output, "write into OUT instead of standard output")
                 ->option_text("OUT");
             app.add_flag("--skip-bad", o->skipBad, "leave out the questions without choices, listing each");

@@ -238,7 +238,7 @@ CommandEntry gradeCommand() {
             app.add_option("RESPONSES.CSV", o->inputs,
                            "the answers: RESULTS.CSV of take, or a sheet ('-': stdin)")
                 ->required();
-            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+            addQuestionFileOption(app, o->file);
             app.add_option("--keys", o->keys, "KEYS.CSV of the versions command, for versions other than 0");
             app.add_option("--items", o->items, "write the item analysis to this CSV file");
             app.add_option("-o,--output", o->report, "write a report of a few pages to this PDF file");

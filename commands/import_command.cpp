@@ -320,40 +320,39 @@ int runImport(const ImportOptions& o, CommandContext& context) {
 }  // namespace
 
 CommandEntry importCommand() {
-    return {
-        "import", "add questions from GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
-            auto o = std::make_shared<ImportOptions>();
-            app.get_formatter()->column_width(22);
-            app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
-                ->required()
-                ->check(CLI::IsMember(exchangeFormatNames()))
-                ->option_text(" ");
-            app.add_option("INPUT", o->inputs, "the files to read, - for standard input")
-                ->required()
-                ->option_text(" ");
-            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("PATH");
-            app.add_flag("--dry-run", o->dryRun, "write nothing; say what would be imported");
-            app.add_flag("--skip-bad", o->skipBad, "import the good questions, listing each one skipped");
-            app.add_flag("--replace", o->replace, "put the questions in place of all those of the file");
-            addFoldOption(app, o->fold);
-            app.add_flag("--skip-duplicates", o->skipDuplicates,
-                         "leave out a question whose text is in the file or earlier in the input");
-            app.footer(
-                "Each INPUT is UTF-8 (with or without a byte-order mark, LF or CR LF line ends). Its\n"
-                "questions are appended to the question file, or take the place of all its questions\n"
-                "with --replace, and the whole file is written anew in one step. Any error and nothing\n"
-                "is written: every error is listed as INPUT:LINE:COL: message. GIFT, Aiken, Moodle XML\n"
-                "and CSV's choices layout are stored as the menu's append stores them; the lossless CSV\n"
-                "layout and JSON restore every field they carry, json --replace the header text and the\n"
-                "grade record too. A question with the same text as one of the file or one before it\n"
-                "(ignoring case and spacing, as check's duplicate rule) is a warning naming both.\n"
-                "Inputs that hold no question add nothing and say so; with --replace they are refused\n"
-                "(exit 1), whatever the format, so that no input empties the file. The file never\n"
-                "holds more than 32765 questions: an input is read no further than the question that\n"
-                "would take it past them. JSON values and XML elements nested more than 256 levels\n"
-                "deep are an error.");
-            return [o](CommandContext& context) { return runImport(*o, context); };
-        }};
+    return {"import", "add questions from GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
+                auto o = std::make_shared<ImportOptions>();
+                app.get_formatter()->column_width(22);
+                app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
+                    ->required()
+                    ->check(CLI::IsMember(exchangeFormatNames()))
+                    ->option_text(" ");
+                app.add_option("INPUT", o->inputs, "the files to read, - for standard input")
+                    ->required()
+                    ->option_text(" ");
+                addQuestionFileOption(app, o->file)->option_text("PATH");
+                app.add_flag("--dry-run", o->dryRun, "write nothing; say what would be imported");
+                app.add_flag("--skip-bad", o->skipBad, "import the good questions, listing each one skipped");
+                app.add_flag("--replace", o->replace, "put the questions in place of all those of the file");
+                addFoldOption(app, o->fold);
+                app.add_flag("--skip-duplicates", o->skipDuplicates,
+                             "leave out a question whose text is in the file or earlier in the input");
+                app.footer(
+                    "Each INPUT is UTF-8 (with or without a byte-order mark, LF or CR LF line ends). Its\n"
+                    "questions are appended to the question file, or take the place of all its questions\n"
+                    "with --replace, and the whole file is written anew in one step. Any error and nothing\n"
+                    "is written: every error is listed as INPUT:LINE:COL: message. GIFT, Aiken, Moodle XML\n"
+                    "and CSV's choices layout are stored as the menu's append stores them; the lossless CSV\n"
+                    "layout and JSON restore every field they carry, json --replace the header text and the\n"
+                    "grade record too. A question with the same text as one of the file or one before it\n"
+                    "(ignoring case and spacing, as check's duplicate rule) is a warning naming both.\n"
+                    "Inputs that hold no question add nothing and say so; with --replace they are refused\n"
+                    "(exit 1), whatever the format, so that no input empties the file. The file never\n"
+                    "holds more than 32765 questions: an input is read no further than the question that\n"
+                    "would take it past them. JSON values and XML elements nested more than 256 levels\n"
+                    "deep are an error.");
+                return [o](CommandContext& context) { return runImport(*o, context); };
+            }};
 }
 
 }  // namespace marvent

@@ -11,24 +11,18 @@ bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::s
 
 bool pdfPaperAndDate(CommandContext& context, Diagnostics& diagnostics, const std::string& title,
                      PdfInfo& info) {
-    bool ok = true;
-    const SystemPaper paper = systemPaperSize(context.environment("PAPERSIZE"));
-    if (paper.paper)
-        info.paper = *paper.paper;
-    else {
-        diagnostics.error("unknown paper size '" + paper.name + "' (PAPERSIZE or the system's paper file)");
-        ok = false;
-    }
-    if (!sourceDateSetting(context, diagnostics, info.date)) ok = false;
+    std::vector<std::string> errors;
+    const bool ok = readPdfSettings(context.environment("PAPERSIZE"),
+                                    context.environment("SOURCE_DATE_EPOCH"), info, errors);
+    for (const std::string& e : errors) diagnostics.error(e);
     info.title = title;
     return ok;
 }
 
 bool sourceDateSetting(CommandContext& context, Diagnostics& diagnostics, std::optional<std::int64_t>& date) {
-    const std::string epoch = context.environment("SOURCE_DATE_EPOCH");
-    bool valid = true;
-    date = sourceDateEpoch(epoch, valid);
-    if (!valid) diagnostics.error("SOURCE_DATE_EPOCH is not a number of seconds since 1970: '" + epoch + "'");
+    std::string error;
+    const bool valid = readSourceDate(context.environment("SOURCE_DATE_EPOCH"), date, error);
+    if (!valid) diagnostics.error(error);
     return valid;
 }
 

@@ -151,7 +151,7 @@ CommandEntry printCommand() {
             auto o = std::make_shared<PrintOptions>();
             auto what = std::make_shared<std::string>("both");
             app.get_formatter()->column_width(22);
-            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("PATH");
+            addQuestionFileOption(app, o->file)->option_text("PATH");
             app.add_option("--subject", o->subject,
                            "the subject in every page heading (up to 255 characters)")
                 ->option_text("TEXT");

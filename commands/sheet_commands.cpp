@@ -52,7 +52,7 @@ constexpr const char* kScanHelp =
 }  // namespace
 
 void addSheetsOptions(CLI::App& app, SheetsOptions& o) {
-    app.add_option("-f,--file", o.file, "the question file (default QUIZ.DAT)")->option_text("PATH");
+    addQuestionFileOption(app, o.file)->option_text("PATH");
     app.add_option("--keys", o.keys, "KEYS.CSV of the versions command: one sheet per version");
     app.add_option("--versions", o.versions, "all (default) or the versions to print, as 1,3,...");
     app.add_option("--students", o.students, "write this many numbered sheets, the versions in turn")
@@ -68,7 +68,7 @@ void addSheetsOptions(CLI::App& app, SheetsOptions& o) {
 
 void addScanOptions(CLI::App& app, ScanOptions& o) {
     app.add_option("SCANS", o.scans, "the scanned pages: PDF, PNG, JPEG or TIFF files");
-    app.add_option("-f,--file", o.file, "the question file (default QUIZ.DAT)")->option_text("PATH");
+    addQuestionFileOption(app, o.file)->option_text("PATH");
     app.add_option("--keys", o.keys, "KEYS.CSV of the versions command, when the sheets are of versions");
     app.add_option("-o,--output", o.output, "the responses to write (default RESPONSES.csv)");
     app.add_option("--review", o.review, "write the flagged questions' rows to this PDF");

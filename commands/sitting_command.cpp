@@ -161,7 +161,7 @@ CommandEntry sittingCommand() {
     return {"sitting", "make the folder a room sits the test from, no key in it", [](CLI::App& app) {
                 auto o = std::make_shared<SittingOptions>();
                 app.add_option("DIR", o->dir, "the new sitting folder")->required();
-                app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+                addQuestionFileOption(app, o->file);
                 app.add_option("--keys", o->keys, "KEYS.CSV of the versions command: its versions too");
                 app.add_option("--minutes", o->minutes, "the time limit of each sitting, 1 to 1440")
                     ->check(CLI::Range(1, 24 * 60));

@@ -209,7 +209,7 @@ CommandEntry takeCommand() {
     return {
         "take", "a student takes the test at the keyboard; answers to RESULTS.CSV", [](CLI::App& app) {
             auto o = std::make_shared<TakeOptions>();
-            CLI::Option* file = app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+            CLI::Option* file = addQuestionFileOption(app, o->file);
             CLI::Option* results = app.add_option(
                 "--results", o->results, "the results file (default RESULTS.CSV beside the question file)");
             CLI::Option* record = app.add_flag(

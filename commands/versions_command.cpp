@@ -200,47 +200,46 @@ int run(CommandContext& context, const VersionsOptions& o) {
 }  // namespace
 
 CommandEntry versionsCommand() {
-    return {
-        "versions", "differently ordered versions of the test, each with its key", [](CLI::App& app) {
-            auto o = std::make_shared<VersionsOptions>();
-            app.get_formatter()->column_width(22);
-            app.add_option("COUNT", o->count, "how many versions, 1 to 99")
-                ->required()
-                ->check(CLI::Range(1, kMostVersions))
-                ->option_text(" ");
-            app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)")->option_text("PATH");
-            app.add_option("--seed", o->seed, "the seed of the draw, 0 to 2^64-1 (default: one is drawn)")
-                ->option_text("N")
-                ->check(CLI::Validator(
-                    [](std::string& text) {
-                        return parseSeed(text) ? std::string()
-                                               : "a whole number from 0 to 18446744073709551615";
-                    },
-                    "", "seed"));
-            app.add_flag("--shuffle-choices", o->shuffleChoices,
-                         "put each question's choices in a new order too");
-            app.add_option("--subject", o->subject,
-                           "the subject in every page heading (up to 255 characters)")
-                ->option_text("TEXT");
-            addFoldOption(app, o->fold);
-            app.add_option("--output-dir", o->outputDir,
-                           "where the files go (default: the current directory)")
-                ->option_text("DIR");
-            app.add_flag("--pdf", o->pdf, "TEST-kk.PDF and KEY-kk.PDF in place of the .TXT files");
-            app.footer(
-                "For each version k: TEST-kk.TXT and KEY-kk.TXT (kk two digits) in DIR, created\n"
-                "when missing, laid out as marvent print lays out the test and the key, with\n"
-                "VERSION k in every heading (the key headed ANSWER KEY, the subject, VERSION k\n"
-                "and the date, as print heads a key file); then KEYS.CSV:\n"
-                "version,position,question,master,answer,choices, one row per question per\n"
-                "version (choices: the file's letters in the version's order, as CADB, with\n"
-                "--shuffle-choices). \"All of the above\" and \"none of the above\" keep their\n"
-                "place; a question whose choices name other letters or are not recognised keeps\n"
-                "its lines and is listed. The same file, options and seed make the same bytes;\n"
-                "without --seed the seed drawn is shown. Files of an earlier set with higher\n"
-                "numbers are removed. The question file is only read.");
-            return [o](CommandContext& context) { return run(context, *o); };
-        }};
+    return {"versions", "differently ordered versions of the test, each with its key", [](CLI::App& app) {
+                auto o = std::make_shared<VersionsOptions>();
+                app.get_formatter()->column_width(22);
+                app.add_option("COUNT", o->count, "how many versions, 1 to 99")
+                    ->required()
+                    ->check(CLI::Range(1, kMostVersions))
+                    ->option_text(" ");
+                addQuestionFileOption(app, o->file)->option_text("PATH");
+                app.add_option("--seed", o->seed, "the seed of the draw, 0 to 2^64-1 (default: one is drawn)")
+                    ->option_text("N")
+                    ->check(CLI::Validator(
+                        [](std::string& text) {
+                            return parseSeed(text) ? std::string()
+                                                   : "a whole number from 0 to 18446744073709551615";
+                        },
+                        "", "seed"));
+                app.add_flag("--shuffle-choices", o->shuffleChoices,
+                             "put each question's choices in a new order too");
+                app.add_option("--subject", o->subject,
+                               "the subject in every page heading (up to 255 characters)")
+                    ->option_text("TEXT");
+                addFoldOption(app, o->fold);
+                app.add_option("--output-dir", o->outputDir,
+                               "where the files go (default: the current directory)")
+                    ->option_text("DIR");
+                app.add_flag("--pdf", o->pdf, "TEST-kk.PDF and KEY-kk.PDF in place of the .TXT files");
+                app.footer(
+                    "For each version k: TEST-kk.TXT and KEY-kk.TXT (kk two digits) in DIR, created\n"
+                    "when missing, laid out as marvent print lays out the test and the key, with\n"
+                    "VERSION k in every heading (the key headed ANSWER KEY, the subject, VERSION k\n"
+                    "and the date, as print heads a key file); then KEYS.CSV:\n"
+                    "version,position,question,master,answer,choices, one row per question per\n"
+                    "version (choices: the file's letters in the version's order, as CADB, with\n"
+                    "--shuffle-choices). \"All of the above\" and \"none of the above\" keep their\n"
+                    "place; a question whose choices name other letters or are not recognised keeps\n"
+                    "its lines and is listed. The same file, options and seed make the same bytes;\n"
+                    "without --seed the seed drawn is shown. Files of an earlier set with higher\n"
+                    "numbers are removed. The question file is only read.");
+                return [o](CommandContext& context) { return run(context, *o); };
+            }};
 }
 
 }  // namespace marvent

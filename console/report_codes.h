@@ -1,7 +1,9 @@
-// The codes of the fatal report, each with its message, and the exit statuses of the console program.
+// The codes of the fatal report, each with its message; the exit statuses are console/exit_status.h.
 #pragma once
 
 #include <string_view>
+
+#include "console/exit_status.h"
 
 namespace marvent {
 
@@ -34,19 +36,5 @@ enum class ErrorCode : int {
 
 // The message of an error code; "Unprintable error" for a code without one (None among them).
 std::string_view errorMessage(ErrorCode code);
-
-// How the console program ends: the process's exit status.
-enum class ProgramExit : int {
-    Normal = 0,        // END, F10
-    Fatal = 1,         // after the fatal report
-    Usage = 2,         // a bad command line, or no terminal to run on
-    HungUp = 129,      // the terminal went away (SIGHUP, end of input): 128 and the signal's number
-    Break = 130,       // Ctrl+C or Ctrl+Break while a line is typed
-    Terminated = 143,  // SIGTERM: 128 and the signal's number
-};
-
-constexpr int exitCode(ProgramExit e) {
-    return static_cast<int>(e);
-}
 
 }  // namespace marvent

@@ -37,8 +37,9 @@ PdfPrintout::~PdfPrintout() {
 }
 
 ErrorCode PdfPrintout::openPart(Part& part, const std::string& title) {
-    const SystemPaper paper = systemPaperSize("");
-    if (!paper.paper) return ErrorCode::DeviceUnavailable;
+    std::optional<PaperSize> paper;
+    std::string unknown;
+    if (!readPaper("", paper, unknown)) return ErrorCode::DeviceUnavailable;
     // The file the document replaces: a regular file or none, where symbolic links lead.
     struct stat st {};
     if (files_->resolve(part.path, part.target) != 0) return ErrorCode::DeviceUnavailable;
@@ -55,7 +56,7 @@ ErrorCode PdfPrintout::openPart(Part& part, const std::string& title) {
     }
     std::string reason;
     try {
-        part.doc = PdfPages::create({*paper.paper, title, date_}, reason);
+        part.doc = PdfPages::create({*paper, title, date_}, reason);
     } catch (const HelperUnavailable&) {
         part.doc.reset();
     }
@@ -63,8 +64,8 @@ ErrorCode PdfPrintout::openPart(Part& part, const std::string& title) {
 }
 
 ErrorCode PdfPrintout::open(const std::string& title, const std::string& subject) {
-    bool valid = true;
-    date_ = sourceDateEpoch(environment("SOURCE_DATE_EPOCH"), valid);
+    std::string malformed;  // a date that is none: the document is dated as if it were unset
+    (void)readSourceDate(environment("SOURCE_DATE_EPOCH"), date_, malformed);
     files_ = openWorkingDirectory(".");
     title_ = title;
     // The key is dated by SOURCE_DATE_EPOCH, else by the question file's last change, else today.

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
+#include "commands/diagnostics.h"
 #include "platform/terminal_session.h"
 
 namespace marvent {
@@ -23,7 +25,7 @@ class NoPrinter : public PrinterSink {
 
 int TerminalConsoleHost::run(const std::function<int(Console&)>& screens, const Ends& ends) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("marvent: needs a terminal on standard input and output\n", stderr);
+        Diagnostics(std::cerr).error("needs a terminal on standard input and output");
         return exitCode(ProgramExit::Usage);
     }
     TerminalSession session;
@@ -40,7 +42,7 @@ int TerminalConsoleHost::run(const std::function<int(Console&)>& screens, const 
         internalError = e.what();
     }
     session.leave();
-    if (!internalError.empty()) std::fprintf(stderr, "marvent: internal error: %s\n", internalError.c_str());
+    if (!internalError.empty()) Diagnostics(std::cerr).error("internal error: " + internalError);
     return status;
 }
 

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "codepage/cp437.h"
+#include "commands/diagnostics.h"
 #include "platform/small_terminal_keys.h"
 
 namespace marvent {
@@ -36,11 +38,12 @@ TerminalSession::TerminalSession()
 
 bool TerminalSession::enter() {
     if (signals_.error()) {
-        std::fprintf(stderr, "marvent: cannot watch for signals: %s\n", std::strerror(signals_.error()));
+        Diagnostics(std::cerr).error(std::string("cannot watch for signals: ") +
+                                     std::strerror(signals_.error()));
         return false;
     }
     if (!terminal_.enter()) {
-        std::fputs("marvent: standard input is not a terminal that can be set up\n", stderr);
+        Diagnostics(std::cerr).error("standard input is not a terminal that can be set up");
         return false;
     }
     display_.resize(terminal_.size());
@@ -103,7 +106,7 @@ bool TerminalSession::attach(Console& console, Action onTerminate, Action onHang
         });
     if (const int e = input_->error()) {
         leave();
-        std::fprintf(stderr, "marvent: cannot read the keyboard: %s\n", std::strerror(e));
+        Diagnostics(std::cerr).error(std::string("cannot read the keyboard: ") + std::strerror(e));
         return false;
     }
     return true;

@@ -5,12 +5,13 @@
 
 #include "console/fatal_error.h"
 #include "program/file_errors.h"
+#include "quizfile/record_layout.h"
 
 namespace marvent {
 
 namespace {
-// Record numbers are 16-bit: no run reaches beyond record 32767.
-constexpr std::size_t kMaxRecords = std::numeric_limits<std::int16_t>::max();
+// No run reaches beyond the last record a file can have.
+constexpr std::size_t kMaxRecords = kLastRecord;
 }  // namespace
 
 Records::Records(Console& console, FileSystem& files, Action mainMenu)

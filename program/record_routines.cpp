@@ -1,10 +1,9 @@
 #include "program/record_routines.h"
 
-#include <limits>
-
 #include "codepage/format_number.h"
 #include "console/fatal_error.h"
 #include "quizfile/list_end.h"
+#include "quizfile/record_layout.h"
 
 namespace marvent {
 
@@ -40,7 +39,7 @@ void writeRecord(Program& p, std::int16_t record) {
 void writeEndRecordWithoutCheckpoint(Program& p, std::int16_t record) {
     if (record < 1) fatalError(p.console, ErrorCode::BadRecordNumber);
     // nextRecord is a 16-bit value too: the last record number has no successor.
-    if (record == std::numeric_limits<std::int16_t>::max()) fatalError(p.console, ErrorCode::Overflow);
+    if (record == kLastRecord) fatalError(p.console, ErrorCode::Overflow);
     encodeEndRecord(p.workingSet, static_cast<std::int16_t>(record + 1), p.recordBuffer);
     p.records.write(record, p.recordBuffer);
 }

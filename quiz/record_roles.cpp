@@ -1,26 +1,10 @@
 #include "quiz/record_roles.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "quizfile/record_layout.h"
 
 namespace marvent {
-
-namespace {
-
-constexpr int kLastRecord = std::numeric_limits<std::int16_t>::max();
-
-// The header's end record, as every reader takes it: bytes the file lacks read as zeros.
-int headerEndOf(std::string_view bytes) {
-    const auto byte = [&](std::size_t i) -> unsigned {
-        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u;
-    };
-    const int first = kFields[1].first;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(first) | byte(first + 1) << 8));
-}
-
-}  // namespace
 
 bool holdsText(std::string_view line) {
     return std::any_of(line.begin(), line.end(), [](char c) { return c != ' ' && c != '\0'; });
@@ -58,7 +42,7 @@ FileRecords classifyRecords(std::string_view bytes) {
     const auto line1 = [&](int r) { return f.record(r).substr(0, kLineWidth); };
     const auto beginsWithZero = [&](int r) { return r <= f.held && isEndRecord(line1(r)); };
 
-    f.headerEnd = headerEndOf(bytes);
+    f.headerEnd = headerEndRecord(bytes);
     f.headerSound = f.headerEnd >= 2 && beginsWithZero(f.headerEnd);
     if (f.headerEnd < 2) {
         f.headerListEnd = 2;

@@ -75,6 +75,14 @@ void encodeEndRecord(const WorkingSet& values, std::int16_t nextRecord, RecordBu
     for (int n = 3; n <= kFieldCount; ++n) writeText(record, n, values.field(n));
 }
 
+std::int16_t headerEndRecord(std::string_view fileBytes) {
+    const auto byte = [&](std::size_t i) -> unsigned {
+        return i < fileBytes.size() ? static_cast<unsigned char>(fileBytes[i]) : 0u;
+    };
+    const int first = kFields[1].first;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(first) | byte(first + 1) << 8));
+}
+
 HeaderValues decodeHeader(const RecordBuffer& record) {
     HeaderValues h;
     h.endRecord = readInteger(record, 2);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace marvent {
 inline constexpr int kRecordSize = 640;
 inline constexpr int kFieldCount = 12;
 inline constexpr int kLineWidth = 79;
+// Record numbers are 16-bit: no record of a file is beyond this one.
+inline constexpr int kLastRecord = std::numeric_limits<std::int16_t>::max();
 
 using RecordBuffer = std::array<char, kRecordSize>;
 
@@ -80,6 +83,9 @@ void encodeRecord(const WorkingSet& values, RecordBuffer& record);
 void encodeEndRecord(const WorkingSet& values, std::int16_t nextRecord, RecordBuffer& record);
 
 HeaderValues decodeHeader(const RecordBuffer& record);
+// The header's end record in a whole file's bytes, as every reader takes it: bytes the file lacks read as
+// zeros.
+std::int16_t headerEndRecord(std::string_view fileBytes);
 // Sets fields 1 to 6 (field 1 blank); fields 7 to 12 keep whatever the buffer holds.
 void encodeHeader(const HeaderValues& header, RecordBuffer& record);
 

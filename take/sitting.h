@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "quiz/question.h"
 
 namespace marvent {
@@ -47,7 +48,9 @@ struct SittingOptions {
 };
 
 // Exit statuses of a sitting that ended before it was handed in.
-inline constexpr int kLeftWithF10 = 1, kLeftOnBreak = 130, kLeftOnTerminate = 143, kLeftOnHangup = 129;
+inline constexpr int kLeftWithF10 = exitCode(ExitStatus::Fatal), kLeftOnBreak = exitCode(ExitStatus::Break),
+                     kLeftOnTerminate = exitCode(ExitStatus::Terminated),
+                     kLeftOnHangup = exitCode(ExitStatus::HungUp);
 
 // The ends of a sitting before hand-in, as the F10 trap and the signals name them: a sitting runs no
 // trampoline, so these only tell the ends apart where runSitting catches the continuation.

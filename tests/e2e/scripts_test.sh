@@ -19,14 +19,14 @@ done <"$top/scripts/packages.txt"
 source "$top/scripts/common.sh"
 
 step "doing" "$out/ok.log" echo done >"$out/o" 2>"$out/e"
-[ "$(cat "$out/e")" = "doing (0 s)" ] && [ ! -s "$out/o" ] && [ "$(cat "$out/ok.log")" = done ] ||
+[[ "$(cat "$out/e")" =~ ^doing\ \([0-9]+\ s\)$ ]] && [ ! -s "$out/o" ] && [ "$(cat "$out/ok.log")" = done ] ||
     fail "a step's line: [$(cat "$out/e")] [$(cat "$out/o")]"
 set +e
 (step "building" "$out/bad.log" bash -c 'seq 1 100; echo broken >&2; exit 3') 2>"$out/o"
 status=$?
 set -e
 [ $status = 1 ] || fail "a failed step: exit status $status"
-[ "$(head -1 "$out/o")" = "building failed (0 s); its last lines:" ] || fail "failed step: $(head -1 "$out/o")"
+[[ "$(head -1 "$out/o")" =~ ^building\ failed\ \([0-9]+\ s\)\;\ its\ last\ lines:$ ]] || fail "failed step: $(head -1 "$out/o")"
 [ "$(sed -n 2p "$out/o")" = "  | 72" ] && [ "$(sed -n 31p "$out/o")" = "  | broken" ] || fail "last lines: $(cat "$out/o")"
 [ "$(tail -1 "$out/o")" = "the whole output: $out/bad.log" ] || fail "log path: $(tail -1 "$out/o")"
 [ "$(wc -l <"$out/bad.log")" = 101 ] || fail "the log is not whole"
