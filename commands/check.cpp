@@ -32,6 +32,7 @@ constexpr const char* kFooter = R"(Findings, one line each on standard output, t
   print-limit    warning  more than 200 questions, the most the menu's printed test covers
   beyond-end     info     records behind the end record, which no action reads
   grade          info     a grade record is present (student, count, value)
+  readable       info     every user can read the file: students at this machine could read the answers
 
 --json writes {"file", "questions", "findings": [{"code", "severity", "record", "question", "message"}]},
 with record and question null for a finding about the whole file; after --repair also
@@ -120,7 +121,18 @@ int runCheck(CommandContext& context, const CheckOptions& options) {
     if (!read) return exitCode(status);
 
     const FileRecords records = classifyRecords(read->bytes());
-    const FileCheck found = checkFile(records);
+    FileCheck found = checkFile(records);
+    FileAttributes attributes;
+    const bool readable = read->file->attributes(attributes) == 0 && (attributes.mode & 04) != 0;
+    const auto tellReadable = [readable](FileCheck& check) {
+        if (readable)
+            check.findings.insert(
+                check.findings.begin(),
+                Finding{finding::kReadable, Severity::Info, 0, 0,
+                        "every user can read the file: students at this machine could read the "
+                        "answers (chmod o-r, or keep it in a folder of your own)"});
+    };
+    tellReadable(found);
     CheckReport report{options.file, &found, nullptr, ""};
     RepairPlan plan;
     FileCheck after;
@@ -130,6 +142,7 @@ int runCheck(CommandContext& context, const CheckOptions& options) {
             status = carryOut(context, diagnostics, options.file, *read, plan, report.backup);
             if (status != ExitStatus::Done) return exitCode(status);
             after = checkFile(plan.bytes);
+            tellReadable(after);
             report.check = &after;
         }
         report.repair = &plan;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -23,6 +24,17 @@ struct CommandContext {
     std::function<std::string(const std::string&)> environment = [](const std::string&) { return ""; };
     // The terminal for a command that shows screens; none when standard input or output is no terminal.
     ConsoleHost* console = nullptr;
+    // Runs helper program marvent-NAME on the command line the command was given, and gives its exit
+    // status (it returns only when the helper could not be started); none where no helper is installed.
+    std::function<int(const std::string& name)> runHelper = nullptr;
+    // A line typed without being shown (the teacher's kiosk code), after `prompt` on standard error;
+    // nothing at the end of input. Tests read it from `in`.
+    std::function<std::optional<std::string>(const std::string& prompt)> readSecret =
+        [this](const std::string&) -> std::optional<std::string> {
+        std::string line;
+        if (!std::getline(in, line)) return std::nullopt;
+        return line;
+    };
 };
 
 }  // namespace marvent

@@ -1,7 +1,10 @@
 #include "commands/commands.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "commands/command_registry.h"
 #include "commands/diagnostics.h"
@@ -17,12 +20,28 @@ bool isCommandName(std::string_view word) {
 }
 
 std::string commandSummaries() {
+    // One column for every summary, the program's own entry first; a summary too long for 80 columns goes
+    // on on lines of its own under it.
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"marvent", "with no command: the full-screen program, in the current directory"}};
+    for (const CommandEntry& entry : commandEntries())
+        entries.emplace_back("marvent " + entry.name, entry.summary);
+    std::size_t column = 0;
+    for (const auto& [name, summary] : entries) column = std::max(column, name.size() + 4);
     std::string out;
-    for (const CommandEntry& entry : commandEntries()) {
-        // The column of the program's own entry, "  marvent      with no command: ...".
-        std::string name = "  marvent " + entry.name + "  ";
-        if (name.size() < 15) name.resize(15, ' ');
-        out += name + entry.summary + "\n";
+    for (const auto& [name, summary] : entries) {
+        std::string line = "  " + name;
+        std::size_t at = 0;
+        while (at < summary.size()) {
+            line.resize(column, ' ');
+            std::size_t end = summary.size();
+            if (column + end - at > 80) end = summary.rfind(' ', at + 80 - column);
+            if (end == std::string::npos || end <= at) end = summary.size();
+            line += summary.substr(at, end - at);
+            out += line + "\n";
+            line.clear();
+            at = end + (end < summary.size());
+        }
     }
     return out;
 }

@@ -19,6 +19,8 @@ class ConsoleHost {
         Action terminate;
         Action hangup;
         Action emergencyExit;
+        // A kiosk: SIGINT, SIGQUIT and SIGTSTP neither end nor stop the screens.
+        bool holdOn = false;
     };
     // Runs `screens` on a fresh console and gives their result; an end from outside becomes its action at
     // the next checkpoint. The terminal is restored before this returns.

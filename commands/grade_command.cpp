@@ -26,6 +26,7 @@ struct GradeOptions {
     std::string report;
     std::string subject;
     std::string sort = "input";
+    bool acceptFlags = false;
 };
 
 constexpr const char* kGradeHelp =
@@ -36,7 +37,9 @@ constexpr const char* kGradeHelp =
     "question file's own order; every other version takes its positions, right answers and letters from\n"
     "--keys KEYS.CSV of the versions command, which must match the question file's master numbers. An\n"
     "unknown version, an answer beyond the test's questions or a letter outside A to E is an error\n"
-    "FILE:LINE:COL; every error is listed and nothing is written.\n"
+    "FILE:LINE:COL; every error is listed and nothing is written. The RESPONSES.csv of marvent scan may\n"
+    "hold flags (a flags column, answers MULTI or DOUBT): a row with one is refused until they are settled\n"
+    "(marvent scan --fix), or with --accept-flags graded with MULTI and DOUBT as wrong.\n"
     "\n"
     "Standard output: student,version,right,questions,percent for each student. Standard error: a\n"
     "summary (students, mean score, KR-20) and the flagged questions. --items FILE: question,master,\n"
@@ -174,6 +177,7 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
     VersionKeys keys;
     ResponseRules rules;
     rules.positions = static_cast<int>(quiz.questions.size());
+    rules.acceptFlags = o.acceptFlags;
     if (!o.keys.empty()) {
         std::optional<VersionKeys> read = readKeysFile(context, d, o.keys, quiz, status);
         if (!read) return exitCode(status);
@@ -243,6 +247,8 @@ CommandEntry gradeCommand() {
             app.add_option("--subject", o->subject, "the subject the report names on every page");
             app.add_option("--sort", o->sort, "the report's class list: input (the default), name or score")
                 ->check(CLI::IsMember({"input", "name", "score"}));
+            app.add_flag("--accept-flags", o->acceptFlags,
+                         "grade scanned rows with unsettled flags, MULTI and DOUBT as wrong");
             app.footer(kGradeHelp);
             return [o](CommandContext& context) { return runGrade(context, *o); };
         }};

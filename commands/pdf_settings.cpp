@@ -6,6 +6,11 @@ namespace marvent {
 
 bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::string& title, PdfInfo& info) {
     requirePdfHelper();
+    return pdfPaperAndDate(context, diagnostics, title, info);
+}
+
+bool pdfPaperAndDate(CommandContext& context, Diagnostics& diagnostics, const std::string& title,
+                     PdfInfo& info) {
     bool ok = true;
     const SystemPaper paper = systemPaperSize(context.environment("PAPERSIZE"));
     if (paper.paper)

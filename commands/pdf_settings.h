@@ -16,6 +16,9 @@ namespace marvent {
 // or a malformed SOURCE_DATE_EPOCH. Without SOURCE_DATE_EPOCH the date stays unset. HelperUnavailable when
 // marvent-pdf, which makes the PDFs, is missing.
 bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::string& title, PdfInfo& info);
+// The same for a helper that draws its PDFs itself (marvent-sheets, marvent-scan): no marvent-pdf needed.
+bool pdfPaperAndDate(CommandContext& context, Diagnostics& diagnostics, const std::string& title,
+                     PdfInfo& info);
 
 // SOURCE_DATE_EPOCH's date in `date` (unset when it is not set); false, with the fault told, for a
 // malformed one.

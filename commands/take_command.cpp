@@ -14,6 +14,7 @@
 #include "commands/question_file.h"
 #include "commands/record_sitting.h"
 #include "commands/results_file.h"
+#include "commands/take_sitting.h"
 #include "formats/csv.h"
 #include "quiz/keyed_version.h"
 #include "quiz/random_source.h"
@@ -31,6 +32,7 @@ struct TakeOptions {
     bool showScore = false;
     std::string keys;
     std::string testVersion;  // a number, or "random"
+    SittingTakeOptions sitting;
 };
 
 constexpr const char* kTakeHelp =
@@ -58,6 +60,20 @@ constexpr const char* kTakeHelp =
     "= the right answers) in one commit, as the browse shows it; refused when a grade record is there\n"
     "already (unless --replace) or the questions changed since the sitting began. The results line is\n"
     "written either way.\n"
+    "\n"
+    "--sitting DIR sits the test from a sitting folder and reads nothing else: no question file, no key.\n"
+    "--test-version N sits its version N, random draws one of its versions for each sitting. The hand-in\n"
+    "is one new file of DIR/answers, created so that no other file can stand for it (O_CREAT | O_EXCL,\n"
+    "mode 0640), written whole and synced: the name, the version, the answers, the finish time and the\n"
+    "sitting's digest; no shared file is written. With a time limit the time left is shown from the\n"
+    "moment the name is entered, a line says so at five and at one minute left (where the limit is\n"
+    "longer), and at the end the answers so far are handed in and the student is told. --kiosk: F10,\n"
+    "Ctrl+C, SIGINT, SIGQUIT and SIGTSTP do not leave; after a hand-in or an F10 the next student's name\n"
+    "screen comes; F10 at the name screen asks for the teacher's code, and only that code ends the\n"
+    "program (after three wrong codes the code screen waits 30 seconds). SIGTERM and SIGHUP still end\n"
+    "it. A terminal window's own close button is outside the program: make the kiosk the account's\n"
+    "login program. A sitting of a question file says once that the sitting folder is the way for a\n"
+    "room of students.\n"
     "\n"
     "Exit status: 0 handed in; 1 nothing handed in (F10), or the question or results file is at fault\n"
     "(no questions, another test's results file, a grade record present, questions changed before the\n"
@@ -182,41 +198,60 @@ int runTake(CommandContext& context, const TakeOptions& o) {
     context.err << log.str();
     if (!handedIn && created) removeIfEmpty(context, results);
     if (!handedIn && ended != exitCode(ExitStatus::Usage)) diagnostics.note("take: nothing was handed in");
+    diagnostics.note(kSittingFolderNote);
     return ended;
 }
 
 }  // namespace
 
 CommandEntry takeCommand() {
-    return {"take", "a student takes the test at the keyboard; answers to RESULTS.CSV", [](CLI::App& app) {
-                auto o = std::make_shared<TakeOptions>();
-                app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
-                app.add_option("--results", o->results,
-                               "the results file (default RESULTS.CSV beside the question file)");
-                CLI::Option* record = app.add_flag(
-                    "--record", o->record, "also write the sitting into the question file's grade record");
+    return {
+        "take", "a student takes the test at the keyboard; answers to RESULTS.CSV", [](CLI::App& app) {
+            auto o = std::make_shared<TakeOptions>();
+            CLI::Option* file = app.add_option("-f,--file", o->file, "the question file (default QUIZ.DAT)");
+            CLI::Option* results = app.add_option(
+                "--results", o->results, "the results file (default RESULTS.CSV beside the question file)");
+            CLI::Option* record = app.add_flag(
+                "--record", o->record, "also write the sitting into the question file's grade record");
+            CLI::Option* replace =
                 app.add_flag("--replace", o->replace, "with --record: replace a grade record already there")
                     ->needs(record);
-                CLI::Option* keys =
-                    app.add_option("--keys", o->keys, "KEYS.CSV of the versions command, for --test-version");
-                app.add_option("--test-version", o->testVersion,
-                               "sit this version of KEYS.CSV, or a version drawn for the sitting (random)")
-                    ->option_text("N|random")
-                    ->check(CLI::Validator(
-                        [](std::string& text) {
-                            return text == "random" ||
-                                           (!text.empty() && text.size() <= 2 &&
-                                            text.find_first_not_of("0123456789") == std::string::npos)
-                                       ? std::string()
-                                       : "a version 0 to 99, or random";
-                        },
-                        "", "version"))
-                    ->needs(keys);
-                app.add_flag("--show-score", o->showScore,
-                             "show the score (\"12 OF 20 RIGHT\") after the hand-in");
-                app.footer(kTakeHelp);
-                return [o](CommandContext& context) { return runTake(context, *o); };
-            }};
+            CLI::Option* keys =
+                app.add_option("--keys", o->keys, "KEYS.CSV of the versions command, for --test-version");
+            app.add_option("--test-version", o->testVersion,
+                           "sit this version of KEYS.CSV, or a version drawn for the sitting (random)")
+                ->option_text("N|random")
+                ->check(CLI::Validator(
+                    [](std::string& text) {
+                        return text == "random" || (!text.empty() && text.size() <= 2 &&
+                                                    text.find_first_not_of("0123456789") == std::string::npos)
+                                   ? std::string()
+                                   : "a version 0 to 99, or random";
+                    },
+                    "", "version"));
+            CLI::Option* score = app.add_flag("--show-score", o->showScore,
+                                              "show the score (\"12 OF 20 RIGHT\") after the hand-in");
+            CLI::Option* sitting =
+                app.add_option("--sitting", o->sitting.dir,
+                               "sit the test from this sitting folder (marvent sitting): no key in reach")
+                    ->option_text("DIR")
+                    ->excludes(file, results, record, replace, keys, score);
+            app.add_flag("--kiosk", o->sitting.kiosk,
+                         "with --sitting: one sitting after another until the teacher's code")
+                ->needs(sitting);
+            app.footer(kTakeHelp);
+            return [o, sitting, keys](CommandContext& context) {
+                if (!o->testVersion.empty() && !*keys && !*sitting) {
+                    context.err << "marvent: take: --test-version needs --keys or --sitting\n";
+                    return exitCode(ExitStatus::Usage);
+                }
+                if (!o->sitting.dir.empty()) {
+                    o->sitting.testVersion = o->testVersion;
+                    return takeFromSitting(context, o->sitting);
+                }
+                return runTake(context, *o);
+            };
+        }};
 }
 
 }  // namespace marvent

@@ -7,4 +7,9 @@ namespace marvent {
 
 CommandEntry takeCommand();
 
+// Told once by a sitting of a question file: the question file holds the key.
+inline constexpr const char* kSittingFolderNote =
+    "take: for a room of students, sit the test from a sitting folder (marvent sitting, then take --sitting "
+    "DIR): the question file holds the key";
+
 }  // namespace marvent

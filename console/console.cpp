@@ -74,20 +74,29 @@ std::optional<Key> Console::pollKey() {
     settle();
     auto k = keys_.tryPop();
     if (!k) {
-        display_.present(screen_);
-        keys_.waitForKey(true);
+        waitForInput(true);
         k = keys_.tryPop();
     }
     checkpoint();
     return k;
 }
 
+void Console::waitForInput(bool wakeOnTrap) {
+    if (!tick) {
+        display_.present(screen_);
+        keys_.waitForKey(wakeOnTrap);
+        return;
+    }
+    const double next = tick();
+    display_.present(screen_);
+    keys_.waitForKeyFor(next, wakeOnTrap);
+}
+
 Key Console::nextKey() {
     settle();  // also when a key was typed ahead: what was written is on disk before a key is taken
     for (;;) {
         if (auto k = keys_.tryPop()) return *k;
-        display_.present(screen_);  // the files and the printer were settled above
-        keys_.waitForKey(false);
+        waitForInput(false);  // the files and the printer were settled above
         // Without a key, only a forced action (a signal's orderly end) ends the wait; trap presses wait
         // for the checkpoint after the key.
         if (auto k = keys_.tryPop()) return *k;

@@ -67,10 +67,17 @@ class Console {
     std::function<void()> closeAllFiles;
     // Set by the program: makes every file write so far durable. Run by present(), before every wait.
     std::function<void()> syncFiles;
+    // Set by a screen that keeps time (a sitting's clock): run before every wait for a key, it may change
+    // the screen or throw, and gives the seconds until it must run again.
+    std::function<double()> tick;
     // The message line of the last fatal report, for the platform to repeat once the terminal is restored.
     std::string lastReport;
 
   private:
+    // Shows the screen and waits for a key (with `wakeOnTrap`, or a trap press), no longer than the tick
+    // asks.
+    void waitForInput(bool wakeOnTrap);
+
     Display& display_;
     Clock& clock_;
     Screen screen_;

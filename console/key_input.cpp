@@ -1,5 +1,7 @@
 #include "console/key_input.h"
 
+#include <algorithm>
+
 namespace marvent {
 
 KeyInput::KeyInput() : traps_(signal_) {}
@@ -36,6 +38,20 @@ void KeyInput::waitForKey(bool wakeOnTrap) {
         return;
     }
     signal_.changed.wait(lock, ready);
+}
+
+void KeyInput::waitForKeyFor(double seconds, bool wakeOnTrap) {
+    std::unique_lock lock(signal_.mutex);
+    auto ready = [&] {
+        return !queue_.empty() || traps_.forcedLocked() || (wakeOnTrap && traps_.firingLocked());
+    };
+    if (ready()) return;
+    if (idleHook) {
+        lock.unlock();
+        idleHook(WaitKind::Timed);
+        return;
+    }
+    signal_.changed.wait_for(lock, std::chrono::duration<double>(std::max(seconds, 0.0)), ready);
 }
 
 void KeyInput::waitForTrap(double seconds) {

@@ -16,6 +16,7 @@ namespace marvent {
 enum class WaitKind {
     Key,    // a key read that cannot go on without a key
     Pause,  // a timed pause that only a trap press or a forced action cuts short
+    Timed,  // a key read that a clock also ends after a while
 };
 
 class KeyInput {
@@ -38,6 +39,8 @@ class KeyInput {
     // Blocks until a key is queued (or, with `wakeOnTrap`, a trap press is pending), or a forced action
     // waits. Returns at once when one of them already holds.
     void waitForKey(bool wakeOnTrap);
+    // As waitForKey, for at most `seconds`.
+    void waitForKeyFor(double seconds, bool wakeOnTrap);
     // Blocks for at most `seconds` or until a trap press or a forced action is pending.
     void waitForTrap(double seconds);
 

@@ -14,7 +14,7 @@ namespace marvent {
 
 namespace {
 
-enum class Role : std::uint8_t { Ignored, Student, Version, Answer };
+enum class Role : std::uint8_t { Ignored, Student, Version, Answer, Flags };
 
 struct Column {
     Role role = Role::Ignored;
@@ -108,6 +108,8 @@ class SheetReader {
                 c.role = Role::Student;
             else if (name == "version")
                 c.role = Role::Version;
+            else if (name == "flags")
+                c.role = Role::Flags;
             else if (position >= 1)
                 c.role = Role::Answer, c.position = position;
             const bool again = (c.role == Role::Student && student) || (c.role == Role::Version && version) ||
@@ -359,8 +361,20 @@ class SheetReader {
                 r.version = v;
                 return true;
             }
+            case Role::Flags:
+                if (text.empty() || rules_.acceptFlags) return true;
+                return fault("unresolved flags " + quoted(text) +
+                             ": settle them with marvent scan --fix, or grade with --accept-flags");
             case Role::Answer: {
                 if (text.empty()) return true;
+                const std::string word = asciiLowered(text);
+                if (word == "multi" || word == "doubt") {
+                    // Counted as wrong: a flagged answer is never right.
+                    if (rules_.acceptFlags) return true;
+                    return fault(quoted(text) +
+                                 " is a flagged answer: settle it with marvent scan --fix, or grade "
+                                 "with --accept-flags");
+                }
                 const std::uint8_t code =
                     text.size() == 1 ? kLetterTable[static_cast<unsigned char>(text[0])] : 0;
                 if (!code) return fault(quoted(text) + " is not an answer (A to E, or blank)");

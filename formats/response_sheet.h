@@ -20,6 +20,9 @@ struct ResponseRules {
     int positions = 0;          // the test's questions: an answer beyond them is a fault
     std::set<int> versions{0};  // the versions known
     bool keysGiven = false;     // for the message of an unknown version
+    // A scan's flags (a flags column not empty, an answer MULTI or DOUBT) taken rather than refused: the
+    // flagged answers count as wrong, among the blanks.
+    bool acceptFlags = false;
 };
 
 // What takes each good row's answers: the row's version and `positions` letter codes by position.

@@ -24,9 +24,7 @@ std::string helpText() {
            "  --help       show the help text and exit\n"
            "  --version    show the version and exit\n"
            "\n"
-           "Commands:\n"
-           "  marvent      with no command: the full-screen program, in the current\n"
-           "               directory\n" +
+           "Commands:\n" +
            commandSummaries() +
            "\n"
            "Keys:\n"

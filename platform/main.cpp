@@ -10,6 +10,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "commands/commands.h"
 #include "menu/main_menu.h"
@@ -17,12 +18,14 @@
 #include "platform/command_line.h"
 #include "platform/new_files.h"
 #include "platform/printer_destination.h"
+#include "platform/secret_prompt.h"
 #include "platform/standard_output.h"
 #include "platform/terminal_console_host.h"
 #include "platform/terminal_session.h"
 #include "program/end_program.h"
 #include "program/program.h"
 #include "quizfile/file_system.h"
+#include "quizfile/helper_process.h"
 
 namespace marvent {
 namespace {
@@ -70,6 +73,13 @@ int main(int argc, char** argv) {
                                *files,
                                [](const std::string& name) { return environment(name.c_str()); },
                                &terminal};
+        context.runHelper = [argc, argv](const std::string& name) {
+            std::cout.flush();
+            const std::string why = execHelper(name, std::vector<std::string>(argv + 1, argv + argc));
+            std::fprintf(stderr, "marvent: %s: %s\n", name.c_str(), why.c_str());
+            return 3;
+        };
+        context.readSecret = readSecretLine;
         const int status = runCommand(argc, argv, context);
         out.flush();
         if (const int e = stdoutBuffer.error()) {

@@ -2,6 +2,7 @@
 // and read and written with pread and pwrite, so nothing depends on the process's current directory.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -441,6 +442,61 @@ class PosixFileSystem : public FileSystem {
         }
         if (at >= 0) ::close(at);
         return e;
+    }
+
+    int createExclusive(const std::string& name, unsigned mode, std::unique_ptr<File>& file) override {
+        if (dirError_) return dirError_;
+        const int fd = ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return errno;
+        if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) {  // the umask does not decide who may read it
+            const int e = errno;
+            ::close(fd);
+            ::unlinkat(dir_, name.c_str(), 0);
+            return e;
+        }
+        return adopt(fd, file);
+    }
+
+    int makeDirectoryWithMode(const std::string& name, unsigned mode) override {
+        if (dirError_) return dirError_;
+        if (::mkdirat(dir_, name.c_str(), 0700) != 0) return errno;
+        if (::fchmodat(dir_, name.c_str(), static_cast<mode_t>(mode), 0) != 0) return errno;
+        return 0;
+    }
+
+    int removeDirectory(const std::string& name) override {
+        if (dirError_) return dirError_;
+        return ::unlinkat(dir_, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+    }
+
+    int listDirectory(const std::string& name, std::vector<std::string>& names) override {
+        if (dirError_) return dirError_;
+        const int fd = ::openat(dir_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        DIR* d = ::fdopendir(fd);
+        if (!d) {
+            const int e = errno;
+            ::close(fd);
+            return e;
+        }
+        names.clear();
+        errno = 0;
+        while (const dirent* entry = ::readdir(d)) {
+            const std::string n = entry->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+            errno = 0;
+        }
+        const int e = errno;
+        ::closedir(d);
+        return e;
+    }
+
+    std::string accountName(unsigned uid) override {
+        passwd entry{}, *found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer, sizeof buffer, &found) == 0 && found)
+            return found->pw_name;
+        return std::to_string(uid);
     }
 
   private:

@@ -31,7 +31,7 @@ int TerminalConsoleHost::run(const std::function<int(Console&)>& screens, const 
     if (!session.enter()) return exitCode(ProgramExit::Usage);
     NoPrinter printer;
     Console console(session.display(), session.clock(), printer);
-    if (!session.attach(console, ends.terminate, ends.hangup, ends.emergencyExit))
+    if (!session.attach(console, ends.terminate, ends.hangup, ends.emergencyExit, ends.holdOn))
         return exitCode(ProgramExit::Fatal);
     int status = 1;
     std::string internalError;

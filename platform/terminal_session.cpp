@@ -47,14 +47,16 @@ bool TerminalSession::enter() {
     return true;
 }
 
-bool TerminalSession::attach(Console& console, Action onTerminate, Action onHangup, Action emergencyExit) {
+bool TerminalSession::attach(Console& console, Action onTerminate, Action onHangup, Action emergencyExit,
+                             bool holdOn) {
     console_ = &console;
     KeyTrap& traps = console.traps();
     pacer_ = std::make_unique<FramePacer>(kFramePeriod, [&traps] { traps.requestAttention(); });
     display_.afterPresent = [this] { pacer_->arm(); };
     traps.setBusyHook([this] { display_.present(console_->screen()); });
 
-    const auto onSignal = [this, &traps, onTerminate, onHangup](int sig) {
+    const auto onSignal = [this, &traps, onTerminate, onHangup, holdOn](int sig) {
+        if (holdOn && (sig == SIGINT || sig == SIGQUIT || sig == SIGTSTP)) return;
         switch (sig) {
             case SIGWINCH: display_.resize(terminal_.size()); break;
             case SIGTSTP:

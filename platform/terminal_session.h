@@ -36,7 +36,9 @@ class TerminalSession {
     // reach the console.
     // False (with a message on standard error, the terminal restored) when the keyboard thread cannot
     // start.
-    [[nodiscard]] bool attach(Console& console, Action onTerminate, Action onHangup, Action emergencyExit);
+    // With `holdOn` (a kiosk), SIGINT, SIGQUIT and SIGTSTP are read and do nothing.
+    [[nodiscard]] bool attach(Console& console, Action onTerminate, Action onHangup, Action emergencyExit,
+                              bool holdOn = false);
     // Stops the input thread and restores the terminal; then repeats the console's last fatal report, if
     // any, on standard error. Safe to call more than once.
     void leave();

@@ -28,6 +28,7 @@ inline constexpr std::string_view kControlBytes = "control-bytes";
 inline constexpr std::string_view kPrintLimit = "print-limit";
 inline constexpr std::string_view kBeyondEnd = "beyond-end";
 inline constexpr std::string_view kGrade = "grade";
+inline constexpr std::string_view kReadable = "readable";  // of the file's permissions, not its bytes
 }  // namespace finding
 
 struct Finding {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace marvent {
 
@@ -141,6 +142,32 @@ class FileSystem {
         (void)name;
         return ENOTSUP;
     }
+
+    // For a folder that several accounts share (a sitting's drop folder), ENOTSUP where not given:
+    // Creates `name` with O_CREAT | O_EXCL | O_NOFOLLOW and the permission bits `mode` exactly (no umask),
+    // unlocked; EEXIST when the name is taken.
+    [[nodiscard]] virtual int createExclusive(const std::string& name, unsigned mode,
+                                              std::unique_ptr<File>& file) {
+        (void)name, (void)mode, (void)file;
+        return ENOTSUP;
+    }
+    // Creates the directory `name` (in a directory that exists) with the permission bits `mode` exactly.
+    [[nodiscard]] virtual int makeDirectoryWithMode(const std::string& name, unsigned mode) {
+        (void)name, (void)mode;
+        return ENOTSUP;
+    }
+    // Removes the empty directory `name`.
+    [[nodiscard]] virtual int removeDirectory(const std::string& name) {
+        (void)name;
+        return ENOTSUP;
+    }
+    // The names in the directory `name`, without "." and "..", in no order.
+    [[nodiscard]] virtual int listDirectory(const std::string& name, std::vector<std::string>& names) {
+        (void)name, (void)names;
+        return ENOTSUP;
+    }
+    // The login name of the account `uid`, or its number when it has none.
+    virtual std::string accountName(unsigned uid) { return std::to_string(uid); }
 };
 
 // The file system of a directory: "." for the program, a temporary directory for a test session. When the

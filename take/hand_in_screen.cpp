@@ -21,11 +21,14 @@ HandInOutcome storeAnswers(Console& c, const Sitting& s, const HandIn& handIn) {
     return outcome;
 }
 
-int closingScreen(Console& c, const Sitting& s, const SittingOptions& options, const HandInOutcome& o) {
+int closingScreen(Console& c, const Sitting& s, const SittingOptions& options, const HandInOutcome& o,
+                  bool timeUp) {
     c.traps().disable(TrapKey::F10);  // the answers are in: any key ends now
     clearTakeScreen(c);
     drawTitleBox(c, "HAND IN");
-    writeText(c, kMessageRow, 5, "YOUR TEST HAS BEEN HANDED IN.");
+    writeText(c, kMessageRow, 5,
+              timeUp ? "THE TIME IS UP: YOUR ANSWERS SO FAR HAVE BEEN HANDED IN."
+                     : "YOUR TEST HAS BEEN HANDED IN.");
     if (options.showScore)
         writeText(c, kMessageRow + 2, 5,
                   std::to_string(o.right) + " OF " + std::to_string(s.questions()) + " RIGHT");
@@ -36,14 +39,17 @@ int closingScreen(Console& c, const Sitting& s, const SittingOptions& options, c
     return o.status;
 }
 
-// Y to try again, N to go back.
-bool failureScreen(Console& c, const HandInOutcome& o) {
+// Y to try again, N to go back (not once the time is up).
+bool failureScreen(Console& c, const HandInOutcome& o, bool timeUp) {
     clearTakeScreen(c);
     drawTitleBox(c, "HAND IN");
     writeText(c, kMessageRow, 5, "YOUR TEST COULD NOT BE HANDED IN:");
     writeText(c, kMessageRow + 1, 5, screenText(o.problem, kWidth));
-    writeText(c, kMessageRow + 3, 5, "YOUR ANSWERS ARE KEPT. TRY AGAIN? (Y/N)");
-    drawHintBox(c, "Y: TRY AGAIN   N: BACK TO YOUR ANSWERS   F10: LEAVE, NOTHING HANDED IN");
+    writeText(c, kMessageRow + 3, 5,
+              timeUp ? "THE TIME IS UP. YOUR ANSWERS ARE KEPT. TRY AGAIN? (Y)"
+                     : "YOUR ANSWERS ARE KEPT. TRY AGAIN? (Y/N)");
+    drawHintBox(c, timeUp ? "Y: TRY AGAIN   F10: LEAVE, NOTHING HANDED IN"
+                          : "Y: TRY AGAIN   N: BACK TO YOUR ANSWERS   F10: LEAVE, NOTHING HANDED IN");
     for (;;) {
         const Key k = readKey(c);
         if (k.extended()) {
@@ -52,7 +58,7 @@ bool failureScreen(Console& c, const HandInOutcome& o) {
         }
         const char ch = upper(static_cast<char>(k.ch));
         if (ch == 'Y') return true;
-        if (ch == 'N') return false;
+        if (ch == 'N' && !timeUp) return false;
         c.beep();
     }
 }
@@ -60,11 +66,11 @@ bool failureScreen(Console& c, const HandInOutcome& o) {
 }  // namespace
 
 std::optional<int> handInScreens(Console& c, const Sitting& s, const SittingOptions& options,
-                                 const HandIn& handIn) {
+                                 const HandIn& handIn, bool timeUp) {
     for (;;) {
         const HandInOutcome o = storeAnswers(c, s, handIn);
-        if (o.handedIn) return closingScreen(c, s, options, o);
-        if (!failureScreen(c, o)) return std::nullopt;
+        if (o.handedIn) return closingScreen(c, s, options, o, timeUp);
+        if (!failureScreen(c, o, timeUp)) return std::nullopt;
     }
 }
 

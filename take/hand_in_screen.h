@@ -11,7 +11,8 @@ namespace marvent {
 
 // The sitting's exit status once handed in and the closing key pressed; nothing to go back to the
 // overview.
+// With `timeUp` the time limit was reached: the screens say so and there is no going back.
 std::optional<int> handInScreens(Console& c, const Sitting& s, const SittingOptions& options,
-                                 const HandIn& handIn);
+                                 const HandIn& handIn, bool timeUp = false);
 
 }  // namespace marvent

@@ -137,7 +137,7 @@ struct TypedText {
 
 }  // namespace
 
-void askName(Console& c, Sitting& s) {
+void askName(Console& c, Sitting& s, bool kiosk) {
     drawNameScreen(c, s);
     const TypedText typedText(c);
     std::u32string name;
@@ -161,7 +161,10 @@ void askName(Console& c, Sitting& s) {
             continue;
         }
         if (k.extended()) {
-            if (k.scan == scan::kBreak) continueIn(leaveOnBreak);
+            if (k.scan == scan::kBreak) {
+                if (!kiosk) continueIn(leaveOnBreak);
+                c.beep();
+            }
             if (k.scan == scan::kLeft && pos > 0) --pos;
             if (k.scan == scan::kRight && pos < name.size()) ++pos;
             if (k.scan == scan::kHome) pos = 0;
@@ -170,8 +173,11 @@ void askName(Console& c, Sitting& s) {
             continue;
         }
         switch (k.ch) {
-            case 3: continueIn(leaveOnBreak);  // Ctrl+C
-            case 8:                            // Backspace
+            case 3:  // Ctrl+C
+                if (!kiosk) continueIn(leaveOnBreak);
+                c.beep();
+                break;
+            case 8:  // Backspace
                 if (pos > 0) name.erase(--pos, 1);
                 break;
             case 21:  // Ctrl+U and Esc empty the field

@@ -9,6 +9,7 @@ namespace marvent {
 
 // The name as typed, without blanks at either end, into s.name, and its form for the grade record into
 // s.fileName (formats/text_folding.h: letters folded).
-void askName(Console& c, Sitting& s);
+// Ctrl+C leaves (exit status 130), but not a kiosk.
+void askName(Console& c, Sitting& s, bool kiosk = false);
 
 }  // namespace marvent

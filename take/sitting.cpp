@@ -1,12 +1,14 @@
 #include "take/sitting.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/continuation.h"
 #include "take/hand_in_screen.h"
 #include "take/name_screen.h"
 #include "take/overview_screen.h"
 #include "take/question_screen.h"
+#include "take/sitting_clock.h"
 
 namespace marvent {
 
@@ -42,20 +44,29 @@ int sit(Console& c, Sitting& s, const SittingOptions& options, const HandIn& han
     c.hideKeyLabels();
     c.traps().arm(TrapKey::F10, leaveOnF10);
     c.traps().enable(TrapKey::F10);
-    askName(c, s);
+    askName(c, s, options.kiosk);
+    std::optional<SittingClock> clock;
+    if (options.minutes > 0) clock.emplace(c, options.minutes);
     int at = 0;  // the question shown, from 0; questions() for the overview
-    for (;;) {
-        if (at < s.questions()) {
-            at = showQuestion(c, s, at);
-            continue;
+    try {
+        for (;;) {
+            if (clock) clock->arm();
+            if (at < s.questions()) {
+                at = showQuestion(c, s, at);
+                continue;
+            }
+            const OverviewChoice choice = showOverview(c, s);
+            if (choice.handIn) {
+                if (clock) clock->disarm();  // the hand-in is not cut short
+                const std::optional<int> status = handInScreens(c, s, options, handIn);
+                if (status) return *status;
+                continue;  // back to the overview after a failed hand-in
+            }
+            at = choice.question;
         }
-        const OverviewChoice choice = showOverview(c, s);
-        if (choice.handIn) {
-            const std::optional<int> status = handInScreens(c, s, options, handIn);
-            if (status) return *status;
-            continue;  // back to the overview after a failed hand-in
-        }
-        at = choice.question;
+    } catch (const TimeIsUp&) {
+        // The answers so far are handed in; there is nothing to go back to.
+        return *handInScreens(c, s, options, handIn, true);
     }
 }
 
@@ -65,6 +76,7 @@ int runSitting(Console& c, Sitting& sitting, const SittingOptions& options, cons
     try {
         return sit(c, sitting, options, handIn);
     } catch (const ContinueIn& end) {
+        c.tick = nullptr;
         c.traps().disable(TrapKey::F10);
         c.present();
         return statusOf(end.next);

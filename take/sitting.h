@@ -40,6 +40,8 @@ using HandIn = std::function<HandInOutcome(const Sitting&)>;
 
 struct SittingOptions {
     bool showScore = false;  // "12 OF 20 RIGHT" after the hand-in
+    int minutes = 0;         // the time limit from the name on; 0 for none
+    bool kiosk = false;      // Ctrl+C at the name does not leave (take/kiosk.h)
 };
 
 // Exit statuses of a sitting that ended before it was handed in.

@@ -27,8 +27,10 @@ namespace fs = std::filesystem;
 struct TempDir {
     TempDir() { path = makeTempDir("marvent-check"); }
     ~TempDir() { fs::remove_all(path); }
+    // The teacher's own file (0600): a file every user can read has a finding of its own.
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path / name, std::ios::binary) << bytes;
+        fs::permissions(path / name, fs::perms::owner_read | fs::perms::owner_write);
     }
     std::string read(const std::string& name) const {
         std::ifstream in(path / name, std::ios::binary);
@@ -476,6 +478,19 @@ TEST(CheckCommand, ALinkStaysALink) {
     EXPECT_EQ(run(dir).status, 1);
     EXPECT_EQ(findingsOf(run(dir, {"--json"}).out),
               (std::vector<std::string>{"beyond-end", "grade", "answer 4/3", "duplicate 5/4"}));
+}
+
+TEST(CheckCommand, AFileEveryUserCanReadIsReported) {
+    TempDir dir;
+    dir.write("QUIZ.DAT", togetherFile());
+    fs::permissions(dir.path / "QUIZ.DAT", fs::perms::others_read, fs::perm_options::add);
+    const auto r = run(dir);
+    EXPECT_NE(
+        r.out.find("QUIZ.DAT: info: every user can read the file: students at this machine could read the "
+                   "answers"),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(findingsOf(run(dir, {"--json"}).out).front(), "readable");
 }
 
 TEST(CheckCommand, AFailedRepairLeavesTheFileAndSaysSo) {

@@ -7,6 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 cd "$work"
+umask 077  # the teacher's own files: one that every user can read has a finding of its own
 
 blanks() { printf "%${1}s" ""; }
 # A question record: line 1, answer, master number as two escaped bytes.

@@ -5,6 +5,7 @@
 
 #include "codepage/file_text.h"
 #include "codepage/utf8.h"
+#include "commands/take_command.h"
 #include "quiz/quiz_codec.h"
 #include "tests/support/take_session.h"
 
@@ -98,7 +99,7 @@ TEST(TakeSitting, AWholeSittingFromTheNameToTheHandIn) {
         .key(kEnter);
     EXPECT_EQ(d.run({"take", "--show-score"}, &h), 0) << d.err;
     EXPECT_EQ(h.beeps(), 2);
-    EXPECT_EQ(d.err, "");
+    EXPECT_EQ(d.err, std::string("marvent: ") + kSittingFolderNote + "\n");
     const std::string results = d.read("RESULTS.CSV");
     EXPECT_TRUE(results.starts_with(kHeader4));
     EXPECT_EQ(resultLines(results), std::vector<std::string>{"Ann Smith,0,4,4,B,C,A,D"});
@@ -143,7 +144,9 @@ TEST(TakeSitting, F10LeavesAtOnceFromAnyScreenWritingNothing) {
         EXPECT_EQ(d.run({"take", "--record"}, &h), 1) << c.where;
         EXPECT_FALSE(d.exists("RESULTS.CSV")) << c.where;
         EXPECT_EQ(d.read("QUIZ.DAT"), quiz);
-        EXPECT_EQ(d.err, "marvent: take: nothing was handed in\n") << c.where;
+        EXPECT_EQ(d.err,
+                  std::string("marvent: take: nothing was handed in\nmarvent: ") + kSittingFolderNote + "\n")
+            << c.where;
     }
 }
 
@@ -258,7 +261,8 @@ TEST(TakeSitting, QuestionsChangedSinceTheSittingBeganAreNotRecorded) {
     EXPECT_EQ(d.run({"take", "--record"}, &h), 1);
     EXPECT_EQ(
         d.err,
-        "marvent: QUIZ.DAT: the questions changed while the test was taken; the sitting is not recorded\n");
+        "marvent: QUIZ.DAT: the questions changed while the test was taken; the sitting is not recorded\n" +
+            std::string("marvent: ") + kSittingFolderNote + "\n");
     EXPECT_EQ(d.read("QUIZ.DAT"), changed);
     EXPECT_EQ(resultLines(d.read("RESULTS.CSV")), std::vector<std::string>{"Ann,0,4,4,B,C,A,D"});
 }

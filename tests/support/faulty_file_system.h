@@ -63,6 +63,20 @@ class FaultyFileSystem : public FileSystem {
     int syncDirectory(const std::string& path) override;
     int resolve(const std::string& name, std::string& realPath) override;
 
+    // The shared folders of a sitting: passed on; a new file is logged as "create" and fails as Create.
+    int createExclusive(const std::string& name, unsigned mode, std::unique_ptr<File>& file) override {
+        if (int e = check(FileOp::Create, name, 0, "create " + name)) return e;
+        return wrap(base_.createExclusive(name, mode, file), name, file);
+    }
+    int makeDirectoryWithMode(const std::string& name, unsigned mode) override {
+        return base_.makeDirectoryWithMode(name, mode);
+    }
+    int removeDirectory(const std::string& name) override { return base_.removeDirectory(name); }
+    int listDirectory(const std::string& name, std::vector<std::string>& names) override {
+        return base_.listDirectory(name, names);
+    }
+    std::string accountName(unsigned uid) override { return base_.accountName(uid); }
+
     // Used by the files it opens.
     int check(FileOp op, const std::string& name, int record, const std::string& entry);
 

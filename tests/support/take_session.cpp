@@ -58,6 +58,11 @@ ScriptedHost& ScriptedHost::then(std::function<void(ScriptedHost&)> check) {
     return *this;
 }
 
+ScriptedHost& ScriptedHost::wait(float seconds) {
+    script_.push_back({{}, {}, false, seconds});
+    return *this;
+}
+
 ScriptedHost& ScriptedHost::terminate() {
     script_.push_back({{}, {}, true});
     return *this;
@@ -77,7 +82,9 @@ int ScriptedHost::run(const std::function<int(Console&)>& screens, const Ends& e
                 s.check(*this);
                 continue;
             }
-            if (s.terminate)
+            if (s.wait > 0)
+                clock_->now += s.wait;
+            else if (s.terminate)
                 console_->traps().requestAction(onTerminate_);
             else
                 console_->keys().push(s.key);

@@ -41,6 +41,8 @@ class ScriptedHost : public ConsoleHost {
     ScriptedHost& then(std::function<void(ScriptedHost&)> check);
     // An end asked for from outside (SIGTERM) at the next wait.
     ScriptedHost& terminate();
+    // The fake clock moves on by `seconds` at the next wait (a student thinking).
+    ScriptedHost& wait(float seconds);
 
     int run(const std::function<int(Console&)>& screens, const Ends& ends) override;
 
@@ -58,6 +60,7 @@ class ScriptedHost : public ConsoleHost {
         Key key{};
         std::function<void(ScriptedHost&)> check;
         bool terminate = false;
+        float wait = 0;
     };
     class Display;
     class Clock;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace marvent {
@@ -24,6 +26,15 @@ TEST(CommandLine, HelpVersionAndEverythingElse) {
     // It fits an 80-column terminal.
     for (std::size_t from = 0, to; (to = help.text.find('\n', from)) != std::string::npos; from = to + 1)
         EXPECT_LE(to - from, 80u) << help.text.substr(from, to - from);
+    // The summaries of the commands stand in one column.
+    const std::size_t commands = help.text.find("\nCommands:\n") + 11;
+    const std::string list = help.text.substr(commands, help.text.find("\n\n", commands) - commands);
+    std::set<std::size_t> columns;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);)
+        columns.insert(line.find_first_not_of(' ', line.find("  ", 2)));
+    EXPECT_EQ(columns.size(), 1u) << list;
+    EXPECT_NE(list.find("  marvent versions  differently ordered"), std::string::npos) << list;
     EXPECT_EQ(parse({"--version"}).text, "marvent 1.0.0\n");
     struct Bad {
         std::vector<const char*> args;
