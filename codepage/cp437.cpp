@@ -127,4 +127,17 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
     return std::nullopt;
 }
 
+std::string withControlGlyphs(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char ch : utf8) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        if (b < 32 || b == 127)
+            out += cp437Utf8(b);
+        else
+            out += ch;
+    }
+    return out;
+}
+
 }  // namespace marvent

@@ -16,6 +16,9 @@ char32_t cp437ToUnicode(std::uint8_t code);
 std::string_view cp437Utf8(std::uint8_t code);
 // Appends the UTF-8 glyphs of `bytes` (code page 437) to `out`.
 void appendCp437AsUtf8(std::string_view bytes, std::string& out);
+// UTF-8 text with each control code (below 32, and 127) shown as its glyph, as the screen shows it: for
+// text from outside that goes to a terminal. Every other byte stays as it is.
+std::string withControlGlyphs(std::string_view utf8);
 
 // The code page 437 character a typed Unicode character stands for: printable ASCII as itself, the glyphs
 // of codes 128 to 255 (and a few look-alikes of them) as their codes. Nothing for a character the code

@@ -19,7 +19,8 @@ struct ExportOptions {
     std::string layout = "lossless";
     bool bom = false;
     std::string separator = ",";
-    CLI::Option* csvOnly[3] = {};
+    bool spreadsheetSafe = false;
+    CLI::Option* csvOnly[4] = {};
 };
 
 int runExport(const ExportOptions& o, CommandContext& context) {
@@ -37,7 +38,7 @@ int runExport(const ExportOptions& o, CommandContext& context) {
     if (status != ExitStatus::Done) return exitCode(status);
     auto file = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
     if (!file) return exitCode(status);
-    const CsvLayout layout{o.layout == "choices", o.bom, o.separator[0]};
+    const CsvLayout layout{o.layout == "choices", o.bom, o.separator[0], o.spreadsheetSafe};
     std::vector<ExportFault> faults;
     const std::string bytes = writeQuestions(format, file->quiz, layout, faults, o.keepLines);
     file.reset();  // the lock is not held while the output is written
@@ -80,6 +81,8 @@ CommandEntry exportCommand() {
             o->csvOnly[2] = app.add_option("--separator", o->separator, "csv: , (the default) or ;")
                                 ->check(CLI::IsMember({",", ";"}))
                                 ->option_text("SEP");
+            o->csvOnly[3] = app.add_flag("--spreadsheet-safe", o->spreadsheetSafe,
+                                         "csv: ' before a text field beginning = + - @ tab CR");
             app.footer(
                 "gift, aiken, moodle-xml and csv --layout choices need each question's choices: lines\n"
                 "that begin \"A. \", \"B. \", ... behind the question's text, its answer naming one of\n"
@@ -89,7 +92,10 @@ CommandEntry exportCommand() {
                 "A line break that the import's wrap at 79 columns made (the line, a blank and the\n"
                 "next line's first word would not fit) is written as a blank; any other break stays a\n"
                 "line break (gift \\n, moodle-xml <br>); --keep-lines writes every break as one.\n"
-                "OUT is written whole beside its place and renamed into it.");
+                "OUT is written whole beside its place and renamed into it (see OUTPUTS in the manual).\n"
+                "--spreadsheet-safe puts one ' before a text field that begins with =, +, -, @, a tab\n"
+                "or a CR, which a spreadsheet would run as a formula (a number stays as it is); without\n"
+                "it every field is written as stored, so that a round trip gives the same file.");
             return [o](CommandContext& context) { return runExport(*o, context); };
         }};
 }

@@ -304,7 +304,9 @@ CommandEntry importCommand() {
                 "and CSV's choices layout are stored as the menu's append stores them; the lossless CSV\n"
                 "layout and JSON restore every field they carry, json --replace the header text and the\n"
                 "grade record too. A question with the same text as one of the file or one before it\n"
-                "(ignoring case and spacing, as check's duplicate rule) is a warning naming both.");
+                "(ignoring case and spacing, as check's duplicate rule) is a warning naming both.\n"
+                "Inputs that hold no question add nothing and say so; with --replace they are refused\n"
+                "(exit 1), whatever the format, so that no input empties the file.");
             return [o](CommandContext& context) { return runImport(*o, context); };
         }};
 }

@@ -88,8 +88,9 @@ int rightAnswers(const Quiz& quiz, const std::string& answers) {
 }
 
 std::string resultRow(const Sitting& s, int version, int right) {
-    std::vector<std::string> fields = {isoTime(std::time(nullptr)), s.name, std::to_string(version),
-                                       std::to_string(right), std::to_string(s.questions())};
+    std::vector<std::string> fields = {isoTime(std::time(nullptr)), spreadsheetSafe(s.name),
+                                       std::to_string(version), std::to_string(right),
+                                       std::to_string(s.questions())};
     for (char a : s.answers) fields.push_back(a == ' ' ? "" : std::string(1, a));
     return csvRow(fields);
 }

@@ -32,6 +32,25 @@ std::string csvField(std::string_view text, char separator) {
     return out;
 }
 
+std::string spreadsheetSafe(std::string_view text) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos)
+        return std::string(text);
+    // A number: a sign, digits, at most one point among them.
+    std::size_t i = text.front() == '+' || text.front() == '-' ? 1 : 0, digits = 0, points = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+        else if (text[i] == '.')
+            ++points;
+        else
+            break;
+    }
+    if (i == text.size() && digits > 0 && points <= 1) return std::string(text);
+    std::string guarded(1, '\'');
+    guarded.append(text);
+    return guarded;
+}
+
 std::string csvRow(const std::vector<std::string>& fields, char separator) {
     std::string out;
     for (std::size_t i = 0; i < fields.size(); ++i) {

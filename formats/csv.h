@@ -13,6 +13,10 @@ namespace marvent {
 std::string csvField(std::string_view text, char separator = ',');
 // The same field put behind `out`, for a writer of many rows.
 void appendCsvField(std::string_view text, char separator, std::string& out);
+// `text` with one ' before it when a spreadsheet would take it for a formula: it begins with =, +, -, @,
+// a tab or a CR and is no number ("-5" and "+1.5" stay as they are). For fields that people and
+// spreadsheets read; no reader here strips the '.
+std::string spreadsheetSafe(std::string_view text);
 // The fields of one row and its CR LF.
 std::string csvRow(const std::vector<std::string>& fields, char separator = ',');
 

@@ -12,11 +12,15 @@ namespace {
 // (appendCsvField).
 class RowWriter {
   public:
-    RowWriter(std::string& out, char separator) : out_(out), separator_(separator) {}
+    RowWriter(std::string& out, char separator, bool guarded)
+        : out_(out), separator_(separator), guarded_(guarded) {}
     void utf8(std::string_view text) {
         if (!first_) out_ += separator_;
         first_ = false;
-        appendCsvField(text, separator_, out_);
+        if (guarded_)
+            appendCsvField(spreadsheetSafe(text), separator_, out_);
+        else
+            appendCsvField(text, separator_, out_);
     }
     // File text without its trailing blanks.
     void text(std::string_view fileText) {
@@ -33,6 +37,7 @@ class RowWriter {
     std::string scratch_;
     std::string& out_;
     char separator_;
+    bool guarded_;
     bool first_ = true;
 };
 
@@ -50,7 +55,7 @@ std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<
                        "line4", "line5", "line6", "line7", "line8"},
                       sep);
     }
-    RowWriter row(out, sep);
+    RowWriter row(out, sep, layout.spreadsheetSafe);
     std::string stem;
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const Question& q = quiz.questions[i];

@@ -15,6 +15,7 @@ struct CsvLayout {
     bool choices = false;
     bool byteOrderMark = false;
     char separator = ',';
+    bool spreadsheetSafe = false;  // a ' before a text field a spreadsheet would run as a formula
 };
 
 // Text without trailing blanks; the choices layout leaves out the questions whose choices are not

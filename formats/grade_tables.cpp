@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "codepage/cp437.h"
 #include "formats/csv.h"
 
 namespace marvent {
@@ -67,7 +68,8 @@ void writeScoresCsv(std::ostream& out, const Roster& roster, const Grades& grade
     appendNumber(questions, grades.questions);
     questions += ',';
     for (std::size_t s = 0; s < roster.rows.size(); ++s) {
-        appendField(piece, roster.name(s));
+        // A name goes to a terminal or a spreadsheet: no raw control code, no formula.
+        appendField(piece, spreadsheetSafe(withControlGlyphs(roster.name(s))));
         piece += ',';
         appendNumber(piece, roster.rows[s].version);
         piece += ',';

@@ -319,3 +319,31 @@ TEST(CommandOutputs, TwoWritersRacingToOneOutputEachLeaveAWholeFile) {
 
 }  // namespace
 }  // namespace marvent::test
+
+namespace marvent::test {
+namespace {
+
+// Text for a terminal or a spreadsheet: grade shows a name's control codes as their glyphs and guards a
+// formula; export csv guards only when asked, so that its round trips stay as they are.
+TEST(CommandOutputs, NamesAndTextAreSafeForATerminalAndASpreadsheet) {
+    CommandDir d;
+    d.write("QUIZ.DAT", fileOf({questionOf({"=1+1", "A. -5", "B. @home"})}));
+    d.write("R.CSV", "student,1\r\n\"=HYPERLINK(\"\"x\"\")\",A\r\n\x1b[31mBell\x07,B\r\n-5,A\r\n");
+    const CommandResult graded = d.run({"grade", "R.CSV"});
+    EXPECT_EQ(graded.status, 0) << graded.err;
+    EXPECT_EQ(graded.out,
+              "student,version,right,questions,percent\r\n"
+              "\"'=HYPERLINK(\"\"x\"\")\",0,1,1,100.0\r\n"
+              "\xE2\x86\x90[31mBell\xE2\x80\xA2,0,0,1,0.0\r\n"
+              "-5,0,1,1,100.0\r\n");
+    EXPECT_EQ(graded.err.find('\x1b'), std::string::npos);
+
+    const CommandResult plain = d.run({"export", "csv", "--layout", "choices"});
+    EXPECT_NE(plain.out.find("\r\n1,=1+1,-5,@home,"), std::string::npos) << plain.out;
+    const CommandResult safe = d.run({"export", "csv", "--layout", "choices", "--spreadsheet-safe"});
+    EXPECT_NE(safe.out.find("\r\n1,'=1+1,-5,'@home,"), std::string::npos) << safe.out;
+    EXPECT_EQ(d.run({"export", "json", "--spreadsheet-safe"}).status, 2);  // csv only
+}
+
+}  // namespace
+}  // namespace marvent::test

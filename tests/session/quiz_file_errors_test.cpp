@@ -278,7 +278,9 @@ TEST(QuizFileErrors, ARealFullDiskEndsTheSortWithTheFileAsItWas) {
     EXPECT_TRUE(r.report.starts_with("1 Disk full in module MARVENT ")) << r.report;
     EXPECT_TRUE(r.file == file);
     // Q.DAT may stay (the next sort reuses it); no part of a new QUIZ.DAT does.
-    EXPECT_EQ(std::count(r.names.begin(), r.names.end(), "QUIZ.DAT.new"), 0);
+    EXPECT_EQ(std::count_if(r.names.begin(), r.names.end(),
+                            [](const std::string& n) { return n.starts_with("QUIZ.DAT.new"); }),
+              0);
 }
 
 // Q.DAT cannot be created in a directory that the unprivileged user may not write, though QUIZ.DAT there
@@ -294,7 +296,7 @@ TEST(QuizFileErrors, AScratchFileThatCannotBeCreatedEndsTheSortWithPermissionDen
         EXPECT_EQ(asUnprivilegedUser([&] { return reportAs(s, shuffleQuestionFile, "Permission denied"); }),
                   0);
     } else {
-        s.files().fail(FileOp::Open, "Q.DAT", EACCES);
+        s.files().fail(FileOp::Create, "Q.DAT", EACCES);  // as the sort makes it: created anew
         expectReport(s, shuffleQuestionFile, "Permission denied");
     }
     EXPECT_TRUE(s.readFile("QUIZ.DAT") == file);
