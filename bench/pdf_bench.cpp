@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/print_command.h"
-#include "formats/pdf_document.h"
+#include "pdf/pdf_document.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {

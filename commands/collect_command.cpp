@@ -13,7 +13,7 @@
 #include "commands/results_file.h"
 #include "commands/sitting_files.h"
 #include "formats/csv.h"
-#include "quiz/keyed_version.h"
+#include "grading/keyed_version.h"
 #include "sitting/answer_file.h"
 
 namespace marvent {

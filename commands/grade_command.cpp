@@ -9,9 +9,9 @@
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
 #include "commands/question_file.h"
-#include "formats/grade_report.h"
-#include "formats/grade_tables.h"
-#include "formats/response_sheet.h"
+#include "grading/grade_report.h"
+#include "grading/grade_tables.h"
+#include "grading/response_sheet.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {

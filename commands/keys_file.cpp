@@ -1,8 +1,8 @@
 #include "commands/keys_file.h"
 
 #include "commands/input_file.h"
-#include "formats/grade_keys.h"
-#include "quiz/keyed_version.h"
+#include "grading/grade_keys.h"
+#include "grading/keyed_version.h"
 
 namespace marvent {
 

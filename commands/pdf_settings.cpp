@@ -1,6 +1,6 @@
 #include "commands/pdf_settings.h"
 
-#include "formats/pdf_helper.h"
+#include "pdf/pdf_helper.h"
 
 namespace marvent {
 

@@ -8,7 +8,7 @@
 
 #include "commands/command_context.h"
 #include "commands/diagnostics.h"
-#include "formats/pdf_info.h"
+#include "pdf/pdf_info.h"
 
 namespace marvent {
 

@@ -9,7 +9,7 @@
 #include "commands/question_file.h"
 #include "commands/subject_option.h"
 #include "formats/input_text.h"
-#include "formats/pdf_helper.h"
+#include "pdf/pdf_helper.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {

@@ -9,7 +9,7 @@
 #include "commands/command_context.h"
 #include "commands/diagnostics.h"
 #include "commands/exit_status.h"
-#include "quiz/grading.h"
+#include "grading/marking.h"
 #include "quiz/question.h"
 #include "sitting/sitting_folder.h"
 

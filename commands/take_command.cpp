@@ -16,7 +16,7 @@
 #include "commands/results_file.h"
 #include "commands/take_sitting.h"
 #include "formats/csv.h"
-#include "quiz/keyed_version.h"
+#include "grading/keyed_version.h"
 #include "quiz/random_source.h"
 #include "take/sitting.h"
 

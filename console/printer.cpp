@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "codepage/print_zones.h"
 #include "console/console.h"
 #include "console/fatal_error.h"
 

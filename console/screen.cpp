@@ -1,5 +1,7 @@
 #include "console/screen.h"
 
+#include "codepage/print_zones.h"
+
 namespace marvent {
 
 Screen::Screen() {
@@ -70,12 +72,6 @@ void Screen::write(std::string_view text) {
 void Screen::writeLine(std::string_view text) {
     write(text);
     lineEnd();
-}
-
-int zoneStep(int pos) {
-    const int blanks = 14 - pos % 14;
-    if (kColumns - pos < blanks + 14) return -1;
-    return blanks;
 }
 
 void Screen::nextZone() {

@@ -61,8 +61,4 @@ class Screen {
     std::uint64_t generation_ = 0;
 };
 
-// The blanks a zone step writes from a 0-based column `pos` on a line of 80, or -1 when it must end the
-// line instead (zones of 14 columns start at columns 1, 15, 29, 43 and 57).
-int zoneStep(int pos);
-
 }  // namespace marvent

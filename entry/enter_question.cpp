@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/format_number.h"
+#include "codepage/format_number.h"
 #include "entry/enter_answer.h"
 #include "program/record_routines.h"
 

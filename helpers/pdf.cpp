@@ -1,13 +1,13 @@
-// marvent-pdf: sets PDFs for marvent with cairo (formats/pdf_helper.h tells what it reads and writes).
+// marvent-pdf: sets PDFs for marvent with cairo (pdf/pdf_helper.h tells what it reads and writes).
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
-#include "formats/grade_report.h"
-#include "formats/pdf_document.h"
-#include "formats/pdf_helper.h"
+#include "grading/grade_report.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_helper.h"
 
 namespace marvent {
 namespace {

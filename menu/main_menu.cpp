@@ -25,8 +25,8 @@ constexpr std::array<const char*, 6> kItems = {
     " RANDOM SORT THE QUESTION AND ANSWER FILE",
     " END",
 };
-constexpr std::array<Action, 6> kActions = {appendQuestions, reviewQuestions,     zeroGradeRecord,
-                                            printTest,       shuffleQuestionFile, endProgram};
+const std::array<Action, 6> kActions = {appendQuestions, reviewQuestions,     zeroGradeRecord,
+                                        printTest,       shuffleQuestionFile, endProgram};
 
 // One write of an item: its text followed by `pad` blanks. Items are numbered 0 to 5 from the top. A bar
 // is always 42 characters long, covering columns 24 to 65.

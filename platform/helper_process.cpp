@@ -1,4 +1,4 @@
-// Runs the helper executables of quizfile/helper_process.h (built into the records layer's library, since
+// Runs the helper executables of quizfile/helper_process.h (built into the quizfile layer's library, since
 // the layers above it all call it). A helper is found from the running executable
 // (/proc/self/exe): lib/marvent/marvent-NAME beside it in the build tree, ../lib/marvent/marvent-NAME from
 // an installed bin/. It starts with the default signal dispositions and mask whatever this process has

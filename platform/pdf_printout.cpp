@@ -8,7 +8,7 @@
 
 #include "commands/output_file.h"
 #include "console/fatal_error.h"
-#include "formats/pdf_helper.h"
+#include "pdf/pdf_helper.h"
 #include "quiz/page_layout.h"
 #include "quizfile/quiz_file.h"
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/command_line.h"
 #include "platform/terminal_session.h"
 
 namespace marvent {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "program/records.h"
+#include "program/question_files.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {

@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "codepage/format_number.h"
 #include "console/fatal_error.h"
-#include "console/format_number.h"
 #include "quizfile/list_end.h"
 
 namespace marvent {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quiz/file_records.h"
+#include "quiz/record_roles.h"
 
 namespace marvent {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/format_number.h"
-#include "console/screen.h"
+#include "codepage/format_number.h"
+#include "codepage/print_zones.h"
 
 namespace marvent {
 

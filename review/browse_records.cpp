@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/format_number.h"
+#include "codepage/format_number.h"
 #include "program/record_routines.h"
 #include "review/review_questions.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quiz/grading.h"
+#include "grading/marking.h"
 #include "quiz/question.h"
 
 namespace marvent {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/pdf_document.h"
+#include "pdf/pdf_document.h"
 #include "scan/sheet_payload.h"
 
 namespace marvent {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/pdf_document.h"
+#include "pdf/pdf_document.h"
 #include "scanwork/sheet_rows.h"
 
 namespace marvent {

@@ -2,7 +2,7 @@
 
 #include "commands/input_file.h"
 #include "commands/question_file.h"
-#include "formats/grade_keys.h"
+#include "grading/grade_keys.h"
 
 namespace marvent {
 

@@ -11,6 +11,8 @@
 
 namespace marvent {
 
+struct Program;
+
 inline constexpr int kNameLength = 25;  // what the grade record holds
 
 struct Sitting {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/format_number.h"
+#include "codepage/format_number.h"
 #include "quizfile/record_layout.h"
 #include "tests/support/menu.h"
 #include "tests/support/session.h"

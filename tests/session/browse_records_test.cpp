@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/format_number.h"
+#include "codepage/format_number.h"
 #include "tests/support/review_fixture.h"
 
 namespace marvent::test {

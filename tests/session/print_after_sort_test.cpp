@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/format_number.h"
+#include "codepage/format_number.h"
 #include "tests/support/print_session.h"
 
 namespace marvent::test {

@@ -1,4 +1,4 @@
-// The record routines on QUIZ.DAT (program/records.h, program/record_routines.h), run inside whole
+// The record routines on QUIZ.DAT (program/question_files.h, program/record_routines.h), run inside whole
 // program sessions: what they read, what bytes they write, where they continue, and when the writes reach
 // the disk.
 #include "program/record_routines.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "codepage/format_number.h"
 #include "console/fatal_error.h"
-#include "console/format_number.h"
 #include "tests/support/review_fixture.h"
 
 namespace marvent::test {

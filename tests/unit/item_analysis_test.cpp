@@ -1,5 +1,5 @@
 // The item analysis against figures worked out by hand for a small class.
-#include "quiz/item_analysis.h"
+#include "grading/item_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <numeric>
 #include <random>
 
-#include "formats/response_sheet.h"
+#include "grading/response_sheet.h"
 #include "quiz/quiz_codec.h"
 #include "tests/support/take_session.h"
 

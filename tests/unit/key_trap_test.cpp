@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/key_input.h"
+#include "program/program.h"
 
 namespace marvent {
 namespace {

@@ -1,7 +1,7 @@
 // PDFs of printed pages, read back with poppler's tools: one PDF page per printed page on the paper asked
 // for, the lines as real text in their columns, the font embedded as a subset, the same bytes for the
 // same input, the dates that SOURCE_DATE_EPOCH gives.
-#include "formats/pdf_document.h"
+#include "pdf/pdf_document.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "codepage/print_zones.h"
+
 namespace marvent {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "program/program.h"
+
 namespace marvent {
 namespace {
 

@@ -1,0 +1,88 @@
+// A PDF of printed pages: printer lines (the file's code page 437, each byte a character) set in DejaVu
+// Sans Mono on a grid of 80 columns and 66 lines within half-inch margins, kept as real text so that a
+// reader can search it and copy it out; and pages to draw on with cairo on the same grid (charts beside
+// the text). The document is made in memory; the caller writes its bytes where they belong.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/pdf_info.h"
+#include "quiz/page_layout.h"
+
+namespace marvent {
+
+inline constexpr int kGridColumns = 80;
+inline constexpr int kGridLines = 66;
+inline constexpr double kMargin = 36;  // half an inch, in points
+
+// Where the lines of a page stand, in points from the page's top left corner.
+struct TextGrid {
+    double left = 0, top = 0;  // the top left corner of column 1 of line 1
+    double advance = 0;        // one column
+    double pitch = 0;          // one line
+    double fontSize = 0;
+    double ascent = 0;  // from the top of a line down to its baseline
+    double x(int column) const { return left + (column - 1) * advance; }
+    double lineTop(int line) const { return top + (line - 1) * pitch; }
+    double baseline(int line) const { return lineTop(line) + ascent; }
+};
+
+class PdfDocument {
+  public:
+    // Nothing, and the reason in `error`, when the font is missing or cairo cannot make the document.
+    static std::unique_ptr<PdfDocument> create(const PdfInfo& info, std::string& error);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    const TextGrid& grid() const { return grid_; }
+    const PaperSize& paper() const { return paper_; }
+    int pages() const { return pages_; }
+
+    // A printed page: its lines from the top, the empty lines that end it left out (they are its bottom
+    // margin); a page of more than 66 lines goes on on a further PDF page, as it would on paper.
+    void addPrintedPage(const std::vector<std::string>& lines);
+    // Laid-out pages (a test, a key), each on its own page.
+    void addPrintedPages(const std::vector<PrintedPage>& pages);
+
+    // A page to draw on. While it is open, `context()` draws on it in points from the top left corner,
+    // with the grid's font selected, and `drawText` sets printer text on the grid.
+    void beginPage();
+    cairo_t* context() { return cr_; }
+    // `text` (code page 437) from column `column` of line `line`, both from 1; trailing blanks not drawn.
+    void drawText(int line, int column, std::string_view text);
+    void endPage();
+
+    // Ends the document: its bytes, or false and the reason.
+    bool finish(std::string& bytes, std::string& error);
+
+  private:
+    PdfDocument() = default;
+
+    PaperSize paper_;
+    TextGrid grid_;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    cairo_scaled_font_t* font_ = nullptr;
+    unsigned long glyphIndex_[256] = {};
+    std::string bytes_;
+    int pages_ = 0;
+    bool finished_ = false;
+};
+
+// The grid of a paper for a font whose glyphs are `advance` wide and whose lines are `height` high at a
+// size of 1: the one size at which 80 columns and 66 lines fit within the margins; the lines spread over
+// the height, the columns centred across the width.
+TextGrid textGrid(const PaperSize& paper, double advance, double height, double ascent);
+
+// A date as cairo takes it for the document's dates (YYYY-MM-DDThh:mm:ssZ), `seconds` after 1970 UTC.
+std::string pdfDate(std::int64_t seconds);
+
+}  // namespace marvent

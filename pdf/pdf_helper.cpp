@@ -1,0 +1,91 @@
+#include "pdf/pdf_helper.h"
+
+namespace marvent {
+
+namespace {
+
+// The helper's reason on its standard error, without its line end; a reason of its own when it gave none.
+std::string helperReason(const HelperResult& r) {
+    std::string reason = r.error;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    if (reason.empty()) reason = "marvent-pdf ended with status " + std::to_string(r.status);
+    return reason;
+}
+
+}  // namespace
+
+void requirePdfHelper() {
+    if (helperPath("pdf").empty()) throw HelperUnavailable(helperMissing("pdf"));
+}
+
+std::string pdfFrame(std::string_view body) {
+    WireWriter w;
+    w.text(body);
+    return w.take();
+}
+
+void writePdfInfo(WireWriter& out, const PdfInfo& info) {
+    out.text(info.paper.name);
+    out.real(info.paper.width);
+    out.real(info.paper.height);
+    out.text(info.title);
+    out.number(info.date ? 1 : 0);
+    out.number(info.date.value_or(0));
+}
+
+PdfInfo readPdfInfo(WireReader& in) {
+    PdfInfo info;
+    info.paper.name = in.text();
+    info.paper.width = in.real();
+    info.paper.height = in.real();
+    info.title = in.text();
+    const bool dated = in.number() != 0;
+    const std::int64_t date = in.number();
+    if (dated) info.date = date;
+    return info;
+}
+
+std::unique_ptr<HelperProcess> startPdfHelper(const char* kind, const PdfInfo& info, std::string& error) {
+    auto helper = startHelper("pdf", {});
+    WireWriter head;
+    head.text(kind);
+    writePdfInfo(head, info);
+    if (!helper->send(pdfFrame(head.bytes())) || !helper->awaitOutput(1)) {
+        error = helperReason(helper->finish());
+        return nullptr;
+    }
+    return helper;
+}
+
+bool finishPdfHelper(HelperProcess& helper, std::string& bytes, std::string& error) {
+    HelperResult r = helper.finish();
+    if (r.status != 0 || r.output.empty() || r.output[0] != 'R') {
+        error = helperReason(r);
+        return false;
+    }
+    bytes = r.output.substr(1);
+    return true;
+}
+
+std::unique_ptr<PdfPages> PdfPages::create(const PdfInfo& info, std::string& error) {
+    auto helper = startPdfHelper("pages", info, error);
+    if (!helper) return nullptr;
+    return std::unique_ptr<PdfPages>(new PdfPages(std::move(helper)));
+}
+
+void PdfPages::addPrintedPage(const std::vector<std::string>& lines) {
+    WireWriter page;
+    page.texts(lines);
+    // A helper that stopped reading has failed; finish tells why.
+    (void)helper_->send(pdfFrame(page.bytes()));
+}
+
+void PdfPages::addPrintedPages(const std::vector<PrintedPage>& pages) {
+    for (const PrintedPage& page : pages) addPrintedPage(page.lines);
+}
+
+bool PdfPages::finish(std::string& bytes, std::string& error) {
+    return finishPdfHelper(*helper_, bytes, error);
+}
+
+}  // namespace marvent

@@ -1,0 +1,53 @@
+// PDFs made by the helper marvent-pdf (helpers/pdf.cpp), which alone links cairo, fontconfig and FreeType:
+// marvent sends it what to set and takes the document's bytes back. The same pages and PdfInfo give the
+// same bytes as a PdfDocument made in place.
+//
+// What travels on the helper's standard input is a series of frames, each its length (8 bytes) and a
+// WireWriter's bytes: first the kind ("pages" or "report") and the PdfInfo; then, for pages, one frame a
+// printed page (its lines), for a report one frame of the figures. The helper answers "R" as soon as the
+// document is made (the font found), and when its input ends writes the PDF after it; a failure is its
+// reason on standard error and exit status 1.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/pdf_info.h"
+#include "quiz/page_layout.h"
+#include "quizfile/helper_process.h"
+#include "quizfile/helper_wire.h"
+
+namespace marvent {
+
+// A PDF of printed pages, set as PdfDocument::addPrintedPage sets them.
+class PdfPages {
+  public:
+    // Nothing, and the reason in `error`, when the document cannot be made (the font missing);
+    // HelperUnavailable when marvent-pdf is.
+    static std::unique_ptr<PdfPages> create(const PdfInfo& info, std::string& error);
+
+    void addPrintedPage(const std::vector<std::string>& lines);
+    void addPrintedPages(const std::vector<PrintedPage>& pages);
+    // Ends the document: its bytes, or false and the reason.
+    bool finish(std::string& bytes, std::string& error);
+
+  private:
+    explicit PdfPages(std::unique_ptr<HelperProcess> helper) : helper_(std::move(helper)) {}
+    std::unique_ptr<HelperProcess> helper_;
+};
+
+// HelperUnavailable when marvent-pdf is missing: for a command to ask before it changes anything.
+void requirePdfHelper();
+
+// The helper's side and marvent's: a frame of `body`, and the PdfInfo in a frame.
+std::string pdfFrame(std::string_view body);
+void writePdfInfo(WireWriter& out, const PdfInfo& info);
+PdfInfo readPdfInfo(WireReader& in);
+// Starts marvent-pdf on a document of `kind`; nothing, and the reason, when it cannot make one.
+std::unique_ptr<HelperProcess> startPdfHelper(const char* kind, const PdfInfo& info, std::string& error);
+// The end of a document made by marvent-pdf: its bytes, or false and the reason.
+bool finishPdfHelper(HelperProcess& helper, std::string& bytes, std::string& error);
+
+}  // namespace marvent

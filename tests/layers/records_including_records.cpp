@@ -1,3 +1,0 @@
-// Compiled as part of the records layer by the layers test: its own headers are within reach.
-#include "quizfile/record_layout.h"
-#include "quizfile/whole_file_replace.h"
