@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "codepage/letter_case.h"
 #include "commands/keys_file.h"
 #include "commands/output_file.h"
 #include "commands/pdf_settings.h"
@@ -120,10 +121,7 @@ void summarise(Diagnostics& d, const ItemAnalysis& a) {
 
 // A name as it is sorted: ASCII letters in one case, every other byte as it is.
 std::string sortKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
+    return asciiLowered(name);
 }
 
 // The class as the report lists it, in the order of --sort (ties in the order of the input).

@@ -163,7 +163,7 @@ CommandEntry printCommand() {
                            "a PDF if OUT ends in .pdf, else text; none or -: stdout")
                 ->option_text("OUT");
             app.add_option("--key-output", o->keyOutput,
-                           "the key's file with --what both (default: OUT with -KEY before its extension)")
+                           "the key's file (default: OUT, -KEY before the extension)")
                 ->option_text("PATH");
             app.footer(
                 "Every question of the file is printed, six to a page as the menu prints them (the menu\n"

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "formats/input_text.h"
+#include "quiz/answer_letter.h"
 
 namespace marvent {
 
@@ -74,7 +75,7 @@ class Reader {
                 blankSeen_ = true;
                 continue;
             }
-            const char next = static_cast<char>('A' + q_->choices.size());
+            const char next = letterOf(static_cast<int>(q_->choices.size()));
             if (auto letter = answerLine(line)) {
                 answer(*letter, offset);
                 finish();

@@ -1,6 +1,7 @@
 #include "formats/aiken_writer.h"
 
 #include "formats/text_out.h"
+#include "quiz/answer_letter.h"
 
 namespace marvent {
 
@@ -20,7 +21,7 @@ std::string writeAiken(const Quiz& quiz, std::vector<ExportFault>& faults) {
         }
         if (any) out += '\n';
         for (std::size_t c = 0; c < form->choices.size(); ++c) {
-            out += static_cast<char>('A' + c);
+            out += letterOf(c);
             out += '.';
             if (!form->choices[c].empty()) {
                 out += ' ';
@@ -29,7 +30,7 @@ std::string writeAiken(const Quiz& quiz, std::vector<ExportFault>& faults) {
             out += '\n';
         }
         out += "ANSWER: ";
-        out += static_cast<char>('A' + form->answer);
+        out += letterOf(form->answer);
         out += '\n';
     }
     return out;

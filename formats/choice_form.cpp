@@ -1,6 +1,7 @@
 #include "formats/choice_form.h"
 
 #include "codepage/file_text.h"
+#include "quiz/answer_letter.h"
 #include "quiz/choices.h"
 #include "quiz/question_layout.h"
 
@@ -24,7 +25,7 @@ std::optional<ChoiceForm> choiceForm(const Question& q, int number, std::vector<
         return std::nullopt;
     }
     ChoiceForm form;
-    form.answer = right->letter - 'A';
+    form.answer = right->letter - letterOf(0);
     if (keepLines) {
         form.stem = std::move(r->stem);
     } else {

@@ -7,6 +7,7 @@
 
 #include "formats/csv.h"
 #include "formats/input_text.h"
+#include "quiz/answer_letter.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -216,7 +217,7 @@ class Reader {
         }
         for (int c = 0; c <= last; ++c) {
             const CsvField* f = field(r, static_cast<Column>(ChoiceA + c));
-            const char letter = static_cast<char>('A' + c);
+            const char letter = letterOf(c);
             if (!f || trim(f->text).empty()) {
                 q.error(f ? placeOf(*f) : q.place,
                         std::string("choice ") + letter + " is empty, and a later one is not");
@@ -235,9 +236,8 @@ class Reader {
         const std::string letter = a ? std::string(trim(a->text)) : "";
         const char l = letter.size() == 1 ? static_cast<char>(letter[0] & ~0x20) : '\0';
         if (letter.size() != 1 || l < 'A' || l >= 'A' + std::max(n, 0)) {
-            q.error(a ? placeOf(*a) : q.place,
-                    "the answer names none of the choices A to " +
-                        std::string(1, static_cast<char>('A' + std::max(n - 1, 0))));
+            q.error(a ? placeOf(*a) : q.place, "the answer names none of the choices A to " +
+                                                   std::string(1, letterOf(std::max(n - 1, 0))));
         } else {
             q.answer = l - 'A';
         }

@@ -3,6 +3,7 @@
 #include "formats/csv.h"
 #include "formats/imported_question.h"
 #include "formats/text_out.h"
+#include "quiz/answer_letter.h"
 
 namespace marvent {
 
@@ -71,7 +72,7 @@ std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<
             }
             row.utf8(stem);
             for (std::size_t c = 0; c < 5; ++c) row.text(c < form->choices.size() ? form->choices[c] : "");
-            row.utf8(std::string(1, static_cast<char>('A' + form->answer)));
+            row.utf8(std::string(1, letterOf(form->answer)));
         } else {
             row.utf8(std::to_string(number));
             row.utf8(std::to_string(q.masterNumber));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "codepage/letter_case.h"
 #include "codepage/utf8.h"
 
 namespace marvent {
@@ -45,10 +46,6 @@ constexpr Entity kEntities[] = {
 
 bool isHtmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The character of the entity at `html[i]` ('&'), and how many bytes it takes; nothing for a lone '&'.
@@ -154,7 +151,7 @@ PlainText htmlToText(std::string_view html, bool lineEndsBreak) {
             while (j < html.size() &&
                    ((html[j] >= 'a' && html[j] <= 'z') || (html[j] >= 'A' && html[j] <= 'Z') ||
                     (html[j] >= '0' && html[j] <= '9')))
-                name += lower(html[j++]);
+                name += asciiLower(html[j++]);
             const std::size_t end = html.find('>', j);
             if (name.empty() || end == std::string_view::npos) {
                 b.text("<");  // not a tag: a lone '<' of the text
@@ -173,7 +170,7 @@ PlainText htmlToText(std::string_view html, bool lineEndsBreak) {
                     if (html[k] != '<') continue;
                     std::string head;
                     for (std::size_t m = k; m < html.size() && head.size() < close.size(); ++m)
-                        head += lower(html[m]);
+                        head += asciiLower(html[m]);
                     if (head == close) break;
                 }
                 const std::size_t after = html.find('>', k);

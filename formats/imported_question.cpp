@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codepage/file_text.h"
+#include "quiz/answer_letter.h"
 #include "quiz/question_layout.h"
 
 namespace marvent {
@@ -35,7 +36,7 @@ std::optional<Question> questionRecord(ImportedQuestion& q) {
         const char a = q.record->answer[0];
         if (a == ' ') {
             q.warning(q.place, "the answer is blank; stored as it is");
-        } else if (a < 'A' || a > 'E') {
+        } else if (!isAnswerLetter(a)) {
             q.warning(q.place, "the answer \"" + fileTextToUtf8(q.record->answer) +
                                    "\" is none of A to E; stored as it is");
         }
@@ -62,7 +63,7 @@ std::optional<Question> questionRecord(ImportedQuestion& q) {
     }
     Question r;
     for (std::size_t k = 0; k < lines.size(); ++k) r.setLine(static_cast<int>(k) + 1, lines[k]);
-    r.answer = std::string(1, static_cast<char>('A' + q.answer));
+    r.answer = std::string(1, letterOf(q.answer));
     return r;
 }
 

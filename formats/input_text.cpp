@@ -47,13 +47,6 @@ std::string toFileText(std::string_view utf8, std::vector<Unstorable>& bad) {
     return out;
 }
 
-std::string asciiLowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string unstorableMessage(const Unstorable& u, std::string_view cannot) {
     if (u.invalidUtf8) return "invalid UTF-8";
     const std::string code = codePointName(u.code);

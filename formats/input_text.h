@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/letter_case.h"
+
 namespace marvent {
 
 // `content` without a leading UTF-8 byte-order mark.
@@ -30,10 +32,6 @@ struct Unstorable {
 // `utf8` as the file's bytes; every character without a byte is listed in `bad` (and left out of the
 // result, which the caller must then not store).
 std::string toFileText(std::string_view utf8, std::vector<Unstorable>& bad);
-
-// `s` with the letters A to Z in lower case, everything else as it is: for names that other tools write
-// in either case (CSV headers, XML words, file name endings).
-std::string asciiLowered(std::string_view s);
 
 // "U+0141 'Ł' cannot be stored in QUIZ.DAT" (or what `cannot` says), or "invalid UTF-8" for a malformed
 // byte.

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "quiz/answer_letter.h"
+
 namespace marvent {
 
 namespace {
@@ -104,7 +106,7 @@ VersionKeys readVersionKeys(std::string_view content, const Quiz& quiz, std::vec
                              ": these keys are not of this question file");
         }
         const std::string answer(trimBlanks(field(kAnswer)->text));
-        if (answer.size() != 1 || answer[0] < 'A' || answer[0] > 'E')
+        if (answer.size() != 1 || !isAnswerLetter(answer[0]))
             bad(kAnswer, "answer '" + answer + "' is not a letter A to E");
         const std::string choices = field(kChoices) ? std::string(trimBlanks(field(kChoices)->text)) : "";
         if (!isChoiceOrder(choices))

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "formats/chart_labels.h"
+#include "grading/chart_labels.h"
 #include "grading/grade_tables.h"
+#include "quiz/answer_letter.h"
 
 namespace marvent {
 
@@ -411,7 +412,7 @@ class Report {
             char row[200];
             std::string counts;
             for (int k = 0; k <= kLetters; ++k) {
-                const bool rightOne = k < kLetters && i.answer == 'A' + k;
+                const bool rightOne = k < kLetters && i.answer == letterOf(k);
                 char cell[32];
                 std::snprintf(cell, sizeof cell, "%*d%s", (k == kLetters ? w + 1 : w) - (rightOne ? 1 : 0),
                               i.counts[k], rightOne ? "*" : "");
@@ -478,8 +479,7 @@ class Report {
             for (std::size_t f = 0; f < flags.size() && f < 2; ++f)
                 text(x, y + 21 + 8 * static_cast<double>(f), flags[f], 6.5);
             const std::vector<int> values(i.counts.begin(), i.counts.end());
-            bars(x + 20, y + 40, cellW - 40, cellH - 75, values, labels,
-                 i.answer >= 'A' && i.answer <= 'E' ? i.answer - 'A' : -1, 1, 7);
+            bars(x + 20, y + 40, cellW - 40, cellH - 75, values, labels, letterIndex(i.answer), 1, 7);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "quiz/answer_letter.h"
 #include "quiz/choices.h"
 
 namespace marvent {
@@ -34,7 +35,7 @@ std::string wrongChoices(const Question& q) {
         for (const Choice& c : r->choices) letters += c.letter;
     else
         letters = "ABCDE";
-    std::erase_if(letters, [&](char l) { return l < 'A' || l > 'E' || q.answer == std::string(1, l); });
+    std::erase_if(letters, [&](char l) { return !isAnswerLetter(l) || q.answer == std::string(1, l); });
     return letters;
 }
 
@@ -44,7 +45,7 @@ std::vector<std::string> flagsOf(const ItemStats& item, int students, int upperR
     if (upperRight < lowerRight) flags.push_back("negative discrimination");
     std::string unchosen;
     for (char l : wrong)
-        if (item.counts[l - 'A'] == 0) unchosen += std::string(unchosen.empty() ? "" : ", ") + l;
+        if (item.counts[letterIndex(l)] == 0) unchosen += std::string(unchosen.empty() ? "" : ", ") + l;
     if (!unchosen.empty()) flags.push_back("nobody chose " + unchosen);
     // Compared in whole numbers: right / students against 0.9 and 0.2.
     if (10 * item.right > 9 * students) flags.push_back("facility above 0.9");

@@ -1,5 +1,6 @@
 #include "grading/keyed_version.h"
 
+#include "quiz/answer_letter.h"
 #include "quiz/choice_shuffle.h"
 
 namespace marvent {
@@ -17,7 +18,7 @@ Quiz keyedVersion(const Quiz& file, const std::vector<KeyEntry>& key, std::vecto
         std::vector<int> order(entry.choices.size());
         bool identity = true;
         for (std::size_t i = 0; i < order.size(); ++i) {
-            order[i] = entry.choices[i] - 'A';
+            order[i] = letterIndex(entry.choices[i]);
             identity = identity && order[i] == static_cast<int>(i);
         }
         if (!identity && (!plan.movable() || order.size() != plan.blocks.size()))
@@ -37,7 +38,7 @@ std::string answersInFileOrder(const std::vector<KeyEntry>& key, std::string_vie
     for (std::size_t p = 0; p < key.size() && p < answers.size(); ++p) {
         char a = answers[p];
         const std::string& letters = key[p].choices;
-        const std::size_t l = a >= 'A' && a <= 'E' ? static_cast<std::size_t>(a - 'A') : letters.size();
+        const std::size_t l = isAnswerLetter(a) ? static_cast<std::size_t>(letterIndex(a)) : letters.size();
         if (l < letters.size()) a = letters[l];
         file[static_cast<std::size_t>(key[p].question - 1)] = a;
     }

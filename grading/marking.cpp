@@ -4,10 +4,12 @@
 #include <bit>
 #include <cstring>
 
+#include "quiz/answer_letter.h"
+
 namespace marvent {
 
 std::uint8_t letterCode(char c) {
-    if (c >= 'A' && c <= 'E') return static_cast<std::uint8_t>(c - 'A' + 1);
+    if (isAnswerLetter(c)) return static_cast<std::uint8_t>(letterIndex(c) + 1);
     if (c >= 'a' && c <= 'e') return static_cast<std::uint8_t>(c - 'a' + 1);
     return kBlank;
 }
@@ -36,7 +38,7 @@ std::vector<Place> fileOrder(const Quiz& quiz) {
         places[q].question = static_cast<int>(q);
         // The file's answers are upper case; anything else matches no answer.
         const std::string& a = quiz.questions[q].answer;
-        if (a.size() == 1 && a[0] >= 'A' && a[0] <= 'E') places[q].right = letterCode(a[0]);
+        if (a.size() == 1 && isAnswerLetter(a[0])) places[q].right = letterCode(a[0]);
     }
     return places;
 }

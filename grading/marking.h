@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "quiz/answer_letter.h"
 #include "quiz/question.h"
 
 namespace marvent {
 
-// An answer as a letter code: 0 for none, 1 to 5 for the letters A to E.
-inline constexpr int kLetters = 5;
+// An answer as a letter code: 0 for none, 1 to 5 for the letters A to E (kLetters, quiz/answer_letter.h).
 inline constexpr std::uint8_t kBlank = 0;
 // 1 to 5 for "A" to "E" (either case), 0 for anything else.
 std::uint8_t letterCode(char c);

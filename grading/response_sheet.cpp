@@ -9,6 +9,7 @@
 
 #include "codepage/utf8.h"
 #include "formats/input_text.h"
+#include "quiz/answer_letter.h"
 
 namespace marvent {
 
@@ -49,7 +50,8 @@ int wholeNumber(std::string_view s, std::size_t digits) {
 // The letter code of each byte that is an answer on its own: A to E, a to e.
 constexpr std::array<std::uint8_t, 256> kLetterTable = [] {
     std::array<std::uint8_t, 256> t{};
-    for (int i = 0; i < 5; ++i) t['A' + i] = t['a' + i] = static_cast<std::uint8_t>(i + 1);
+    for (int i = 0; i < kLetters; ++i)
+        t[static_cast<unsigned char>(letterOf(i))] = t['a' + i] = static_cast<std::uint8_t>(i + 1);
     return t;
 }();
 

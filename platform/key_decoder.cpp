@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codepage/cp437.h"
+#include "codepage/letter_case.h"
 
 namespace marvent {
 
@@ -55,7 +56,7 @@ Key navigationKey(std::uint8_t s, Mods mods) {
 // Alt with a letter or digit: the scan code of the key it is on.
 std::uint8_t altScan(std::uint8_t c) {
     static constexpr char kRows[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
-    if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
+    c = static_cast<std::uint8_t>(asciiLower(static_cast<char>(c)));
     if (c >= 'a' && c <= 'z') {
         for (std::size_t i = 0; i + 1 < sizeof kRows; ++i)
             if (kRows[i] == static_cast<char>(c)) return static_cast<std::uint8_t>(16 + i);

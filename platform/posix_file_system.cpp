@@ -373,6 +373,7 @@ class PosixFileSystem : public FileSystem {
         int fd = dir_;
         if (!directory.empty()) {
             fd = ::openat(dir_, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 && errno == EACCES) return syncFileSystemOf(path);
             if (fd < 0) return errno;
         }
         int e = 0;
@@ -501,6 +502,16 @@ class PosixFileSystem : public FileSystem {
 
   private:
     static constexpr int kAttempts = 16;
+
+    // A directory that may be written but not read (a sitting's drop folder) cannot be opened to be
+    // synced: the whole file system that holds `path` is synced instead, which takes its entries along.
+    int syncFileSystemOf(const std::string& path) {
+        const int fd = ::openat(dir_, path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return EACCES;
+        const int e = ::syncfs(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        return e;
+    }
 
     // Opens `name` (created when missing if asked) and locks it, waiting for the lock or not. A file
     // renamed over the name between the open and the lock is not the one to hold: the lock is taken

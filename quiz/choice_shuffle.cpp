@@ -4,6 +4,8 @@
 #include <array>
 
 #include "codepage/file_text.h"
+#include "codepage/letter_case.h"
+#include "quiz/answer_letter.h"
 #include "quiz/choices.h"
 #include "quiz/draw_order.h"
 
@@ -36,9 +38,7 @@ std::vector<std::string_view> wordsOf(std::string_view text) {
 bool sameWord(std::string_view word, std::string_view lower) {
     if (word.size() != lower.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = word[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
+        if (asciiLower(word[i]) != lower[i]) return false;
     }
     return true;
 }
@@ -160,8 +160,7 @@ ChoicePlan planChoices(const Question& q) {
 }
 
 std::string keptReason(const ChoicePlan& plan) {
-    const std::string last(
-        1, static_cast<char>('A' + std::max<int>(1, static_cast<int>(plan.blocks.size())) - 1));
+    const std::string last(1, letterOf(std::max<int>(1, static_cast<int>(plan.blocks.size())) - 1));
     switch (plan.kept) {
         case ChoicesKept::No: return "";
         case ChoicesKept::NotRecognised:
@@ -209,14 +208,14 @@ void reorderChoicesInPlace(Question& q, const ChoicePlan& plan, const std::vecto
         const int markLine = to;
         for (int k = 0; k < moved.lines; ++k) put(to++, moved.firstLine + k);
         q.lines[static_cast<std::size_t>(markLine - 1)][static_cast<std::size_t>(moved.letterAt)] =
-            static_cast<char>('A' + i);
+            letterOf(i);
         const ChoicePlan::Block& here = plan.blocks[i];
         for (int k = 0; k < here.gap; ++k) put(to++, here.firstLine + here.lines + k);
     }
     for (; to <= kQuestionLines; ++to) put(to, to);  // the lines after the last choice
     const auto answer = std::find(order.begin(), order.end(), q.answer.empty() ? -1 : q.answer[0] - 'A');
     if (plan.movable() && answer != order.end())
-        q.answer.assign(1, static_cast<char>('A' + (answer - order.begin())));
+        q.answer.assign(1, letterOf(static_cast<int>(answer - order.begin())));
 }
 
 Question reorderChoices(const Question& q, const ChoicePlan& plan, const std::vector<int>& order) {
@@ -228,7 +227,7 @@ Question reorderChoices(const Question& q, const ChoicePlan& plan, const std::ve
 std::string choiceLetters(const ChoicePlan& plan, const std::vector<int>& order) {
     if (plan.blocks.empty()) return "";
     std::string letters;
-    for (int c : order) letters += static_cast<char>('A' + c);
+    for (int c : order) letters += letterOf(c);
     return letters;
 }
 

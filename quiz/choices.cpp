@@ -1,5 +1,7 @@
 #include "quiz/choices.h"
 
+#include "quiz/answer_letter.h"
+
 namespace marvent {
 
 namespace {
@@ -59,7 +61,7 @@ std::optional<RecognisedQuestion> recogniseChoices(const Question& q) {
     while (last > 0 && trimRight(q.lines[last - 1]).empty()) --last;
     for (int k = 1; k <= last; ++k) {
         const std::string_view line = q.lines[k - 1];
-        const char next = static_cast<char>('A' + r.choices.size());
+        const char next = letterOf(static_cast<int>(r.choices.size()));
         if (r.choices.size() < 5) {
             if (auto mark = choiceMark(line, next)) {
                 Choice c;

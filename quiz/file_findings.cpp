@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "codepage/cp437.h"
+#include "quiz/answer_letter.h"
 #include "quiz/question.h"
 #include "quiz/question_scan.h"
 #include "quizfile/record_layout.h"
@@ -143,18 +144,18 @@ class Checker {
         if (scan.hidden) hiddenBehind(r, Severity::Error, index, false);
 
         const char answer = scan.answer;
-        if (answer < 'A' || answer > 'E') {
+        if (!isAnswerLetter(answer)) {
             add(finding::kAnswer, Severity::Error, r, q,
                 answer == ' ' || answer == '\0'
                     ? std::string("the answer is blank, not one of A to E")
                     : "the answer is \"" + glyphs(std::string_view(&answer, 1)) + "\", not one of A to E");
         } else if (scan.choiceCount > 0) {
-            const int letter = answer - 'A';
+            const int letter = letterIndex(answer);
             const std::string a(1, answer);
             if (letter >= scan.choiceCount) {
                 add(finding::kBlankChoice, Severity::Error, r, q,
                     "the answer " + a + " names no choice: the question's choices are A to " +
-                        std::string(1, static_cast<char>('A' + scan.choiceCount - 1)));
+                        std::string(1, letterOf(scan.choiceCount - 1)));
             } else if (scan.blankChoices & (1u << letter)) {
                 add(finding::kBlankChoice, Severity::Error, r, q,
                     "the answer " + a + " names choice " + a + ", which is blank");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quiz/answer_letter.h"
 #include "quiz/choices.h"
 #include "quizfile/record_layout.h"
 
@@ -82,7 +83,7 @@ std::vector<std::string> layoutQuestion(const std::vector<std::string>& stem,
     lines.reserve(stem.size() + choices.size());
     for (const std::string& s : stem) wrapInto(s, "", "", kLineWidth, lines);
     for (std::size_t c = 0; c < choices.size(); ++c) {
-        const std::string mark = std::string(1, static_cast<char>('A' + c)) + ". ";
+        const std::string mark = std::string(1, letterOf(c)) + ". ";
         wrapInto(choices[c], mark, "   ", kLineWidth, lines);
     }
     return lines;

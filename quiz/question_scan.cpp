@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "codepage/letter_case.h"
+#include "quiz/answer_letter.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -38,7 +40,7 @@ constexpr Tables makeTables() {
         if (c == ' ' || (c >= '\t' && c <= '\r')) k |= kSpace;
         if (c < 32 || c == 127) k |= kControl;
         t.kind[c] = k;
-        t.folded[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        t.folded[c] = asciiLower(static_cast<char>(c));
     }
     // The capitals of code page 437 that have a small letter in it.
     constexpr std::array<std::array<int, 2>, 8> pairs = {{{0x80, 0x87},
@@ -234,7 +236,7 @@ QuestionScan scanWith(std::string_view record) {
     int count = 0;
     unsigned blank = 0;
     for (int k = 1; k <= last; ++k) {
-        const char letter = static_cast<char>('A' + count);
+        const char letter = letterOf(count);
         if (count < 5) {
             if (const int mark = choiceMarkEnd(r.line(k), bounds[k].first, letter)) {
                 if (bounds[k].trimmedEnd <= mark) blank |= 1u << count;

@@ -130,7 +130,8 @@ class FileSystem {
     // Puts `from` in the place of `to` in one step (both in one directory).
     [[nodiscard]] virtual int rename(const std::string& from, const std::string& to) = 0;
     [[nodiscard]] virtual int remove(const std::string& name) = 0;
-    // Makes the entries (creations, renames, removals) of the directory that holds `path` durable.
+    // Makes the entries (creations, renames, removals) of the directory that holds `path` durable (where
+    // that directory may be written but not read, by syncing the file system that holds `path`).
     [[nodiscard]] virtual int syncDirectory(const std::string& path) = 0;
     // The path of the file that `name` stands for: `name` itself when it is no symbolic link (or missing,
     // to be created there), else the end of its chain of links, each link's target taken from the

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "quiz/answer_letter.h"
 #include "scan/sheet_geometry.h"
 
 namespace marvent {
@@ -128,7 +129,7 @@ bool drawSheetPage(PdfDocument& document, const SheetPage& page, std::string& er
         const Point end = questionNumberEnd(index);
         text(cr, at, end.x, end.y, 3, std::to_string(first + index), Align::Right);
         for (int c = 0; c < page.choices[i]; ++c)
-            bubble(cr, at, bubbleCentre(index, c), std::string(1, static_cast<char>('A' + c)));
+            bubble(cr, at, bubbleCentre(index, c), std::string(1, letterOf(c)));
     }
     document.endPage();
     return true;

@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "quiz/answer_letter.h"
 #include "scan/sheet_geometry.h"
 
 namespace marvent {
@@ -58,7 +59,7 @@ PageResult decidePage(const cv::Mat& grey, const PageReading& reading) {
         const int index = static_cast<int>(q);
         switch (row.kind) {
             case RowReading::Blank: r.answers.emplace_back(); break;
-            case RowReading::Marked: r.answers.emplace_back(1, static_cast<char>('A' + row.choice)); break;
+            case RowReading::Marked: r.answers.emplace_back(1, letterOf(row.choice)); break;
             case RowReading::Multi:
             case RowReading::Doubt:
                 r.answers.emplace_back(row.kind == RowReading::Multi ? "MULTI" : "DOUBT");

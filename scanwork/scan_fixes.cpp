@@ -6,6 +6,7 @@
 #include "commands/input_file.h"
 #include "commands/output_file.h"
 #include "formats/csv.h"
+#include "quiz/answer_letter.h"
 
 namespace marvent {
 
@@ -38,7 +39,7 @@ int columnOf(const CsvRow& head, const std::string& name) {
 // A settled answer: "A" to "E" or "" for none; false for anything else.
 bool answerOf(std::string text, std::string& answer) {
     text = upper(text);
-    if (text.empty() || (text.size() == 1 && text[0] >= 'A' && text[0] <= 'E')) {
+    if (text.empty() || (text.size() == 1 && isAnswerLetter(text[0]))) {
         answer = text;
         return true;
     }

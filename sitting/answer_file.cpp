@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "quiz/answer_letter.h"
 #include "sitting/digest.h"
 
 namespace marvent {
@@ -62,7 +63,7 @@ std::optional<AnswerFile> readAnswerFile(std::string_view text, AnswerFileFault&
     for (char& c : a.answers) {
         if (c == '-')
             c = ' ';
-        else if (c < 'A' || c > 'E')
+        else if (!isAnswerLetter(c))
             return std::nullopt;
     }
     fault = AnswerFileFault::None;

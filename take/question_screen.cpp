@@ -1,5 +1,6 @@
 #include "take/question_screen.h"
 
+#include "quiz/answer_letter.h"
 #include "take/take_screen.h"
 
 namespace marvent {
@@ -43,7 +44,7 @@ int showQuestion(Console& c, Sitting& s, int at) {
         const Key k = readKey(c);
         if (!k.extended()) {
             const char ch = upper(static_cast<char>(k.ch));
-            if (ch >= 'A' && ch <= 'E') {
+            if (isAnswerLetter(ch)) {
                 s.answers[at] = ch;
                 return at + 1;
             }

@@ -1,6 +1,6 @@
 // The labels of the facility-discrimination chart: the questions that share a point listed once, no two
 // labels on top of each other, each within 5 mm of its point or numbered.
-#include "formats/chart_labels.h"
+#include "grading/chart_labels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/chart_labels.h"
+#include "grading/chart_labels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,11 @@
+#include "codepage/letter_case.h"
+
+namespace marvent {
+
+std::string asciiLowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = asciiLower(c);
+    return out;
+}
+
+}  // namespace marvent
