@@ -6,7 +6,9 @@
 #   test.sh --sanitize [-- ...]     the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                                   (Debug, in build-sanitize/)
 #   test.sh --fuzz SECONDS          each libFuzzer target of tests/fuzz/ for SECONDS from its seeds, built
-#                                   with clang in build-fuzz/; a failing input is kept in build-fuzz/findings/
+#                                   with clang in build-fuzz/, then SECONDS more with inputs up to 1 MiB at once
+#                                   (where depth and length faults are); a failing input is kept in
+#                                   build-fuzz/findings/
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$top/scripts/common.sh"
@@ -60,7 +62,8 @@ if [ $mode != fuzz ]; then
     exit 0
 fi
 
-# Fuzzing: every target from its seeds in tests/fuzz/corpus/<target> and what earlier runs found.
+# Fuzzing: every target from its seeds in tests/fuzz/corpus/<target> and what earlier runs found, once
+# with libFuzzer's default input length and once with inputs up to 1 MiB.
 mkdir -p "$build/findings"
 for target in "$build"/*_fuzz; do
     name=$(basename "$target")
@@ -68,10 +71,15 @@ for target in "$build"/*_fuzz; do
     mkdir -p "$corpus"
     seeds=()
     [ -d "$top/tests/fuzz/corpus/$name" ] && seeds=("$top/tests/fuzz/corpus/$name")
-    step "fuzzing $name for $seconds s" "$build/log/$name.log" \
-        "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -rss_limit_mb=4096 \
-        -artifact_prefix="$build/findings/$name-" "$corpus" ${seeds[@]+"${seeds[@]}"}
-    if ls "$build/findings/$name-"* >/dev/null 2>&1; then
-        die "$name kept a failing input in $build/findings/"
-    fi
+    for length in default 1048576; do
+        limit=()
+        [ $length = default ] || limit=(-max_len=$length -len_control=0)
+        step "fuzzing $name for $seconds s (inputs: $length)" "$build/log/$name-$length.log" \
+            "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -rss_limit_mb=4096 \
+            ${limit[@]+"${limit[@]}"} -artifact_prefix="$build/findings/$name-" "$corpus" \
+            ${seeds[@]+"${seeds[@]}"}
+        if ls "$build/findings/$name-"* >/dev/null 2>&1; then
+            die "$name kept a failing input in $build/findings/"
+        fi
+    done
 done

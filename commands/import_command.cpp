@@ -1,6 +1,7 @@
 #include "commands/import_command.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <unordered_map>
@@ -41,12 +42,13 @@ struct Taken {
 };
 
 struct Collected {
-    std::vector<Taken> taken;
+    std::deque<Taken> taken;  // grown without moving what it holds, nor room to spare
     std::optional<ImportedHeader> header;
     int bad = 0;  // questions that cannot be stored
     int skipped = 0;
     int duplicatesSkipped = 0;
     bool unreadable = false;  // an input that could not be read at all
+    std::size_t read = 0;     // the questions read, good and bad
 };
 
 // The texts seen so far, with case and spacing ignored as check's duplicate rule ignores them, each with
@@ -80,44 +82,68 @@ std::string questions(std::size_t n) {
 
 // Reads one input and tells its notes in the order of their places; a bad question's errors are warnings
 // that it is skipped with --skip-bad, and its warnings are not told (it is not imported). A question
-// whose text is seen already is told, and skipped with --skip-duplicates.
-void collect(ExchangeFormat format, const std::string& name, std::string_view bytes, const ImportOptions& o,
-             TextFolding& folding, Diagnostics& diagnostics, SeenTexts& seen, Collected& out) {
-    ImportedInput in = readQuestions(format, bytes, &folding);
+// whose text is seen already is told, and skipped with --skip-duplicates. Each question becomes its record
+// as soon as it is read, so the input is never held as questions whole. The input is read no further than
+// the question that would take the file past `room` more questions (good or bad), which is an error:
+// false then, and nothing more is read.
+bool collect(ExchangeFormat format, const std::string& name, std::string_view bytes, const ImportOptions& o,
+             std::size_t room, TextFolding& folding, Diagnostics& diagnostics, SeenTexts& seen,
+             Collected& out) {
+    std::vector<ImportNote> questionNotes;
+    const std::size_t takenBefore = out.taken.size();
+    const int badBefore = out.bad, skippedBefore = out.skipped, duplicatesBefore = out.duplicatesSkipped;
+    std::size_t read = 0;
+    bool past = false;
+    const auto take = [&](ImportedQuestion&& q) {
+        if (read == room) {
+            questionNotes.push_back({NoteKind::Error, q.place,
+                                     q.label() + " would take " + o.file + " past " +
+                                         std::to_string(kMostQuestions) +
+                                         " questions; the rest of the input is not read"});
+            past = true;
+            return false;
+        }
+        ++read;
+        auto record = questionRecord(q);
+        for (ImportNote& n : q.notes) {
+            if (!record && n.kind == NoteKind::Warning) continue;
+            if (!record && o.skipBad) {
+                n.kind = NoteKind::Warning;
+                n.message = "skipped " + q.label() + ": " + n.message;
+            }
+            questionNotes.push_back(std::move(n));
+        }
+        if (!record) {
+            ++out.bad;
+            if (o.skipBad) ++out.skipped;
+            return true;
+        }
+        const std::string where = q.label() + " of " + name + " (line " + std::to_string(q.place.line) + ")";
+        if (const std::string* first = seen.find(*record, where)) {
+            const std::string same = "the same text as " + *first + ", ignoring case and spacing";
+            if (o.skipDuplicates) {
+                questionNotes.push_back({NoteKind::Warning, q.place, "skipped " + q.label() + ": " + same});
+                ++out.duplicatesSkipped;
+                return true;
+            }
+            questionNotes.push_back({NoteKind::Warning, q.place, q.label() + " has " + same});
+        }
+        out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
+        return true;
+    };
+    ImportedInput in = readQuestions(format, bytes, &folding, room, take);
     std::vector<ImportNote> notes = std::move(in.notes);
     out.unreadable |= in.unreadable();
-    if (!in.unreadable()) {
-        out.taken.reserve(out.taken.size() + in.questions.size());
-        for (ImportedQuestion& q : in.questions) {
-            auto record = questionRecord(q);
-            for (ImportNote& n : q.notes) {
-                if (!record && n.kind == NoteKind::Warning) continue;
-                if (!record && o.skipBad) {
-                    n.kind = NoteKind::Warning;
-                    n.message = "skipped " + q.label() + ": " + n.message;
-                }
-                notes.push_back(std::move(n));
-            }
-            if (!record) {
-                ++out.bad;
-                if (o.skipBad) ++out.skipped;
-                continue;
-            }
-            const std::string where =
-                q.label() + " of " + name + " (line " + std::to_string(q.place.line) + ")";
-            if (const std::string* first = seen.find(*record, where)) {
-                const std::string same = "the same text as " + *first + ", ignoring case and spacing";
-                if (o.skipDuplicates) {
-                    notes.push_back({NoteKind::Warning, q.place, "skipped " + q.label() + ": " + same});
-                    ++out.duplicatesSkipped;
-                    continue;
-                }
-                notes.push_back({NoteKind::Warning, q.place, q.label() + " has " + same});
-            }
-            out.taken.push_back({std::move(*record), q.lossless, q.masterGiven});
-        }
+    if (in.unreadable() && !past) {
+        // An input found not to be of its format (JSON finds out at its end) gives no questions.
+        out.taken.erase(out.taken.begin() + static_cast<std::ptrdiff_t>(takenBefore), out.taken.end());
+        out.bad = badBefore, out.skipped = skippedBefore, out.duplicatesSkipped = duplicatesBefore;
+    } else {
+        notes.insert(notes.end(), std::make_move_iterator(questionNotes.begin()),
+                     std::make_move_iterator(questionNotes.end()));
         if (in.header && !out.header) out.header = in.header;
     }
+    out.read += read;
     std::stable_sort(notes.begin(), notes.end(), [](const ImportNote& a, const ImportNote& b) {
         return a.place.line != b.place.line ? a.place.line < b.place.line : a.place.column < b.place.column;
     });
@@ -129,6 +155,7 @@ void collect(ExchangeFormat format, const std::string& name, std::string_view by
             diagnostics.warning(at, n.message);
     }
     for (const TextFolding::Folded& f : folding.takeFolded()) diagnostics.warning({name}, foldedMessage(f));
+    return !past;
 }
 
 // The questions taken put behind those of `quiz` (in place of them with `replace`) as the menu's append
@@ -150,7 +177,9 @@ void addQuestions(Quiz& quiz, Collected& c, bool replace) {
         carried.push_back({t.record.reference, t.record.studentAnswer, t.record.masterNumber});
         added.push_back(std::move(t.record));
     }
+    quiz.questions.reserve(first + added.size());
     appendToQuiz(quiz, std::move(added));
+    std::vector<Question>().swap(added);
     for (std::size_t i = 0; i < c.taken.size(); ++i) {
         const Taken& t = c.taken[i];
         if (!t.lossless) continue;
@@ -185,12 +214,12 @@ int runImport(const ImportOptions& o, CommandContext& context) {
                          WhenMissing::Empty, status);
     if (!file) return exitCode(status);
 
-    std::vector<std::string> contents;
+    std::vector<InputBytes> contents;
     ExitStatus worst = ExitStatus::Done;
     for (const std::string& name : o.inputs) {
-        auto bytes = readInputFile(context, diagnostics, name, status);
+        auto bytes = mapInputFile(context, diagnostics, name, status);
         if (!bytes && (worst == ExitStatus::Done || status == ExitStatus::FileUnusable)) worst = status;
-        contents.push_back(bytes ? std::move(*bytes) : std::string());
+        contents.push_back(bytes ? std::move(*bytes) : InputBytes());
     }
     if (worst != ExitStatus::Done) return exitCode(worst);
 
@@ -210,8 +239,13 @@ int runImport(const ImportOptions& o, CommandContext& context) {
         SeenTexts seenNow = seen;
         Diagnostics passDiagnostics(told);
         c = Collected();
-        for (std::size_t i = 0; i < o.inputs.size(); ++i)
-            collect(format, o.inputs[i], contents[i], o, folding, passDiagnostics, seenNow, c);
+        for (std::size_t i = 0; i < o.inputs.size(); ++i) {
+            const std::size_t held = (o.replace ? 0 : quiz.questions.size()) + c.read;
+            const std::size_t most = static_cast<std::size_t>(kMostQuestions);
+            if (!collect(format, o.inputs[i], contents[i].bytes(), o, held < most ? most - held : 0, folding,
+                         passDiagnostics, seenNow, c))
+                break;
+        }
         inputErrors = passDiagnostics.errors();
         if (pass == 1 || folding.wanted().empty() || !fetchFolds(folding)) break;
         told.str("");
@@ -306,7 +340,10 @@ CommandEntry importCommand() {
                 "grade record too. A question with the same text as one of the file or one before it\n"
                 "(ignoring case and spacing, as check's duplicate rule) is a warning naming both.\n"
                 "Inputs that hold no question add nothing and say so; with --replace they are refused\n"
-                "(exit 1), whatever the format, so that no input empties the file.");
+                "(exit 1), whatever the format, so that no input empties the file. The file never\n"
+                "holds more than 32765 questions: an input is read no further than the question that\n"
+                "would take it past them. JSON values and XML elements nested more than 256 levels\n"
+                "deep are an error.");
             return [o](CommandContext& context) { return runImport(*o, context); };
         }};
 }

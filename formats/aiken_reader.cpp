@@ -45,13 +45,19 @@ std::optional<char> answerLine(std::string_view line) {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, TextFolding* folding) : src_(bytes, folding) {}
+    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
+        : src_(bytes, folding) {
+        in_.most = most;
+        in_.sink = sink;
+    }
 
     ImportedInput read() {
-        const auto lines = splitLines(src_.text());
+        LineReader lines(src_.text());
         const char* base = src_.text().data();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string_view line = lines[i].text;
+        InputLine current;
+        for (bool again = false; !in_.stopped && (again || lines.next(current));) {
+            again = false;
+            const std::string_view line = current.text;
             const std::size_t offset = static_cast<std::size_t>(line.data() - base);
             if (!q_) {
                 if (isBlank(line)) continue;
@@ -86,14 +92,14 @@ class Reader {
             } else if (blankSeen_) {
                 q_->error(q_->place, "no \"ANSWER: \" line ends the question");
                 finish();
-                --i;  // the line begins the next question
+                again = true;  // the line begins the next question
             } else {
                 q_->error(src_.place(offset), std::string("a line here is choice ") + next + " (\"" + next +
                                                   ". text\") or \"ANSWER: letter\"");
                 skipping_ = true;
             }
         }
-        if (q_) {
+        if (q_ && !in_.stopped) {
             if (!skipping_) q_->error(q_->place, "no \"ANSWER: \" line ends the question");
             finish();
         }
@@ -140,7 +146,7 @@ class Reader {
         }
     }
     void finish() {
-        in_.questions.push_back(std::move(*q_));
+        in_.add(std::move(*q_));
         q_.reset();
     }
 
@@ -154,8 +160,9 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readAiken(std::string_view bytes, TextFolding* folding) {
-    return Reader(bytes, folding).read();
+ImportedInput readAiken(std::string_view bytes, TextFolding* folding, std::size_t most,
+                        const QuestionSink& sink) {
+    return Reader(bytes, folding, most, sink).read();
 }
 
 }  // namespace marvent

@@ -80,7 +80,9 @@ namespace {
 // Walks the content one character at a time, keeping the line and column of the next one.
 class Cursor {
   public:
-    explicit Cursor(std::string_view text) : text_(text) {}
+    Cursor(std::string_view text, std::size_t pos, int line, int column)
+        : text_(text), pos_(pos), line_(line), column_(column) {}
+    std::size_t pos() const { return pos_; }
     bool atEnd() const { return pos_ >= text_.size(); }
     char peek() const { return text_[pos_]; }
     int line() const { return line_; }
@@ -138,61 +140,73 @@ class Cursor {
 
 }  // namespace
 
-std::vector<CsvRow> readCsv(std::string_view content, char separator, std::vector<CsvFault>& faults) {
-    Cursor in(withoutByteOrderMark(content));
-    std::vector<CsvRow> rows;
-    while (!in.atEnd()) {
-        if (in.takeLineEnd()) continue;  // an empty line
-        CsvRow row;
-        row.line = in.line();
-        for (;;) {
-            CsvField field;
-            field.line = in.line();
-            field.column = in.column();
-            if (!in.atEnd() && in.peek() == '"') {
-                in.take();
-                bool closed = false;
-                while (!in.atEnd()) {
-                    field.text += in.takePlain('"');  // inside quotes a separator is text
-                    if (in.atEnd()) break;
-                    if (in.peek() == '"') {
-                        in.take();
-                        if (!in.atEnd() && in.peek() == '"') {
-                            field.text += in.take();
-                            continue;
-                        }
-                        closed = true;
-                        break;
-                    }
-                    if (in.peek() == '\r') {
-                        in.take();  // a CR LF inside quotes is a line end, kept as LF
+CsvReader::CsvReader(std::string_view content, char separator)
+    : text_(withoutByteOrderMark(content)), separator_(separator) {}
+
+bool CsvReader::next(CsvRow& row, std::vector<CsvFault>& faults) {
+    Cursor in(text_, pos_, line_, column_);
+    const char separator = separator_;
+    row.fields.clear();
+    while (in.takeLineEnd()) continue;  // empty lines
+    if (in.atEnd()) {
+        pos_ = in.pos(), line_ = in.line(), column_ = in.column();
+        return false;
+    }
+    row.line = in.line();
+    for (;;) {
+        CsvField field;
+        field.line = in.line();
+        field.column = in.column();
+        if (!in.atEnd() && in.peek() == '"') {
+            in.take();
+            bool closed = false;
+            while (!in.atEnd()) {
+                field.text += in.takePlain('"');  // inside quotes a separator is text
+                if (in.atEnd()) break;
+                if (in.peek() == '"') {
+                    in.take();
+                    if (!in.atEnd() && in.peek() == '"') {
+                        field.text += in.take();
                         continue;
                     }
-                    field.text += in.take();
+                    closed = true;
+                    break;
                 }
-                if (!closed) faults.push_back({field.line, field.column, "quoted field is not closed"});
-                if (!in.atLineEnd() && in.peek() != separator) {
-                    faults.push_back({in.line(), in.column(), "text after the closing quote of a field"});
-                    while (!in.atLineEnd() && in.peek() != separator) field.text += in.take();
+                if (in.peek() == '\r') {
+                    in.take();  // a CR LF inside quotes is a line end, kept as LF
+                    continue;
                 }
-            } else {
-                for (;;) {
-                    field.text += in.takePlain(separator);
-                    if (in.atLineEnd() || in.peek() == separator) break;
-                    if (in.peek() == '"')
-                        faults.push_back({in.line(), in.column(), "quote inside an unquoted field"});
-                    field.text += in.take();
-                }
+                field.text += in.take();
             }
-            row.fields.push_back(std::move(field));
-            if (in.atLineEnd()) {
-                in.takeLineEnd();
-                break;
+            if (!closed) faults.push_back({field.line, field.column, "quoted field is not closed"});
+            if (!in.atLineEnd() && in.peek() != separator) {
+                faults.push_back({in.line(), in.column(), "text after the closing quote of a field"});
+                while (!in.atLineEnd() && in.peek() != separator) field.text += in.take();
             }
-            in.take();  // the separator
+        } else {
+            for (;;) {
+                field.text += in.takePlain(separator);
+                if (in.atLineEnd() || in.peek() == separator) break;
+                if (in.peek() == '"')
+                    faults.push_back({in.line(), in.column(), "quote inside an unquoted field"});
+                field.text += in.take();
+            }
         }
-        rows.push_back(std::move(row));
+        row.fields.push_back(std::move(field));
+        if (in.atLineEnd()) {
+            in.takeLineEnd();
+            break;
+        }
+        in.take();  // the separator
     }
+    pos_ = in.pos(), line_ = in.line(), column_ = in.column();
+    return true;
+}
+
+std::vector<CsvRow> readCsv(std::string_view content, char separator, std::vector<CsvFault>& faults) {
+    CsvReader reader(content, separator);
+    std::vector<CsvRow> rows;
+    for (CsvRow row; reader.next(row, faults);) rows.push_back(std::move(row));
     return rows;
 }
 

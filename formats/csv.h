@@ -42,6 +42,21 @@ struct CsvFault {
 // and no ',', else ','.
 char detectSeparator(std::string_view content);
 
+// The rows of a CSV text one at a time, as readCsv gives them, without holding them all.
+class CsvReader {
+  public:
+    CsvReader(std::string_view content, char separator);
+    // The next row into `row`, its faults put behind `faults`; false at the end.
+    bool next(CsvRow& row, std::vector<CsvFault>& faults);
+
+  private:
+    std::string_view text_;
+    char separator_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int column_ = 1;
+};
+
 // The rows of `content` (a UTF-8 byte-order mark dropped; LF or CR LF; a quoted field may hold line ends).
 // Empty lines are passed over. A quote in the middle of an unquoted field, text after a closing quote or a
 // quoted field left open is a fault; the row is read on as well as it can be.

@@ -43,48 +43,51 @@ std::string_view trim(std::string_view s) {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, TextFolding* folding) : src_(bytes, folding) {}
+    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
+        : src_(bytes, folding) {
+        in_.most = most;
+        in_.sink = sink;
+    }
 
     ImportedInput read() {
-        std::vector<CsvFault> faults;
-        rows_ = readCsv(src_.text(), detectSeparator(src_.text()), faults);
-        if (rows_.empty()) {
+        CsvReader csv(src_.text(), detectSeparator(src_.text()));
+        // The row read and the one behind it (where the last field of the row read ends), each with the
+        // faults found in it.
+        rows_.assign(2, CsvRow());
+        std::vector<CsvFault> faults[2];
+        if (!csv.next(rows_[0], faults[0])) {
             in_.notes.push_back({NoteKind::Error, {1, 1}, std::string("no rows: ") + kLayouts});
             return std::move(in_);
         }
         if (!columns(rows_[0])) return std::move(in_);
-        // Each fault belongs to the row it lies in.
-        std::vector<std::vector<CsvFault>> rowFaults(rows_.size());
-        for (const CsvFault& f : faults) {
-            const auto it = std::upper_bound(rows_.begin(), rows_.end(), f.line,
-                                             [](int line, const CsvRow& r) { return line < r.line; });
-            const std::size_t r = it == rows_.begin() ? 0 : static_cast<std::size_t>(it - rows_.begin()) - 1;
-            if (r == 0)
-                in_.notes.push_back({NoteKind::Error, {f.line, f.column}, f.message});
-            else
-                rowFaults[r].push_back(f);
-        }
+        for (const CsvFault& f : faults[0])
+            in_.notes.push_back({NoteKind::Error, {f.line, f.column}, f.message});
         if (in_.unreadable()) return std::move(in_);
         int number = 0;
-        for (std::size_t r = 1; r < rows_.size(); ++r) {
-            const CsvRow& row = rows_[r];
+        for (bool more = csv.next(rows_[1], faults[1]); more;) {
+            std::swap(rows_[0], rows_[1]);
+            std::swap(faults[0], faults[1]);
+            faults[1].clear();
+            more = csv.next(rows_[1], faults[1]);
+            if (!more) rows_.resize(1);
+            const CsvRow& row = rows_[0];
             if (std::all_of(row.fields.begin(), row.fields.end(),
                             [](const CsvField& f) { return trim(f.text).empty(); }))
                 continue;
             ImportedQuestion q;
             q.number = ++number;
             q.place = {row.line, 1};
-            for (const CsvFault& f : rowFaults[r]) q.error({f.line, f.column}, f.message);
+            for (const CsvFault& f : faults[0]) q.error({f.line, f.column}, f.message);
             for (std::size_t i = width_; i < row.fields.size(); ++i) {
                 if (trim(row.fields[i].text).empty()) continue;
                 q.error(placeOf(row.fields[i]), "a field beyond the columns that the first row names");
                 break;
             }
             if (lossless_)
-                readLossless(r, q);
+                readLossless(0, q);
             else
-                readChoices(r, q);
-            in_.questions.push_back(std::move(q));
+                readChoices(0, q);
+            if (!in_.add(std::move(q))) break;
         }
         return std::move(in_);
     }
@@ -253,8 +256,9 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readCsvQuiz(std::string_view bytes, TextFolding* folding) {
-    return Reader(bytes, folding).read();
+ImportedInput readCsvQuiz(std::string_view bytes, TextFolding* folding, std::size_t most,
+                          const QuestionSink& sink) {
+    return Reader(bytes, folding, most, sink).read();
 }
 
 }  // namespace marvent

@@ -20,8 +20,11 @@ enum class ExchangeFormat { Gift, Aiken, MoodleXml, Csv, Json };
 const std::vector<std::string>& exchangeFormatNames();
 std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name);
 
-// With `folding`, the characters that the file cannot store are folded as it says.
-ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextFolding* folding = nullptr);
+// With `folding`, the characters that the file cannot store are folded as it says. At most `most`
+// questions are kept, or each goes to `sink` (see ImportedInput); with a sink, `most` still bounds what a
+// reader in a helper process reads.
+ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextFolding* folding = nullptr,
+                            std::size_t most = kAllQuestions, const QuestionSink& sink = {});
 // `csv` is the layout of CSV; the other formats have one layout each. The stem lines that the import
 // wrapped are joined again (choiceForm) unless `keepLines`; Aiken joins every stem line, its format has
 // no line break.

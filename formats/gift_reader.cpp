@@ -204,30 +204,38 @@ struct Block {
     }
 };
 
-// Questions are separated by blank lines; comment lines ("//" first) are left out wherever they are.
-std::vector<Block> splitBlocks(std::string_view text) {
-    std::vector<Block> blocks;
-    Block current;
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == npos ? npos : nl - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string_view content = trim(line);
-        if (content.empty()) {
-            if (!current.text.empty()) blocks.push_back(std::move(current));
-            current = Block();
-        } else if (!content.starts_with("//")) {
-            if (!current.text.empty()) current.text += '\n';
-            current.segments.push_back({current.text.size(), pos});
-            current.text += line;
+// Questions are separated by blank lines; comment lines ("//" first) are left out wherever they are. The
+// blocks are taken one at a time into the same storage, so a long input is never held split up whole.
+class BlockReader {
+  public:
+    explicit BlockReader(std::string_view text) : text_(text) {}
+
+    // The next block into `b`; false at the end of the text.
+    bool next(Block& b) {
+        b.text.clear();
+        b.segments.clear();
+        while (pos_ <= text_.size()) {
+            const std::size_t nl = text_.find('\n', pos_);
+            std::string_view line = text_.substr(pos_, nl == npos ? npos : nl - pos_);
+            const std::size_t at = pos_;
+            pos_ = nl == npos ? text_.size() + 1 : nl + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            const std::string_view content = trim(line);
+            if (content.empty()) {
+                if (!b.text.empty()) return true;
+            } else if (!content.starts_with("//")) {
+                if (!b.text.empty()) b.text += '\n';
+                b.segments.push_back({b.text.size(), at});
+                b.text += line;
+            }
         }
-        if (nl == npos) break;
-        pos = nl + 1;
+        return !b.text.empty();
     }
-    if (!current.text.empty()) blocks.push_back(std::move(current));
-    return blocks;
-}
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
 
 class QuestionParser {
   public:
@@ -359,11 +367,15 @@ class QuestionParser {
 
 }  // namespace
 
-ImportedInput readGift(std::string_view bytes, TextFolding* folding) {
+ImportedInput readGift(std::string_view bytes, TextFolding* folding, std::size_t most,
+                       const QuestionSink& sink) {
     const SourceText src(bytes, folding);
     ImportedInput in;
+    in.most = most;
+    in.sink = sink;
     int number = 0;
-    for (const Block& b : splitBlocks(src.text())) {
+    BlockReader blocks(src.text());
+    for (Block b; blocks.next(b);) {
         std::size_t pos = skipSpace(b.text, 0);
         // A category is a line of its own; a question right below it is still a question.
         if (std::string_view(b.text).substr(pos).starts_with("$CATEGORY:")) {
@@ -376,7 +388,7 @@ ImportedInput readGift(std::string_view bytes, TextFolding* folding) {
         q.number = ++number;
         q.place = src.place(b.source(pos));
         QuestionParser(src, b, q).parse(pos);
-        in.questions.push_back(std::move(q));
+        if (!in.add(std::move(q))) break;
     }
     return in;
 }

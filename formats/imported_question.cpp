@@ -24,6 +24,17 @@ bool ImportedInput::unreadable() const {
                        [](const ImportNote& n) { return n.kind == NoteKind::Error; });
 }
 
+bool ImportedInput::add(ImportedQuestion&& q) {
+    ++read;
+    if (sink) {
+        stopped = !sink(std::move(q));
+    } else {
+        questions.push_back(std::move(q));
+        stopped = read > most;
+    }
+    return !stopped;
+}
+
 std::string_view withoutTrailingBlanks(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);

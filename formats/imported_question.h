@@ -6,7 +6,9 @@
 //   - The lossless form (CSV's line1..line8, JSON's "lines"): the record's fields as the input carries them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,8 +56,24 @@ struct ImportedHeader {
     std::int16_t gradeCount = 0;
 };
 
+// No bound on the questions a reader keeps.
+constexpr std::size_t kAllQuestions = SIZE_MAX;
+
+// Takes each question as a reader finishes it; false when it wants no more.
+using QuestionSink = std::function<bool(ImportedQuestion&&)>;
+
 struct ImportedInput {
     std::vector<ImportedQuestion> questions;
+    // A reader keeps at most `most` questions: it stops at the first one past them, kept last so that its
+    // place can be told, sets `stopped` and reads the input no further (nor holds more of it).
+    std::size_t most = kAllQuestions;
+    // When set, each question goes here as it is read, in place of `questions` (so that a long input is
+    // never held as questions whole), and the reader stops when it returns false.
+    QuestionSink sink;
+    bool stopped = false;
+    std::size_t read = 0;  // the questions read
+    // Keeps `q` or hands it to the sink; false when the reader must stop.
+    bool add(ImportedQuestion&& q);
     std::vector<ImportNote> notes;  // about the input as a whole; an error among them makes it unreadable
     std::optional<ImportedHeader> header;
 

@@ -12,19 +12,28 @@ std::string_view withoutByteOrderMark(std::string_view content) {
     return content;
 }
 
+bool LineReader::next(InputLine& line) {
+    if (done_ || rest_.empty()) return false;
+    const std::size_t end = rest_.find('\n');
+    std::string_view text = rest_.substr(0, end);
+    if (end != std::string_view::npos && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line = {text, number_++};
+    if (end == std::string_view::npos)
+        done_ = true;
+    else
+        rest_.remove_prefix(end + 1);
+    return true;
+}
+
 std::vector<InputLine> splitLines(std::string_view content) {
-    content = withoutByteOrderMark(content);
     std::vector<InputLine> lines;
-    int number = 1;
-    while (!content.empty()) {
-        const std::size_t end = content.find('\n');
-        std::string_view line = content.substr(0, end);
-        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back({line, number++});
-        if (end == std::string_view::npos) break;
-        content.remove_prefix(end + 1);
-    }
+    LineReader reader(content);
+    for (InputLine l; reader.next(l);) lines.push_back(l);
     return lines;
+}
+
+std::string nestingMessage() {
+    return "nested more than " + std::to_string(kMostNesting) + " levels deep";
 }
 
 std::string toFileText(std::string_view utf8, std::vector<Unstorable>& bad) {

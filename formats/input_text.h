@@ -18,9 +18,27 @@ struct InputLine {
     std::string_view text;  // without its line end
     int number = 1;         // from 1
 };
-// The lines of `content` (a byte-order mark dropped); a last line without a line end counts, an empty
-// input has no lines.
+// The lines of `content` (a byte-order mark dropped) one at a time; a last line without a line end counts,
+// an empty input has no lines.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view content) : rest_(withoutByteOrderMark(content)) {}
+    // The next line into `line`; false at the end.
+    bool next(InputLine& line);
+
+  private:
+    std::string_view rest_;
+    int number_ = 1;
+    bool done_ = false;
+};
+// The same lines, all at once.
 std::vector<InputLine> splitLines(std::string_view content);
+
+// How deep the values of a JSON or the elements of an XML input may be nested: far more than any quiz
+// needs, and a bound on every walk over what was read.
+constexpr int kMostNesting = 256;
+// "nested more than 256 levels deep"
+std::string nestingMessage();
 
 // A character of the input that the file cannot store.
 struct Unstorable {

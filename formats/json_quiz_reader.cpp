@@ -14,19 +14,26 @@ using Kind = JsonValue::Kind;
 
 class Reader {
   public:
-    Reader(std::string_view bytes, TextFolding* folding) : src_(bytes, folding) {}
+    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
+        : src_(bytes, folding) {
+        in_.most = most;
+        in_.sink = sink;
+    }
 
     ImportedInput read() {
         JsonFault fault;
         // The questions are read as the parser finishes each, and kept only if the list proves to be ours.
-        std::vector<ImportedQuestion> questions;
+        ImportedInput questions;
+        questions.most = in_.most;
+        questions.sink = in_.sink;
         const auto root = parseJson(src_.text(), fault, "questions", [&](JsonValue&& item) {
             ImportedQuestion q;
-            q.number = static_cast<int>(questions.size()) + 1;
+            q.number = static_cast<int>(questions.read) + 1;
             q.place = place(item.offset);
             question(item, q);
-            questions.push_back(std::move(q));
+            return questions.add(std::move(q));
         });
+        if (questions.stopped) return questions;
         if (!root) {
             inputError(fault.offset, fault.message);
             return std::move(in_);
@@ -57,7 +64,7 @@ class Reader {
             return std::move(in_);
         }
         if (in_.unreadable()) return std::move(in_);
-        in_.questions = std::move(questions);
+        in_.questions = std::move(questions.questions);
         return std::move(in_);
     }
 
@@ -235,8 +242,9 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readJsonQuiz(std::string_view bytes, TextFolding* folding) {
-    return Reader(bytes, folding).read();
+ImportedInput readJsonQuiz(std::string_view bytes, TextFolding* folding, std::size_t most,
+                           const QuestionSink& sink) {
+    return Reader(bytes, folding, most, sink).read();
 }
 
 }  // namespace marvent

@@ -1,7 +1,11 @@
 #include "formats/json_tree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "formats/input_text.h"
 
 namespace marvent {
 
@@ -13,50 +17,59 @@ const JsonValue* JsonValue::member(std::string_view key) const {
 
 namespace {
 
-// Where each token that starts a value or names a member begins, in the order of the text: the order in
-// which the parser reports them. Only valid JSON is walked through in full.
-std::vector<std::size_t> tokenOffsets(std::string_view t) {
-    std::vector<std::size_t> out;
-    out.reserve(t.size() / 16);
-    const char* p = t.data();
-    const std::size_t n = t.size();
-    for (std::size_t i = 0; i < n;) {
-        const char c = p[i];
-        if (c == '"') {
-            out.push_back(i++);
-            // The closing quote: the first one behind an even number of backslashes.
-            for (;;) {
-                const void* q = std::memchr(p + i, '"', n - i);
-                if (!q) {
-                    i = n;
-                    break;
+// Finds, one after another, where each token that starts a value or names a member begins, in the order
+// of the text: the order in which the parser reports them. Only valid JSON is walked through in full.
+class TokenStarts {
+  public:
+    explicit TokenStarts(std::string_view text) : t_(text) {}
+
+    std::size_t next() {
+        const char* p = t_.data();
+        const std::size_t n = t_.size();
+        while (i_ < n) {
+            const char c = p[i_];
+            if (c == '"') {
+                const std::size_t start = i_++;
+                // The closing quote: the first one behind an even number of backslashes.
+                for (;;) {
+                    const void* q = std::memchr(p + i_, '"', n - i_);
+                    if (!q) {
+                        i_ = n;
+                        break;
+                    }
+                    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - p);
+                    std::size_t backslashes = 0;
+                    while (at - backslashes > i_ && p[at - backslashes - 1] == '\\') ++backslashes;
+                    i_ = at + 1;
+                    if (backslashes % 2 == 0) break;
                 }
-                const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - p);
-                std::size_t backslashes = 0;
-                while (at - backslashes > i && p[at - backslashes - 1] == '\\') ++backslashes;
-                i = at + 1;
-                if (backslashes % 2 == 0) break;
+                return start;
             }
-        } else if (c == '{' || c == '[') {
-            out.push_back(i++);
-        } else if (c == ',' || c == ':' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' ||
-                   c == '\r') {
-            ++i;
-        } else {
-            out.push_back(i);
-            while (i < n && p[i] != ',' && p[i] != ':' && p[i] != ']' && p[i] != '}' && p[i] != ' ' &&
-                   p[i] != '\t' && p[i] != '\n' && p[i] != '\r')
-                ++i;
+            if (c == '{' || c == '[') return i_++;
+            if (c == ',' || c == ':' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' ||
+                c == '\r') {
+                ++i_;
+                continue;
+            }
+            const std::size_t start = i_;
+            while (i_ < n && p[i_] != ',' && p[i_] != ':' && p[i_] != ']' && p[i_] != '}' && p[i_] != ' ' &&
+                   p[i_] != '\t' && p[i_] != '\n' && p[i_] != '\r')
+                ++i_;
+            return start;
         }
+        return 0;
     }
-    return out;
-}
+
+  private:
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
 
 class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   public:
-    TreeBuilder(std::vector<std::size_t> offsets, JsonFault& fault, std::string_view streamed,
-                const std::function<void(JsonValue&&)>& onItem)
-        : offsets_(std::move(offsets)), fault_(fault), streamed_(streamed), onItem_(onItem) {}
+    TreeBuilder(std::string_view text, JsonFault& fault, std::string_view streamed,
+                const std::function<bool(JsonValue&&)>& onItem)
+        : offsets_(text), fault_(fault), streamed_(streamed), onItem_(onItem) {}
 
     std::optional<JsonValue> root;
 
@@ -95,20 +108,28 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     bool key(string_t& k) override {
         JsonValue& object = *stack_.back();
         const std::size_t at = next();
-        for (const std::string& existing : object.keys) {
-            if (existing == k) {
-                fault_ = {at, "the member \"" + k + "\" is named twice"};
-                return false;
-            }
+        // A few members are compared one by one; many are looked up in a set, so that an object of a
+        // million members is read in linear time.
+        bool twice = false;
+        if (object.keys.size() < kFewMembers) {
+            twice = std::find(object.keys.begin(), object.keys.end(), k) != object.keys.end();
+        } else {
+            std::unordered_set<std::string>& names = names_[stack_.size() - 1];
+            if (names.empty()) names.insert(object.keys.begin(), object.keys.end());
+            twice = !names.insert(k).second;
+        }
+        if (twice) {
+            fault_ = {at, "the member \"" + k + "\" is named twice"};
+            return false;
         }
         object.keys.push_back(std::move(k));
         object.keyOffsets.push_back(at);
         return true;
     }
     bool end_object() override {
+        names_[stack_.size() - 1].clear();
         stack_.pop_back();
-        handOver();
-        return true;
+        return handOver();
     }
     bool start_array(std::size_t) override {
         const bool streamed = onItem_ && stack_.size() == 1 && stack_[0]->isObject() &&
@@ -122,10 +143,8 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     bool end_array() override {
         const JsonValue* closed = stack_.back();
         stack_.pop_back();
-        if (closed == streaming_)
-            streaming_ = nullptr;
-        else
-            handOver();
+        if (closed != streaming_) return handOver();
+        streaming_ = nullptr;
         return true;
     }
     bool parse_error(std::size_t position, const std::string&,
@@ -143,14 +162,17 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     // their values moved) again and again as a long list of questions is read.
     static constexpr std::size_t kRoom = 8;
     static void reserveRoom(JsonValue& v) { v.items.reserve(kRoom); }
+    static constexpr std::size_t kFewMembers = 16;
 
-    std::size_t next() { return index_ < offsets_.size() ? offsets_[index_++] : 0; }
+    std::size_t next() { return offsets_.next(); }
 
-    // An item of the streamed array that is whole goes to onItem.
-    void handOver() {
-        if (!streaming_ || stack_.empty() || stack_.back() != streaming_ || streaming_->items.empty()) return;
-        onItem_(std::move(streaming_->items.back()));
+    // An item of the streamed array that is whole goes to onItem; false when it wants no more.
+    bool handOver() {
+        if (!streaming_ || stack_.empty() || stack_.back() != streaming_ || streaming_->items.empty())
+            return true;
+        const bool more = onItem_(std::move(streaming_->items.back()));
         streaming_->items.pop_back();
+        return more;
     }
 
     template <typename Fill = void (*)(JsonValue&)>
@@ -159,6 +181,12 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
         JsonValue v;
         v.kind = kind;
         v.offset = next();
+        const bool opens = kind == JsonValue::Kind::Object || kind == JsonValue::Kind::Array;
+        if (opens && stack_.size() >= static_cast<std::size_t>(kMostNesting)) {
+            fault_ = {v.offset, nestingMessage()};
+            return false;
+        }
+        if (opens && names_.size() <= stack_.size()) names_.resize(stack_.size() + 1);
         fill(v);
         if (stack_.empty()) {
             root = std::move(v);
@@ -167,26 +195,26 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
             JsonValue& parent = *stack_.back();
             parent.items.push_back(std::move(v));
             current_ = &parent.items.back();
-            if (kind != JsonValue::Kind::Object && kind != JsonValue::Kind::Array) handOver();
+            if (!opens) return handOver();
         }
         return true;
     }
 
-    std::vector<std::size_t> offsets_;
-    std::size_t index_ = 0;
+    TokenStarts offsets_;
     JsonFault& fault_;
+    std::vector<std::unordered_set<std::string>> names_;  // of each open object with many members
     std::vector<JsonValue*> stack_;
     JsonValue* current_ = nullptr;
     std::string_view streamed_;
-    const std::function<void(JsonValue&&)>& onItem_;
+    const std::function<bool(JsonValue&&)>& onItem_;
     JsonValue* streaming_ = nullptr;
 };
 
 }  // namespace
 
 std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed,
-                                   const std::function<void(JsonValue&&)>& onItem) {
-    TreeBuilder builder(tokenOffsets(text), fault, streamed, onItem);
+                                   const std::function<bool(JsonValue&&)>& onItem) {
+    TreeBuilder builder(text, fault, streamed, onItem);
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
     return std::move(builder.root);
 }

@@ -35,10 +35,12 @@ struct JsonFault {
     std::string message;
 };
 
-// The value of `text`; nothing, with the fault, when it is not JSON (or an object names a member twice).
+// The value of `text`; nothing, with the fault, when it is not JSON, an object names a member twice or
+// values are nested more than kMostNesting deep (so that no walk over the tree goes deeper than that).
 // When the top value is an object, each item of its array member `streamed` is handed to `onItem` as soon
-// as it is whole, and that array is left empty: a long list is read without holding all of it.
+// as it is whole, and that array is left empty: a long list is read without holding all of it. When
+// `onItem` returns false the text is read no further: nothing is returned and the fault is empty.
 std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed = {},
-                                   const std::function<void(JsonValue&&)>& onItem = {});
+                                   const std::function<bool(JsonValue&&)>& onItem = {});
 
 }  // namespace marvent

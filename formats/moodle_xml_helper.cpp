@@ -65,6 +65,14 @@ std::string helperAnswer(const std::vector<std::string>& arguments, std::string_
     return std::move(r.output);
 }
 
+// `in` as a reader in this process that keeps no more than `most` gives it.
+ImportedInput stoppedPast(ImportedInput in, std::size_t most) {
+    in.most = most;
+    in.read = in.questions.size();
+    in.stopped = in.read > most;
+    return in;
+}
+
 }  // namespace
 
 std::string importedInputBytes(const ImportedInput& in) {
@@ -163,22 +171,25 @@ bool readExportBytes(std::string_view bytes, std::string& text, std::vector<Expo
     return r.ok() && r.atEnd();
 }
 
-ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding) {
+ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding, std::size_t most) {
     ImportedInput in;
+    std::vector<std::string> arguments = {"read"};
+    if (most != kAllQuestions) arguments.push_back("most=" + std::to_string(most));
     if (!folding) {
-        if (!readImportedInput(helperAnswer({"read"}, bytes), in))
+        if (!readImportedInput(helperAnswer(arguments, bytes), in))
             throw HelperUnavailable("marvent-xml gave a malformed answer");
-        return in;
+        return stoppedPast(std::move(in), most);
     }
+    arguments.push_back("folding");
     WireWriter request;
     request.text(bytes);
     request.text(foldingBytes(*folding));
-    const std::string answer = helperAnswer({"read", "folding"}, request.bytes());
+    const std::string answer = helperAnswer(arguments, request.bytes());
     WireReader r(answer);
     const std::string input = r.text(), use = r.text();
     if (!r.ok() || !r.atEnd() || !readImportedInput(input, in) || !readFoldUseBytes(use, *folding))
         throw HelperUnavailable("marvent-xml gave a malformed answer");
-    return in;
+    return stoppedPast(std::move(in), most);
 }
 
 std::string writeMoodleXmlInHelper(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines) {

@@ -15,8 +15,9 @@ namespace marvent {
 
 // readMoodleXml and writeMoodleXml in the helper; HelperUnavailable when it is missing or fails.
 // With `folding`, the reader in the helper folds as it says, and what it wanted and folded comes back into
-// it.
-ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding = nullptr);
+// it. No more than one question past `most` is read.
+ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding = nullptr,
+                                    std::size_t most = kAllQuestions);
 // A read with folding travels as the input and foldingBytes, each a text, and comes back as the
 // importedInputBytes and foldUseBytes, each a text.
 std::string writeMoodleXmlInHelper(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines);

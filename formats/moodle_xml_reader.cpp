@@ -25,9 +25,32 @@ std::string contentOf(pugi::xml_node node) {
     return out;
 }
 
+// The first element nested more than kMostNesting deep, walked without recursion; none when there is none.
+pugi::xml_node tooDeep(const pugi::xml_document& doc) {
+    int depth = 1;
+    for (pugi::xml_node n = doc.first_child(); n;) {
+        if (depth > kMostNesting && n.type() == pugi::node_element) return n;
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n) n = n.next_sibling();
+    }
+    return {};
+}
+
 class Reader {
   public:
-    Reader(std::string_view bytes, TextFolding* folding) : src_(bytes, folding) {}
+    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
+        : src_(bytes, folding) {
+        in_.most = most;
+        in_.sink = sink;
+    }
 
     ImportedInput read() {
         pugi::xml_document doc;
@@ -37,6 +60,10 @@ class Reader {
         if (!result) {
             in_.notes.push_back({NoteKind::Error, src_.place(static_cast<std::size_t>(result.offset)),
                                  std::string("not well-formed XML: ") + result.description()});
+            return std::move(in_);
+        }
+        if (const pugi::xml_node deep = tooDeep(doc)) {
+            in_.notes.push_back({NoteKind::Error, placeOf(deep), nestingMessage()});
             return std::move(in_);
         }
         const pugi::xml_node quiz = doc.child("quiz");
@@ -62,7 +89,7 @@ class Reader {
                                                : "a question of type \"" + type + "\"") +
                                      " is not multiple choice");
             }
-            in_.questions.push_back(std::move(q));
+            if (!in_.add(std::move(q))) break;
         }
         return std::move(in_);
     }
@@ -195,8 +222,9 @@ class Reader {
 
 }  // namespace
 
-ImportedInput readMoodleXml(std::string_view bytes, TextFolding* folding) {
-    return Reader(bytes, folding).read();
+ImportedInput readMoodleXml(std::string_view bytes, TextFolding* folding, std::size_t most,
+                            const QuestionSink& sink) {
+    return Reader(bytes, folding, most, sink).read();
 }
 
 }  // namespace marvent

@@ -11,6 +11,8 @@
 namespace marvent {
 
 // With `folding`, the characters that the file cannot store are folded as it says (formats/text_folding.h).
-ImportedInput readMoodleXml(std::string_view bytes, TextFolding* folding = nullptr);
+// At most `most` questions are kept, or each goes to `sink` (see ImportedInput).
+ImportedInput readMoodleXml(std::string_view bytes, TextFolding* folding = nullptr,
+                            std::size_t most = kAllQuestions, const QuestionSink& sink = {});
 
 }  // namespace marvent

@@ -8,39 +8,76 @@
 
 namespace marvent {
 
+namespace {
+constexpr std::size_t kMarkStride = 256;  // bytes between marks
+}
+
 SourceText::SourceText(std::string_view content, TextFolding* folding)
     : text_(withoutByteOrderMark(content)), folding_(folding) {
-    lineStarts_.push_back(0);
-    for (std::size_t i = text_.find('\n'); i != std::string_view::npos; i = text_.find('\n', i + 1))
-        lineStarts_.push_back(i + 1);
+    marks_.push_back(walked_);
+}
+
+SourceText::Mark SourceText::step(Mark m) const {
+    if (text_[m.offset] == '\n') return {m.offset + 1, m.line + 1, 1};
+    return {m.offset + decodeUtf8(text_, m.offset).length, m.line, m.column + 1};
+}
+
+void SourceText::walkTo(std::size_t offset) const {
+    offset = std::min(offset, text_.size());
+    Mark m = walked_;
+    const char* p = text_.data();
+    while (m.offset < offset) {
+        // A run of ASCII bytes other than LF is that many columns.
+        std::size_t run = m.offset;
+        const std::size_t stop = std::min(text_.size(), marks_.back().offset + kMarkStride);
+        while (run < stop && static_cast<unsigned char>(p[run]) < 0x80 && p[run] != '\n') ++run;
+        if (run > m.offset) {
+            m.column += static_cast<int>(run - m.offset);
+            m.offset = run;
+        } else {
+            m = step(m);
+        }
+        if (m.offset >= marks_.back().offset + kMarkStride) marks_.push_back(m);
+    }
+    walked_ = m;
+}
+
+SourceText::Mark SourceText::markBefore(std::size_t offset) const {
+    if (offset > walked_.offset) walkTo(offset);
+    if (offset >= walked_.offset) return walked_;
+    if (last_.offset <= offset && offset - last_.offset < kMarkStride) return last_;
+    const auto it = std::upper_bound(marks_.begin(), marks_.end(), offset,
+                                     [](std::size_t o, const Mark& m) { return o < m.offset; });
+    return *(it - 1);
 }
 
 TextPlace SourceText::place(std::size_t offset) const {
     offset = std::min(offset, text_.size());
-    const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - 1;
-    const std::size_t start = *it;
-    return {static_cast<int>(it - lineStarts_.begin()) + 1,
-            static_cast<int>(utf8Length(text_.substr(start, offset - start))) + 1};
+    Mark m = markBefore(offset);
+    while (m.offset < offset) m = step(m);
+    last_ = m;
+    return {m.line, m.column};
 }
 
 std::size_t SourceText::offsetOf(TextPlace p) const {
     if (p.line < 1) return 0;
-    if (static_cast<std::size_t>(p.line) > lineStarts_.size()) return text_.size();
-    std::size_t pos = lineStarts_[p.line - 1];
-    for (int c = 1; c < p.column && pos < text_.size() && text_[pos] != '\n'; ++c)
-        pos += decodeUtf8(text_, pos).length;
-    return pos;
+    while (walked_.line <= p.line && walked_.offset < text_.size()) walkTo(walked_.offset + 16 * kMarkStride);
+    // The last mark at or before the place.
+    const auto it = std::upper_bound(marks_.begin(), marks_.end(), p, [](TextPlace q, const Mark& m) {
+        return q.line != m.line ? q.line < m.line : q.column < m.column;
+    });
+    Mark m = it == marks_.begin() ? marks_.front() : *(it - 1);
+    while (m.offset < text_.size() && m.line < p.line) m = step(m);
+    if (m.line < p.line) return text_.size();
+    while (m.column < p.column && m.offset < text_.size() && text_[m.offset] != '\n') m = step(m);
+    return m.offset;
 }
 
-std::size_t SourceText::find(std::string_view needle, int nth, std::size_t begin, std::size_t end) const {
+std::size_t SourceText::find(std::string_view needle, std::size_t from, std::size_t end) const {
     end = std::min(end, text_.size());
-    std::size_t pos = begin;
-    for (;;) {
-        pos = text_.find(needle, pos);
-        if (pos == std::string_view::npos || pos + needle.size() > end) return begin;
-        if (nth-- == 0) return pos;
-        pos += needle.size();
-    }
+    if (from >= end) return std::string_view::npos;
+    const std::size_t pos = text_.substr(0, end).find(needle, from);
+    return pos == std::string_view::npos || pos + needle.size() > end ? std::string_view::npos : pos;
 }
 
 StorableText::StorableText(const SourceText& source, std::size_t begin, std::size_t end,
@@ -82,11 +119,14 @@ std::string StorableText::line(std::string_view utf8) {
             out += *folded;
         } else {
             findBounds();
-            const std::string needle(utf8.substr(pos, c.length));
-            auto it =
-                std::find_if(seen_.begin(), seen_.end(), [&](const auto& s) { return s.first == needle; });
-            if (it == seen_.end()) it = seen_.insert(seen_.end(), {needle, 0});
-            const std::size_t at = source_.find(needle, it->second++, begin_, end_);
+            const std::string_view needle = utf8.substr(pos, c.length);
+            auto it = std::find_if(seen_.begin(), seen_.end(),
+                                   [&](const Seen& s) { return s.character == needle; });
+            if (it == seen_.end()) it = seen_.insert(seen_.end(), {std::string(needle), begin_});
+            // Each occurrence is looked for behind the one before, so the text is searched once.
+            std::size_t at = source_.find(needle, it->from, end_);
+            it->from = at == std::string_view::npos ? end_ : at + needle.size();
+            if (at == std::string_view::npos) at = begin_;
             std::string message = unstorableMessage({1, c.code, !c.valid});
             if (c.valid && source_.folding()) message += source_.folding()->suggestion(c.code);
             notes_.push_back({NoteKind::Error, source_.place(at), std::move(message)});

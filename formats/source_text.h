@@ -26,6 +26,9 @@ struct ImportNote {
     std::string message;
 };
 
+// Places are found in time linear in the input, however long its lines: the text is walked once, as far
+// as places are asked for, leaving a mark (offset, line, column) every few hundred bytes, and a place is
+// counted from the mark before it. Nothing is held per line, so a long input costs little memory.
 class SourceText {
   public:
     // `content` as read; a UTF-8 byte-order mark is not part of the text. With `folding`, text taken from
@@ -35,14 +38,30 @@ class SourceText {
     // The text without its byte-order mark: every offset counts from its first byte.
     std::string_view text() const { return text_; }
     TextPlace place(std::size_t offset) const;
-    // The offset of a place (a column beyond its line gives the line's end).
+    // The offset of a place (a column beyond its line gives the line's end, a line beyond the text its
+    // end).
     std::size_t offsetOf(TextPlace place) const;
-    // Where the `nth` (from 0) occurrence of `needle` starts in [begin, end); `begin` when there is none.
-    std::size_t find(std::string_view needle, int nth, std::size_t begin, std::size_t end) const;
+    // Where the first `needle` at or after `from` starts that lies wholly before `end`; npos when there is
+    // none.
+    std::size_t find(std::string_view needle, std::size_t from, std::size_t end) const;
 
   private:
+    struct Mark {
+        std::size_t offset;  // of a character's first byte
+        int line;
+        int column;
+    };
+    // The mark at or before `offset`, the text walked that far first.
+    Mark markBefore(std::size_t offset) const;
+    // Walks the text on from the last mark up to `offset` (or a little past it).
+    void walkTo(std::size_t offset) const;
+    // `from` moved on by one character.
+    Mark step(Mark from) const;
+
     std::string_view text_;
-    std::vector<std::size_t> lineStarts_;
+    mutable std::vector<Mark> marks_;
+    mutable Mark walked_{0, 1, 1};  // how far the text is walked
+    mutable Mark last_{0, 1, 1};    // the place asked for last: the next is often just behind it
     TextFolding* folding_;
 };
 
@@ -69,7 +88,11 @@ class StorableText {
     TextPlace beginPlace_, endPlace_;
     bool boundsKnown_ = true;
     std::vector<ImportNote>& notes_;
-    std::vector<std::pair<std::string, int>> seen_;  // characters told so far and how often
+    struct Seen {
+        std::string character;
+        std::size_t from;  // where its next occurrence is looked for
+    };
+    std::vector<Seen> seen_;  // the characters told so far
 };
 
 }  // namespace marvent

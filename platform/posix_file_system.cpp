@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 
 #include "platform/new_files.h"
 #include "quizfile/file_system.h"
@@ -28,6 +30,7 @@ class PosixFile : public File {
   public:
     explicit PosixFile(int fd) : fd_(fd) {}
     ~PosixFile() override {
+        unmap();
         if (fd_ >= 0) ::close(fd_);
     }
 
@@ -103,7 +106,20 @@ class PosixFile : public File {
         return 0;
     }
 
+    int map(std::uint64_t size, const char*& bytes) override {
+        unmap();
+        if (size == 0 || size > SIZE_MAX) return size == 0 ? (bytes = "", 0) : EFBIG;
+        void* at = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (at == MAP_FAILED) return errno;
+        ::madvise(at, static_cast<std::size_t>(size), MADV_SEQUENTIAL);
+        mapped_ = at;
+        mappedSize_ = static_cast<std::size_t>(size);
+        bytes = static_cast<const char*>(at);
+        return 0;
+    }
+
     int close() override {
+        unmap();
         const int fd = fd_;
         fd_ = -1;
         // After EINTR the descriptor is gone on this system; retrying could close another file.
@@ -112,7 +128,14 @@ class PosixFile : public File {
     }
 
   private:
+    void unmap() {
+        if (mapped_) ::munmap(mapped_, mappedSize_);
+        mapped_ = nullptr;
+    }
+
     int fd_;
+    void* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
 };
 
 // A character device or FIFO written in place: bytes in order, the offset ignored; nothing to sync.

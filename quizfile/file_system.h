@@ -58,6 +58,13 @@ class File {
     [[nodiscard]] virtual int attributes(FileAttributes& out) = 0;
     // Sets the mode, and the owner where the process may give a file away.
     [[nodiscard]] virtual int setAttributes(const FileAttributes& attributes) = 0;
+    // The first `size` bytes of the file mapped into memory for reading, valid until the file is closed
+    // or destroyed: pages are read as they are touched, so a long input costs memory only as far as it
+    // is read. ENOTSUP where files cannot be mapped (the caller reads them instead).
+    [[nodiscard]] virtual int map(std::uint64_t size, const char*& bytes) {
+        (void)size, (void)bytes;
+        return ENOTSUP;
+    }
     // Cuts the file back to `bytes` long.
     [[nodiscard]] virtual int truncate(std::uint64_t bytes) {
         (void)bytes;

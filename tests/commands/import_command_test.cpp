@@ -160,15 +160,19 @@ TEST(ImportCommand, EveryErrorOfEveryInputInOrderAndNothingWritten) {
 TEST(ImportCommand, NeverPastTheFormatsLimitAndWarnedPastThePrintedTest) {
     CommandDir d;
     d.write("QUIZ.DAT", fileOf(std::vector<Question>(kMostQuestions - 1, questionOf({"Q", "A. a", "B. b"}))));
-    d.write("two.aiken", "R\nA. a\nB. b\nANSWER: A\n\nS\nA. a\nB. b\nANSWER: A\n");
-    CommandResult r = d.run({"import", "aiken", "two.aiken"});
+    // The input is read no further than the question that would go past the limit.
+    d.write("two.aiken", "R\nA. a\nB. b\nANSWER: A\n\nS\nA. a\nB. b\nANSWER: A\n\nT\nunread\n");
+    d.write("broken.aiken", "U\nunread\n");
+    CommandResult r = d.run({"import", "aiken", "two.aiken", "broken.aiken"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "marvent: QUIZ.DAT: would hold 32766 questions; it holds at most 32765\n"
+              "marvent: two.aiken:6:1: question 2 would take QUIZ.DAT past 32765 questions; the rest of the "
+              "input is not read\n"
               "marvent: nothing imported; QUIZ.DAT is unchanged\n");
     EXPECT_EQ(decodeQuiz(d.read("QUIZ.DAT")).questions.size(), 32764u);
 
     d.write("QUIZ.DAT", fileOf(std::vector<Question>(199, questionOf({"Q", "A. a", "B. b"}))));
+    d.write("two.aiken", "R\nA. a\nB. b\nANSWER: A\n\nS\nA. a\nB. b\nANSWER: A\n");
     r = d.run({"import", "aiken", "two.aiken"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(

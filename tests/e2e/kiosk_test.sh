@@ -4,17 +4,7 @@
 # and the right one does, with the terminal restored.
 source "$(dirname "$0")/lib.sh"
 
-question() {
-    printf '%-79s' "QUESTION $1" "A. ALPHA" "B. BETA" "C. GAMMA" "" "" "" ""
-    printf '%s   ' "$2"
-    printf "\\x$(printf %02x "$1")\\x00  "
-}
-{
-    printf '%79s' ''; printf '\x04\x00'; printf '%-559s' ''
-    question 1 B
-    question 2 C
-    printf '0%78s' ''; printf '\x05\x00'; printf '%-559s' ''
-} >"$WORK/QUIZ.DAT"
+two_questions "$WORK/QUIZ.DAT"
 printf 'open sesame\nopen sesame\n' | "$BIN" sitting "$WORK/S" -f "$WORK/QUIZ.DAT" --kiosk-code 2>/dev/null ||
     fail "sitting: status $?"
 

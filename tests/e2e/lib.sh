@@ -46,6 +46,22 @@ SCRIPT
     tm resize-window -x "$columns" -y "$rows" 2>/dev/null || true
 }
 
+# two_questions FILE: a question file of two questions (answers B and C, choices A to C, masters 1 and 2),
+# each record 640 bytes: eight lines of 79, the answer, a blank reference, the master number, a blank.
+two_questions() {
+    question() {
+        printf '%-79s' "QUESTION $1" "A. ALPHA" "B. BETA" "C. GAMMA" "" "" "" ""
+        printf '%s   ' "$2"
+        printf "\\x$(printf %02x "$1")\\x00  "
+    }
+    {
+        printf '%79s' ''; printf '\x04\x00'; printf '%-559s' ''
+        question 1 B
+        question 2 C
+        printf '0%78s' ''; printf '\x05\x00'; printf '%-559s' ''
+    } >"$1"
+}
+
 program_pid() { cat "$WORK/pid"; }
 pane() { tm capture-pane -p | sed 's/ *$//'; }
 pane_colours() { tm capture-pane -p -e; }

@@ -16,21 +16,8 @@ student() { setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups -- "
 refused() { if student "$@" >/dev/null 2>&1; then fail "as a student: $* succeeded"; fi; }
 
 # The README's layout: the question file in a folder of the teacher's own.
-question() {
-    printf '%-79s' "QUESTION $1" "A. ALPHA" "B. BETA" "C. GAMMA" "" "" "" ""
-    printf '%s   ' "$2"
-    printf "\\x$(printf %02x "$1")\\x00  "
-}
 mkdir -m 700 "$WORK/teacher"
-(
-    umask 077
-    {
-        printf '%79s' ''; printf '\x04\x00'; printf '%-559s' ''
-        question 1 B
-        question 2 C
-        printf '0%78s' ''; printf '\x05\x00'; printf '%-559s' ''
-    } >"$WORK/teacher/QUIZ.DAT"
-)
+(umask 077 && two_questions "$WORK/teacher/QUIZ.DAT")
 "$WORK/marvent" sitting "$WORK/S" -f "$WORK/teacher/QUIZ.DAT" 2>/dev/null || fail "sitting: status $?"
 
 refused cat "$WORK/teacher/QUIZ.DAT"

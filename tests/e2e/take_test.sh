@@ -4,18 +4,7 @@
 # under the notice too; the terminal restored each time.
 source "$(dirname "$0")/lib.sh"
 
-# A record of 640 bytes: eight lines of 79, the answer, a blank reference, the master number, a blank.
-question() {
-    printf '%-79s' "QUESTION $1" "A. ALPHA" "B. BETA" "C. GAMMA" "" "" "" ""
-    printf '%s   ' "$2"
-    printf "\\x$(printf %02x "$1")\\x00  "
-}
-{
-    printf '%79s' ''; printf '\x04\x00'; printf '%-559s' ''
-    question 1 B
-    question 2 C
-    printf '0%78s' ''; printf '\x05\x00'; printf '%-559s' ''
-} >"$WORK/QUIZ.DAT"
+two_questions "$WORK/QUIZ.DAT"
 [ "$(stat -c %s "$WORK/QUIZ.DAT")" = 2560 ] || fail "the question file is $(stat -c %s "$WORK/QUIZ.DAT") bytes"
 
 # The pane runs the command through this, in the pane's directory.

@@ -152,5 +152,75 @@ TEST(JsonQuizReader, MembersNotReadAreWarned) {
     EXPECT_EQ(in.questions[0].record->trimmedLine(1), "Q");
 }
 
+// Nesting deeper than the bound is refused at the place of the value or element that goes past it, before
+// anything walks over it; as deep as the bound is read on.
+TEST(Readers, NestingPastTheBoundIsRefusedAtItsPlace) {
+    const auto nested = [](std::string_view open, std::string_view close, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += open;
+        for (int i = 0; i < n; ++i) out += close;
+        return out;
+    };
+    EXPECT_EQ(notesOf(readJsonQuiz(nested("[", "]", 256)).notes),
+              "1:1: not a MARVENT question list: the top is an object {\"format\": \"marvent-quiz\", ...}\n");
+    EXPECT_EQ(notesOf(readJsonQuiz("\n  " + nested("[", "]", 500000)).notes),
+              "2:259: nested more than 256 levels deep\n");
+    EXPECT_EQ(notesOf(readMoodleXml("<quiz>" + nested("<a>", "</a>", 255) + "</quiz>").notes), "");
+    EXPECT_EQ(notesOf(readMoodleXml("<quiz>" + nested("<a>", "</a>", 500000) + "</quiz>").notes),
+              "1:772: nested more than 256 levels deep\n");
+}
+
+TEST(JsonQuizReader, AMemberNamedTwiceAmongMany) {
+    std::string json = "{";
+    for (int i = 0; i < 100; ++i) json += "\"m" + std::to_string(i) + "\":0,";
+    json += "\"m42\":1}";
+    EXPECT_EQ(notesOf(readJsonQuiz(json).notes), "1:792: the member \"m42\" is named twice\n");
+}
+
+// With a bound on the questions, every reader stops at the first question past it, which it keeps with
+// its place, and reads nothing behind it (the broken text there is never looked at); so it does when its
+// sink says stop.
+TEST(Readers, StopAtTheFirstQuestionPastTheBound) {
+    const struct Case {
+        ImportedInput (*read)(std::string_view, TextFolding*, std::size_t, const QuestionSink&);
+        std::string_view text;
+        int line;
+    } cases[] = {
+        {readGift, "Q1 {=a ~b}\n\nQ2 {=a ~b}\n\n// third\nQ3 {=a ~b}\n\n::T:: broken {", 6},
+        {readAiken, "Q1\nA. a\nB. b\nANSWER: A\nQ2\nA. a\nB. b\nANSWER: A\n\nQ3\nA. a\nB. b\nANSWER: B\nX\n",
+         10},
+        {readCsvQuiz, "question,a,b,answer\nQ1,x,y,A\nQ2,x,y,A\nQ3,x,y,B\nQ4,x,y,A\n\"broken\n", 4},
+        {readJsonQuiz,
+         "{\"format\":\"marvent-quiz\",\"version\":1,\"questions\":[\n{\"lines\":[\"Q1\"]},\n{\"lines\":["
+         "\"Q2\"]},\n"
+         "{\"lines\":[\"Q3\"]},\n{broken",
+         4},
+        {readMoodleXml,
+         "<quiz>\n<question type=\"truefalse\"/>\n<question type=\"category\"/>\n<question "
+         "type=\"truefalse\"/>\n"
+         "<question type=\"truefalse\"/>\n<question type=\"truefalse\"/>\n</quiz>",
+         5},
+    };
+    for (const Case& c : cases) {
+        const ImportedInput all = c.read(c.text, nullptr, kAllQuestions, {});
+        EXPECT_FALSE(all.stopped) << c.text;
+        // Handed to a sink one by one, which stops the reader at the third.
+        std::vector<int> lines;
+        const ImportedInput sunk = c.read(c.text, nullptr, kAllQuestions, [&](ImportedQuestion&& q) {
+            lines.push_back(q.place.line);
+            return lines.size() < 3;
+        });
+        EXPECT_TRUE(sunk.stopped && sunk.questions.empty() && notesOf(sunk.notes).empty()) << c.text;
+        EXPECT_EQ(lines.size(), 3u) << c.text;
+        EXPECT_EQ(lines.back(), c.line) << c.text;
+        const ImportedInput in = c.read(c.text, nullptr, 2, {});
+        EXPECT_TRUE(in.stopped) << c.text;
+        EXPECT_EQ(notesOf(in.notes), "") << c.text;
+        ASSERT_EQ(in.questions.size(), 3u) << c.text;
+        EXPECT_EQ(in.questions[2].place.line, c.line) << c.text;
+        EXPECT_EQ(in.questions[2].number, 3) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace marvent

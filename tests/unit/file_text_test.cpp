@@ -5,6 +5,7 @@
 
 #include "codepage/utf8.h"
 #include "formats/input_text.h"
+#include "formats/source_text.h"
 
 namespace marvent {
 namespace {
@@ -30,6 +31,45 @@ TEST(Utf8, MalformedSequencesAreOneByteEach) {
         EXPECT_FALSE(c.valid);
         EXPECT_EQ(c.length, 1u);
     }
+}
+
+// A place is the line and the column in characters counted from the line's start, on lines of any
+// length, with characters of several bytes and malformed bytes, asked for in any order, and back.
+TEST(SourceText, PlacesOnLongLinesInAnyOrder) {
+    std::string text;
+    for (int i = 0; i < 6000; ++i) {
+        text += i % 7 == 0 ? "\u0141" : i % 11 == 0 ? "\U0001F600" : "a";
+        if (i % 1999 == 0) text += '\n';
+        if (i % 501 == 0) text += "\xE2\x82";  // cut short: two characters
+    }
+    struct Expected {
+        std::size_t offset;
+        TextPlace place;
+    };
+    std::vector<Expected> expected;
+    TextPlace at;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        expected.push_back({pos, at});
+        if (pos == text.size()) break;
+        if (text[pos] == '\n') {
+            at = {at.line + 1, 1};
+            ++pos;
+        } else {
+            ++at.column;
+            pos += decodeUtf8(text, pos).length;
+        }
+    }
+    const SourceText src(text);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const Expected& e = expected[(k * 7919) % expected.size()];  // far back and forth
+        const TextPlace p = src.place(e.offset);
+        ASSERT_EQ(p.line, e.place.line) << e.offset;
+        ASSERT_EQ(p.column, e.place.column) << e.offset;
+        ASSERT_EQ(src.offsetOf(e.place), e.offset) << e.offset;
+    }
+    const TextPlace last = expected.back().place;
+    EXPECT_EQ(src.offsetOf({last.line + 1, 1}), text.size());
+    EXPECT_EQ(src.offsetOf({1, 100000}), text.find('\n'));
 }
 
 TEST(InputText, LinesBomAndLineEnds) {
