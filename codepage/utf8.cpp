@@ -1,5 +1,7 @@
 #include "codepage/utf8.h"
 
+#include <cstdio>
+
 namespace marvent {
 
 Utf8Char decodeUtf8(std::string_view text, std::size_t pos) {
@@ -50,6 +52,12 @@ std::size_t utf8Length(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size(); pos += decodeUtf8(text, pos).length) ++count;
     return count;
+}
+
+std::string codePointName(char32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+    return text;
 }
 
 }  // namespace marvent

@@ -17,6 +17,8 @@ struct Utf8Char {
 Utf8Char decodeUtf8(std::string_view text, std::size_t pos);
 // Appends the UTF-8 bytes of `code` (up to U+10FFFF).
 void appendUtf8(char32_t code, std::string& out);
+// "U+0141": how messages name a character.
+std::string codePointName(char32_t code);
 // How many characters `text` holds, a malformed byte counting as one.
 std::size_t utf8Length(std::string_view text);
 

@@ -58,8 +58,7 @@ std::string toFileText(std::string_view utf8, std::vector<Unstorable>& bad) {
 
 std::string unstorableMessage(const Unstorable& u, std::string_view cannot) {
     if (u.invalidUtf8) return "invalid UTF-8";
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code));
+    const std::string code = codePointName(u.code);
     std::string shown;
     if (u.code >= 32 && u.code != 127 && !(u.code >= 0x80 && u.code < 0xA0)) {
         shown = " '";

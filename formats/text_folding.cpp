@@ -133,9 +133,7 @@ bool learnFoldReply(std::string_view reply, const std::vector<char32_t>& codes, 
 }
 
 std::string foldedMessage(const TextFolding::Folded& f) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(f.code));
-    std::string out = std::to_string(f.count) + " x " + code + " ";
+    std::string out = std::to_string(f.count) + " x " + codePointName(f.code) + " ";
     appendUtf8(f.code, out);
     return out + " folded to " + f.utf8;
 }

@@ -1,7 +1,5 @@
 #include "take/name_screen.h"
 
-#include <cstdio>
-
 #include "codepage/character_width.h"
 #include "codepage/file_text.h"
 #include "codepage/utf8.h"
@@ -27,12 +25,6 @@ void drawNameScreen(Console& c, const Sitting& s) {
 void showMessage(Console& c, std::string_view message) {
     writeText(c, kMessageRow, 10, std::string(60, ' '));
     writeText(c, kMessageRow, 10, message);
-}
-
-std::string codeOf(char32_t code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-    return text;
 }
 
 // The name's characters as the grade record and the screen's cells hold them: a character of the code
@@ -79,8 +71,9 @@ void showField(Console& c, const std::u32string& name, std::size_t pos, TextFold
 // Why a character cannot be part of a name, or "".
 std::string refusedCharacter(char32_t ch) {
     if (characterWidth(ch) >= 1) return "";
-    return codeOf(ch) + (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0) ? " IS A CONTROL CHARACTER"
-                                                                              : " CANNOT BE PART OF A NAME");
+    return codePointName(ch) + (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)
+                                    ? " IS A CONTROL CHARACTER"
+                                    : " CANNOT BE PART OF A NAME");
 }
 
 std::u32string trimmed(const std::u32string& s) {
@@ -119,7 +112,9 @@ std::u32string composed(const std::u32string& name) {
 std::string refusal(const std::u32string& name) {
     if (name.empty()) return "PLEASE TYPE YOUR NAME FIRST";
     if (std::u32string_view(U"=+-@").find(name.front()) != std::u32string_view::npos)
-        return std::string("A NAME CANNOT BEGIN WITH = + - OR @ (").append(codeOf(name.front())).append(")");
+        return std::string("A NAME CANNOT BEGIN WITH = + - OR @ (")
+            .append(codePointName(name.front()))
+            .append(")");
     if (name.size() > static_cast<std::size_t>(kNameLength)) return "AT MOST 25 CHARACTERS";
     for (char32_t ch : name)
         if (std::string why = refusedCharacter(ch); !why.empty()) return why;
@@ -200,7 +195,7 @@ void askName(Console& c, Sitting& s, bool kiosk) {
                 showMessage(c, why);
                 break;
             }
-            default: showMessage(c, codeOf(k.ch) + " IS A CONTROL CHARACTER"); c.beep();
+            default: showMessage(c, codePointName(k.ch) + " IS A CONTROL CHARACTER"); c.beep();
         }
     }
 }
