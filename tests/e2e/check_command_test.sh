@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # marvent check as a user runs it: a damaged QUIZ.DAT in the current directory, its findings, a repair
 # with its backup, a second check, and the statuses a script sees.
-set -euo pipefail
-BIN=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/command_lib.sh"
 cd "$work"
 umask 077  # the teacher's own files: one that every user can read has a finding of its own
 
@@ -27,7 +23,6 @@ header() { blanks 79; printf "$1"; blanks $((77 + 79)); printf '\0\0'; blanks $(
 [ "$(wc -c <QUIZ.DAT)" = 3200 ] || fail "the damaged file is $(wc -c <QUIZ.DAT) bytes"
 cp QUIZ.DAT old.dat
 
-status() { set +e; "$@" >out 2>err; echo $?; set -e; }
 
 [ "$(status "$BIN" check)" = 1 ] || fail "check: status"
 grep -qx 'QUIZ.DAT: record 3: error: a stray end record inside .*' out || fail "check: $(cat out)"

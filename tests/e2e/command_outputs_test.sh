@@ -2,13 +2,8 @@
 # The commands' outputs as a user's shell meets them: a standard output that fails or whose reader goes
 # away, a command ended by a signal in the middle of its files, the leftovers of a killed writer, and (as
 # root) a replace by another user that could keep neither the owner nor the group.
-set -euo pipefail
-BIN=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/command_lib.sh"
 cd "$work"
-status() { set +e; "$@" >out 2>err; echo $?; set -e; }
 
 for n in $(seq 1 300); do printf 'Question %d?\nA. yes\nB. no\nANSWER: A\n\n' "$n"; done >bank.txt
 "$BIN" import aiken bank.txt >/dev/null 2>&1

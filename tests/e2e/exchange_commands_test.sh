@@ -2,13 +2,8 @@
 # marvent import and export as a user runs them: the README's examples, a question bank with two bad
 # questions, every format out and back in, a spreadsheet's CSV put in place of the questions, and the
 # statuses a script sees.
-set -euo pipefail
-BIN=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/command_lib.sh"
 cd "$work"
-status() { set +e; "$@" >out 2>err; echo $?; set -e; }
 
 printf 'One?\nA. a\nB. b\nANSWER: A\n\nTwo?\nA. a\nB. b\nANSWER: A\n\n' >start.txt
 printf 'Which planet is the largest?\nA. Mars\nB. Jupiter, the gas giant {5th}\nC. Venus\nANSWER: B\n' >>start.txt

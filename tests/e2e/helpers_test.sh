@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # The helper executables: marvent itself links none of the heavy libraries (they are the helpers'), its
 # helpers stand in lib/marvent/ beside it, and a marvent without them says so and writes nothing.
-set -euo pipefail
-BIN=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/command_lib.sh"
 
 needed=$(readelf -d "$BIN" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "readelf lists nothing that marvent needs"
@@ -22,7 +18,6 @@ cp "$BIN" "$work/bin/marvent"
 cd "$work/run"
 printf 'What is 1 + 1?\nA. 1\nB. 2\nANSWER: B\n' >one.txt
 "$BIN" import aiken one.txt >/dev/null 2>&1 || fail "import for the question file"
-status() { set +e; "$@" >out 2>err; echo $?; set -e; }
 [ "$(status "$work/bin/marvent" print -o test.pdf)" = 3 ] || fail "print -o test.pdf without the helper: status"
 grep -q '^marvent: print: marvent-pdf is not installed' err || fail "print without the helper: $(cat err)"
 [ ! -e test.pdf ] || fail "print without the helper wrote test.pdf"

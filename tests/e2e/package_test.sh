@@ -3,12 +3,8 @@
 # helpers in /usr/lib/marvent/ among them), and its dependencies, found by dpkg-shlibdeps, name the
 # libraries the helpers link and the font. Skipped (status 77) where cpack or dpkg-deb is missing.
 # Installing and removing the package is left to a person (README, "A Debian package").
-set -euo pipefail
-BIN=$(readlink -f "$1")
+source "$(dirname "${BASH_SOURCE[0]}")/command_lib.sh"
 build=$(dirname "$BIN")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
     command -v "$tool" >/dev/null || { echo "SKIP: no $tool (Debian cmake, dpkg-dev)"; exit 77; }
 done
