@@ -8,7 +8,9 @@ BIN=$(readlink -f "$1")
 IDLE=${2:-30}
 SOCKET="marvent-idle-$$"
 WORK=$(mktemp -d)
-tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+# The pane's shell named here: tmux otherwise takes the account's login shell when SHELL is unset, which
+# for a service account such as nobody is nologin, and the pane ends at once.
+tm() { SHELL=/bin/sh tmux -L "$SOCKET" -f /dev/null "$@"; }
 trap 'tm kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 tm new-session -d -x 80 -y 25 "cd '$WORK' && bash -c 'echo \$\$ >pid; exec \"$BIN\"'"

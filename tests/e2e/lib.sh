@@ -8,7 +8,9 @@ WORK=$(mktemp -d)
 # The server's socket inside $WORK, removed with it.
 export TMUX_TMPDIR="$WORK"
 
-tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+# The pane's shell named here: tmux otherwise takes the account's login shell when SHELL is unset, which
+# for a service account such as nobody is nologin, and the pane ends at once.
+tm() { SHELL=/bin/sh tmux -L "$SOCKET" -f /dev/null "$@"; }
 # Characters in a UTF-8 text, whatever the locale: the bytes that do not continue a character.
 chars() { tr -d '\200-\277' | wc -c; }
 cleanup() {
