@@ -98,6 +98,14 @@ class DocumentSet {
 
   private:
     void draw() {
+        // A face of its own, so that this thread does not wait on another's font (the first keeps the one
+        // set up).
+        std::string error;
+        std::shared_ptr<const PdfFont> font = font_;
+        {
+            std::lock_guard lock(mutex_);
+            if (copies_++ > 0 && !(font = font_->copy(error))) end(error);
+        }
         for (;;) {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return !queue_.empty() || ended_; });
@@ -106,7 +114,7 @@ class DocumentSet {
             queue_.pop_front();
             changed_.notify_all();
             lock.unlock();
-            std::string bytes = document(body);
+            std::string bytes = document(body, font);
             lock.lock();
             made_[number] = std::move(bytes);
             changed_.notify_all();
@@ -114,12 +122,12 @@ class DocumentSet {
     }
 
     // One document's PDF, or the process ends with the reason.
-    std::string document(const std::string& body) {
+    static std::string document(const std::string& body, const std::shared_ptr<const PdfFont>& font) {
         WireReader r(body);
         const PdfInfo info = readPdfInfo(r);
         const std::size_t pages = r.count();
         std::string error, bytes;
-        auto doc = PdfDocument::create(info, font_, error);
+        auto doc = PdfDocument::create(info, font, error);
         if (!doc) end(error);
         for (std::size_t i = 0; i < pages && r.ok(); ++i) {
             const std::vector<std::string> lines = r.texts();
@@ -153,6 +161,7 @@ class DocumentSet {
     std::deque<std::pair<std::int64_t, std::string>> queue_;
     std::map<std::int64_t, std::string> made_;
     std::int64_t read_ = 0;
+    int copies_ = 0;  // the threads that have their font
     bool ended_ = false;
     std::vector<std::thread> workers_;
     std::thread writer_;

@@ -68,10 +68,22 @@ std::string pdfDate(std::int64_t seconds) {
 }
 
 std::shared_ptr<const PdfFont> PdfFont::open(const PaperSize& paper, std::string& error) {
-    cairo_font_face_t* face = openMonoFont(error);
-    if (!face) return nullptr;
+    MonoFontFile file;
+    cairo_font_face_t* face = openMonoFont(error, &file);
+    return face ? make(paper, face, file, error) : nullptr;
+}
+
+std::shared_ptr<const PdfFont> PdfFont::copy(std::string& error) const {
+    cairo_font_face_t* face = openMonoFontFile(file_, error);
+    return face ? make(paper_, face, file_, error) : nullptr;
+}
+
+// The font of `face`, which it takes.
+std::shared_ptr<const PdfFont> PdfFont::make(const PaperSize& paper, cairo_font_face_t* face,
+                                             const MonoFontFile& file, std::string& error) {
     std::shared_ptr<PdfFont> font(new PdfFont());
     font->paper_ = paper;
+    font->file_ = file;
     cairo_scaled_font_t* unit = scaledFont(face, 1);
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(unit, &extents);

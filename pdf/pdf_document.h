@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/mono_font.h"
 #include "pdf/pdf_info.h"
 #include "quiz/page_layout.h"
 
@@ -40,6 +41,8 @@ class PdfFont {
   public:
     // Nothing, and the reason in `error`, when the font is missing or cannot be used.
     static std::shared_ptr<const PdfFont> open(const PaperSize& paper, std::string& error);
+    // The same font on a face of its own, for another thread (pdf/mono_font.h).
+    std::shared_ptr<const PdfFont> copy(std::string& error) const;
     ~PdfFont();
     PdfFont(const PdfFont&) = delete;
     PdfFont& operator=(const PdfFont&) = delete;
@@ -51,7 +54,10 @@ class PdfFont {
 
   private:
     PdfFont() = default;
+    static std::shared_ptr<const PdfFont> make(const PaperSize& paper, cairo_font_face_t* face,
+                                               const MonoFontFile& file, std::string& error);
     PaperSize paper_;
+    MonoFontFile file_;
     TextGrid grid_;
     cairo_scaled_font_t* font_ = nullptr;
     unsigned long glyphIndex_[256] = {};

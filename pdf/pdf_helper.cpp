@@ -99,11 +99,13 @@ std::unique_ptr<PdfSet> PdfSet::create(const PaperSize& paper, int most, int thr
     return std::unique_ptr<PdfSet>(new PdfSet(std::move(helper)));
 }
 
-void PdfSet::add(const PdfInfo& info, const std::vector<PrintedPage>& pages) {
+void PdfSet::add(const PdfInfo& info, const std::vector<PrintedPage>& first,
+                 const std::vector<PrintedPage>& second) {
     WireWriter doc;
     writePdfInfo(doc, info);
-    doc.number(static_cast<std::int64_t>(pages.size()));
-    for (const PrintedPage& page : pages) doc.texts(page.lines);
+    doc.number(static_cast<std::int64_t>(first.size() + second.size()));
+    for (const auto* pages : {&first, &second})
+        for (const PrintedPage& page : *pages) doc.texts(page.lines);
     // A helper that stopped reading has failed; next tells why.
     (void)helper_->send(pdfFrame(doc.bytes()));
     ++sent_;

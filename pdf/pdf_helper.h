@@ -50,8 +50,9 @@ class PdfSet {
     // A set of documents on `paper`, drawn with at most `most` threads (`threads` when it is not 0):
     // nothing, and the reason, as PdfPages::create.
     static std::unique_ptr<PdfSet> create(const PaperSize& paper, int most, int threads, std::string& error);
-    // Sends a document to be drawn.
-    void add(const PdfInfo& info, const std::vector<PrintedPage>& pages);
+    // Sends a document to be drawn: the pages of `first`, then those of `second`.
+    void add(const PdfInfo& info, const std::vector<PrintedPage>& first,
+             const std::vector<PrintedPage>& second = {});
     // Documents sent whose bytes have not been taken.
     int waiting() const { return sent_ - taken_; }
     // The next document's bytes, in the order sent; false and the reason when the helper failed.
