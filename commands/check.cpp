@@ -1,7 +1,6 @@
 #include "commands/check.h"
 
 #include <cerrno>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -54,28 +53,13 @@ or no such file, 2 usage, 3 the file could not be used (in use, no permission, a
 left after --repair.
 )";
 
-// The question file read whole under `lock`, as its bytes only: a check needs no decoded questions, and
-// the buffer is not cleared before the read fills it.
-struct ReadFile {
-    std::string realPath;  // where the name's symbolic links lead, followed once as it is opened
-    std::unique_ptr<File> file;
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-    std::string_view bytes() const { return {data.get(), size}; }
-};
-
-std::optional<ReadFile> readWhole(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
-                                  LockKind lock, ExitStatus& status) {
-    ReadFile f;
+// The question file read whole under `lock`, as its bytes only: a check needs no decoded questions.
+std::optional<OpenQuestionFile> readWhole(CommandContext& context, Diagnostics& diagnostics,
+                                          const std::string& path, LockKind lock, ExitStatus& status) {
+    OpenQuestionFile f;
+    f.path = path;
     int e = context.files.resolve(path, f.realPath);
-    if (e == 0) e = context.files.openExisting(f.realPath, lock, f.file);
-    std::uint64_t size = 0;
-    if (e == 0) e = f.file->size(size);
-    if (e == 0 && size > std::numeric_limits<std::size_t>::max() / 2) e = EFBIG;
-    if (e == 0) {
-        f.data.reset(new char[size]);
-        e = f.file->readAt(0, std::span<char>(f.data.get(), size), f.size);
-    }
+    if (e == 0) e = readQuestionBytes(context.files, f, lock, LockWait::Refuse);
     if (e != 0) {
         diagnostics.error(fileFailure(path, e));
         status = fileFailureStatus(e);
@@ -87,9 +71,8 @@ std::optional<ReadFile> readWhole(CommandContext& context, Diagnostics& diagnost
 
 // Keeps the old file as a backup, then puts the repaired bytes in its place.
 ExitStatus carryOut(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
-                    ReadFile& read, const RepairPlan& plan, std::string& backup) {
-    OpenQuestionFile q{path, read.realPath, std::move(read.file), std::string(read.bytes()),
-                       decodeQuiz(read.bytes())};
+                    OpenQuestionFile& read, const RepairPlan& plan, std::string& backup) {
+    OpenQuestionFile q{path, read.realPath, std::move(read.file), read.bytes, decodeQuiz(read.bytes)};
     FileAttributes attributes;
     int e = q.file->attributes(attributes);
     if (e == 0) e = freeBackupName(context.files, q.path, backup);
@@ -116,11 +99,11 @@ ExitStatus carryOut(CommandContext& context, Diagnostics& diagnostics, const std
 int runCheck(CommandContext& context, const CheckOptions& options) {
     Diagnostics diagnostics(context.err);
     ExitStatus status = ExitStatus::Done;
-    std::optional<ReadFile> read = readWhole(context, diagnostics, options.file,
-                                             options.repair ? LockKind::Exclusive : LockKind::Shared, status);
+    std::optional<OpenQuestionFile> read = readWhole(
+        context, diagnostics, options.file, options.repair ? LockKind::Exclusive : LockKind::Shared, status);
     if (!read) return exitCode(status);
 
-    const FileRecords records = classifyRecords(read->bytes());
+    const FileRecords records = classifyRecords(read->bytes);
     FileCheck found = checkFile(records);
     FileAttributes attributes;
     const bool readable = read->file->attributes(attributes) == 0 && (attributes.mode & 04) != 0;

@@ -72,20 +72,11 @@ std::string fileText(std::string_view utf8) {
 
 // The file's bytes and its owner; the errno of a failure.
 int readHandIn(CommandContext& context, const std::string& path, std::string& bytes, unsigned& owner) {
-    std::unique_ptr<File> file;
-    int e = context.files.openExisting(path, LockKind::Shared, file);
-    FileAttributes attributes;
-    std::uint64_t size = 0;
-    if (e == 0) e = file->attributes(attributes);
-    if (e == 0) e = file->size(size);
-    if (e == 0 && size > 1024 * 1024) e = EFBIG;  // no hand-in is near this size
-    if (e == 0) {
-        bytes.resize(size);
-        std::size_t got = 0;
-        e = file->readAt(0, std::span<char>(bytes.data(), bytes.size()), got);
-        bytes.resize(got);
-    }
-    owner = attributes.owner;
+    WholeFile read;
+    constexpr std::uint64_t kLargest = 1024 * 1024;  // no hand-in is near this size
+    const int e = readWholeFile(context.files, path, {.attributes = true, .limit = kLargest}, read);
+    bytes = std::move(read.bytes);
+    owner = read.attributes.owner;
     return e;
 }
 

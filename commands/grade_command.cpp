@@ -70,18 +70,12 @@ ExitStatus readInput(CommandContext& context, Diagnostics& diagnostics, const st
         bytes.assign(std::istreambuf_iterator<char>(context.in), {});
         return ExitStatus::Done;
     }
-    std::unique_ptr<File> file;
-    std::uint64_t size = 0;
-    int e = context.files.openWaiting(path, LockKind::Shared, false, file);
-    if (e == 0) e = file->size(size);
+    WholeFile read;
+    const int e = readWholeFile(context.files, path, {.wait = LockWait::Wait, .attributes = true}, read);
     if (e == 0) {
-        bytes.resize(size);
-        std::size_t got = 0;
-        e = file->readAt(0, std::span<char>(bytes.data(), bytes.size()), got);  // one read
-        bytes.resize(got);
+        bytes = std::move(read.bytes);
+        modified = std::max(modified, read.attributes.modified);
     }
-    FileAttributes attributes;
-    if (e == 0 && file->attributes(attributes) == 0) modified = std::max(modified, attributes.modified);
     if (e != 0) {
         diagnostics.error(fileFailure(context.files, path, e));
         return fileFailureStatus(e);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "commands/question_file.h"
+#include "quizfile/whole_file_read.h"
 
 namespace marvent {
 
@@ -28,32 +29,15 @@ std::optional<InputBytes> mapInputFile(CommandContext& context, Diagnostics& dia
         }
         return InputBytes(std::move(bytes));
     }
-    std::unique_ptr<File> file;
-    int e = context.files.openExisting(name, LockKind::Shared, file);
-    std::string bytes;
-    std::uint64_t size = 0;
-    if (e == 0) e = file->size(size);
-    if (e == 0) {
-        const char* mapped = nullptr;
-        if (file->map(size, mapped) == 0)
-            return InputBytes(std::move(file), std::string_view(mapped, static_cast<std::size_t>(size)));
-    }
-    if (e == 0) {
-        bytes.resize(size);
-        std::size_t got = 0;
-        e = file->readAt(0, std::span<char>(bytes.data(), bytes.size()), got);
-        bytes.resize(got);
-    }
-    if (file) {
-        const int closed = file->close();
-        if (e == 0) e = closed;
-    }
+    WholeFile read;
+    const int e = readWholeFile(context.files, name, {.map = true}, read);
     if (e != 0) {
         diagnostics.error(fileFailure(context.files, name, e));
         status = fileFailureStatus(e);
         return std::nullopt;
     }
-    return InputBytes(std::move(bytes));
+    if (read.isMapped()) return InputBytes(std::move(read.file), read.mapped);
+    return InputBytes(std::move(read.bytes));
 }
 
 std::optional<std::string> readInputFile(CommandContext& context, Diagnostics& diagnostics,

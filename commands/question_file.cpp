@@ -53,26 +53,25 @@ ExitStatus fileFailureStatus(int e) {
     return e == ENOENT ? ExitStatus::InputFault : ExitStatus::FileUnusable;
 }
 
+int readQuestionBytes(FileSystem& files, OpenQuestionFile& q, LockKind lock, LockWait wait) {
+    WholeFile read;
+    const int e = readWholeFile(files, q.realPath, {.lock = lock, .wait = wait, .keepOpen = true}, read);
+    q.file = std::move(read.file);
+    q.bytes = std::move(read.bytes);
+    return e;
+}
+
 std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagnostics& diagnostics,
                                                  const std::string& path, LockKind lock, WhenMissing missing,
                                                  ExitStatus& status) {
     OpenQuestionFile q;
     q.path = path;
     int e = context.files.resolve(path, q.realPath);
-    if (e == 0) e = context.files.openExisting(q.realPath, lock, q.file);
+    if (e == 0) e = readQuestionBytes(context.files, q, lock, LockWait::Refuse);
     if (e == ENOENT && missing == WhenMissing::Empty) {
-        q.file.reset();
         q.quiz = decodeQuiz("");
         status = ExitStatus::Done;
         return q;
-    }
-    std::uint64_t size = 0;
-    if (e == 0) e = q.file->size(size);
-    if (e == 0) {
-        q.bytes.resize(size);
-        std::size_t got = 0;
-        e = q.file->readAt(0, std::span<char>(q.bytes.data(), q.bytes.size()), got);
-        q.bytes.resize(got);
     }
     if (e != 0) {
         diagnostics.error(fileFailure(context.files, path, e));

@@ -11,6 +11,7 @@
 #include "commands/exit_status.h"
 #include "quiz/question.h"
 #include "quizfile/file_system.h"
+#include "quizfile/whole_file_read.h"
 #include "quizfile/whole_file_replace.h"
 
 namespace marvent {
@@ -35,6 +36,10 @@ enum class WhenMissing { Refuse, Empty };
 std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagnostics& diagnostics,
                                                  const std::string& path, LockKind lock, WhenMissing missing,
                                                  ExitStatus& status);
+
+// Reads the question file at `q.realPath` whole into `q.bytes` under a lock of `lock` kind, waited for as
+// `wait` says, and keeps it open and locked in `q.file`: 0 or the errno of the failure.
+int readQuestionBytes(FileSystem& files, OpenQuestionFile& q, LockKind lock, LockWait wait);
 
 // Puts `bytes` in the place of the question file `q` (opened under the exclusive lock) in one step, by the
 // whole-file replace (quizfile/whole_file_replace.h): a new file beside the real one, synced, given the

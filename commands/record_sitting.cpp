@@ -1,42 +1,10 @@
 #include "commands/record_sitting.h"
 
-#include <cerrno>
-#include <chrono>
-#include <thread>
-
 #include "codepage/file_text.h"
 #include "commands/question_file.h"
 #include "quiz/quiz_codec.h"
 
 namespace marvent {
-
-namespace {
-
-// Other sittings hold the lock for milliseconds; the console program holds it for as long as an action
-// runs, and then the sitting is not kept waiting.
-constexpr auto kLockPatience = std::chrono::seconds(2);
-constexpr auto kLockRetry = std::chrono::milliseconds(20);
-
-int openExclusive(CommandContext& context, const std::string& realPath, std::unique_ptr<File>& file) {
-    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
-    for (;;) {
-        const int e = context.files.openExisting(realPath, LockKind::Exclusive, file);
-        if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return e;
-        std::this_thread::sleep_for(kLockRetry);
-    }
-}
-
-int readWhole(File& file, std::string& bytes) {
-    std::uint64_t size = 0;
-    if (int e = file.size(size)) return e;
-    bytes.resize(size);
-    std::size_t got = 0;
-    if (int e = file.readAt(0, std::span<char>(bytes.data(), bytes.size()), got)) return e;
-    bytes.resize(got);
-    return 0;
-}
-
-}  // namespace
 
 bool sameQuestions(const Quiz& a, const Quiz& b) {
     if (a.questions.size() != b.questions.size()) return false;
@@ -63,8 +31,9 @@ ExitStatus recordSitting(CommandContext& context, Diagnostics& diagnostics, cons
     OpenQuestionFile q;
     q.path = path;
     int e = context.files.resolve(path, q.realPath);  // a symbolic link followed once, as every command does
-    if (e == 0) e = openExclusive(context, q.realPath, q.file);
-    if (e == 0) e = readWhole(*q.file, q.bytes);
+    // Other sittings hold the lock for milliseconds; the console program holds it for as long as an action
+    // runs, and then the sitting is not kept waiting.
+    if (e == 0) e = readQuestionBytes(context.files, q, LockKind::Exclusive, LockWait::Briefly);
     if (e != 0) {
         diagnostics.error(fileFailure(path, e));
         return fileFailureStatus(e);
