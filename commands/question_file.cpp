@@ -63,7 +63,7 @@ int readQuestionBytes(FileSystem& files, OpenQuestionFile& q, LockKind lock, Loc
 
 std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagnostics& diagnostics,
                                                  const std::string& path, LockKind lock, WhenMissing missing,
-                                                 ExitStatus& status) {
+                                                 ExitStatus& status, bool decodeQuestions) {
     OpenQuestionFile q;
     q.path = path;
     int e = context.files.resolve(path, q.realPath);
@@ -94,7 +94,7 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
             return std::nullopt;
         }
     }
-    q.quiz = decodeQuiz(q.bytes);
+    q.quiz = decodeQuiz(q.bytes, decodeQuestions);
     status = ExitStatus::Done;
     return q;
 }

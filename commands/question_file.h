@@ -32,10 +32,11 @@ enum class WhenMissing { Refuse, Empty };
 // Opens and reads `path` under a lock of `lock` kind; a symbolic link is followed once, here, and a link
 // to nothing is refused (its target is not created). A missing file is refused ("no such file", exit 1)
 // or, for a command that may create it, read as a file with no questions (nothing is created). A lock
-// held elsewhere: "QUIZ.DAT is in use by another MARVENT", exit 3; any other failure exit 3.
+// held elsewhere: "QUIZ.DAT is in use by another MARVENT", exit 3; any other failure exit 3. Without
+// `decodeQuestions` the quiz holds no questions: a caller goes through them in `bytes` (QuestionRecords).
 std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagnostics& diagnostics,
                                                  const std::string& path, LockKind lock, WhenMissing missing,
-                                                 ExitStatus& status);
+                                                 ExitStatus& status, bool decodeQuestions = true);
 
 // Reads the question file at `q.realPath` whole into `q.bytes` under a lock of `lock` kind, waited for as
 // `wait` says, and keeps it open and locked in `q.file`: 0 or the errno of the failure.

@@ -8,6 +8,7 @@
 #include "formats/json_quiz_reader.h"
 #include "formats/json_quiz_writer.h"
 #include "formats/moodle_xml_helper.h"
+#include "formats/moodle_xml_writer.h"
 
 namespace marvent {
 
@@ -53,12 +54,12 @@ ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextF
     return {};
 }
 
-std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
+std::string writeQuestions(ExchangeFormat format, const QuestionRecords& quiz, const CsvLayout& csv,
                            std::vector<ExportFault>& faults, bool keepLines) {
     switch (format) {
         case ExchangeFormat::Gift: return writeGift(quiz, faults, keepLines);
         case ExchangeFormat::Aiken: return writeAiken(quiz, faults);
-        case ExchangeFormat::MoodleXml: return writeMoodleXmlInHelper(quiz, faults, keepLines);
+        case ExchangeFormat::MoodleXml: return writeMoodleXml(quiz, faults, keepLines);
         case ExchangeFormat::Csv: return writeCsvQuiz(quiz, csv, faults, keepLines);
         case ExchangeFormat::Json: return writeJsonQuiz(quiz);
     }

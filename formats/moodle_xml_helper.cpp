@@ -133,44 +133,6 @@ bool readImportedInput(std::string_view bytes, ImportedInput& in) {
     return r.ok() && r.atEnd();
 }
 
-std::string questionsBytes(const std::vector<Question>& questions) {
-    WireWriter w;
-    w.number(static_cast<std::int64_t>(questions.size()));
-    for (const Question& q : questions) writeQuestion(w, q);
-    return w.take();
-}
-
-bool readQuestionsBytes(std::string_view bytes, std::vector<Question>& questions) {
-    WireReader r(bytes);
-    questions.resize(r.count(8 * 12));
-    for (Question& q : questions) readQuestion(r, q);
-    return r.ok() && r.atEnd();
-}
-
-std::string exportBytes(const std::string& text, const std::vector<ExportFault>& faults) {
-    WireWriter w;
-    w.text(text);
-    w.number(static_cast<std::int64_t>(faults.size()));
-    for (const ExportFault& f : faults) {
-        w.number(f.number);
-        w.text(f.message);
-    }
-    return w.take();
-}
-
-bool readExportBytes(std::string_view bytes, std::string& text, std::vector<ExportFault>& faults) {
-    WireReader r(bytes);
-    text = r.text();
-    const std::size_t n = r.count(16);
-    for (std::size_t i = 0; i < n && r.ok(); ++i) {
-        ExportFault f;
-        f.number = static_cast<int>(r.number());
-        f.message = r.text();
-        faults.push_back(std::move(f));
-    }
-    return r.ok() && r.atEnd();
-}
-
 ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding, std::size_t most) {
     ImportedInput in;
     std::vector<std::string> arguments = {"read"};
@@ -190,15 +152,6 @@ ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding
     if (!r.ok() || !r.atEnd() || !readImportedInput(input, in) || !readFoldUseBytes(use, *folding))
         throw HelperUnavailable("marvent-xml gave a malformed answer");
     return stoppedPast(std::move(in), most);
-}
-
-std::string writeMoodleXmlInHelper(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines) {
-    std::string text;
-    const std::vector<std::string> arguments =
-        keepLines ? std::vector<std::string>{"write", "keep-lines"} : std::vector<std::string>{"write"};
-    if (!readExportBytes(helperAnswer(arguments, questionsBytes(quiz.questions)), text, faults))
-        throw HelperUnavailable("marvent-xml gave a malformed answer");
-    return text;
 }
 
 }  // namespace marvent

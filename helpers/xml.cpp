@@ -1,9 +1,8 @@
-// marvent-xml: reads or writes Moodle XML for marvent with pugixml (formats/moodle_xml_helper.h).
+// marvent-xml: reads Moodle XML for marvent with pugixml (formats/moodle_xml_helper.h).
 //   marvent-xml read [most=N]   the XML's bytes in, the questions (no more than one past N) and notes
 //                       out
 //   marvent-xml read [most=N] folding   the same, with the folding of the command
 //                       (formats/text_folding.h) in and what it wanted and folded out
-//   marvent-xml write [keep-lines]   the questions in, the text and the faults out
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +12,6 @@
 
 #include "formats/moodle_xml_helper.h"
 #include "formats/moodle_xml_reader.h"
-#include "formats/moodle_xml_writer.h"
 #include "formats/text_folding.h"
 #include "quizfile/helper_wire.h"
 
@@ -63,7 +61,6 @@ std::string readMoodleXmlWithFolding(std::string_view request, std::size_t most)
 int main(int argc, char** argv) {
     using namespace marvent;
     const std::string mode = argc >= 2 ? argv[1] : "";
-    const bool keepLines = argc == 3 && std::string(argv[2]) == "keep-lines";
     // read's words: most=N, folding.
     std::size_t most = kAllQuestions;
     bool folding = false;
@@ -86,17 +83,8 @@ int main(int argc, char** argv) {
         }
     } else if (mode == "read") {
         answer = importedInputBytes(readMoodleXml(input, nullptr, most));
-    } else if (mode == "write") {
-        Quiz quiz;
-        if (!readQuestionsBytes(input, quiz.questions)) {
-            std::fputs("marvent-xml: malformed questions\n", stderr);
-            return 1;
-        }
-        std::vector<ExportFault> faults;
-        std::string text = writeMoodleXml(quiz, faults, keepLines);
-        answer = exportBytes(text, faults);
     } else {
-        std::fputs("usage: marvent-xml read [most=N] [folding] | write [keep-lines]\n", stderr);
+        std::fputs("usage: marvent-xml read [most=N] [folding]\n", stderr);
         return 2;
     }
     return writeAll(answer) ? 0 : 1;

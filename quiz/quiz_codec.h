@@ -10,7 +10,9 @@ namespace marvent {
 
 // The questions are the records between the header and the end record that locateEndRecord finds; a
 // partial record among them is completed with zero bytes, as every reader of the file sees it.
-Quiz decodeQuiz(std::string_view fileBytes);
+// Without `questions`, only the header, the end record and what lies behind it (QuestionRecords reads the
+// questions one at a time).
+Quiz decodeQuiz(std::string_view fileBytes, bool questions = true);
 // The end record found by the same rule (2 for an empty file).
 int endRecordOf(std::string_view fileBytes);
 
@@ -29,5 +31,7 @@ std::string encodeQuestionRecord(const Question& q);
 // The same appended to `out`.
 void appendQuestionRecord(const Question& q, std::string& out);
 Question decodeQuestionRecord(std::string_view record);
+// The same into `q`, whose strings keep their storage.
+void decodeQuestionRecord(std::string_view record, Question& q);
 
 }  // namespace marvent
