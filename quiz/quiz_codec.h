@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "quiz/question.h"
+#include "quizfile/record_layout.h"
 
 namespace marvent {
 
@@ -21,5 +22,7 @@ std::string encodeQuiz(const Quiz& quiz);
 // The record of question `q` as the file stores it.
 std::string encodeQuestionRecord(const Question& q);
 Question decodeQuestionRecord(std::string_view record);
+// The question that the working set of a record holds.
+Question questionOf(const WorkingSet& w);
 
 }  // namespace marvent
