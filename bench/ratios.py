@@ -202,7 +202,12 @@ def quiz_of(binary, n, work):
     return d
 
 
-def command_figures(binary, floor, runs, work, sizes, one_line=True):
+def wanted(only, name):
+    """Whether the row `name` is measured: every row without --only, else those it begins."""
+    return not only or name.startswith(only)
+
+
+def command_figures(binary, floor, runs, work, sizes, only=None):
     rows = []
     b = Bench(binary, floor, runs, work)
     for n in sizes:
@@ -214,32 +219,38 @@ def command_figures(binary, floor, runs, work, sizes, one_line=True):
             subprocess.run([binary, "export", fmt, "-o", out], cwd=d, check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             size = os.path.getsize(out)
-            rows.append((f"export {fmt}", n) + b.pair([binary, "export", fmt, "-o", out],
-                                                      [floor, quiz, str(size), out + ".floor"], d))
+            if wanted(only, f"export {fmt}"):
+                rows.append((f"export {fmt}", n) + b.pair([binary, "export", fmt, "-o", out],
+                                                          [floor, quiz, str(size), out + ".floor"], d))
         for fmt in FORMATS:
+            if not wanted(only, f"import {fmt}"):
+                continue
             inp = os.path.join(d, "out." + EXTENSION[fmt])
             e, target, clean = fresh_target(work)
             rows.append((f"import {fmt}", n) + b.pair([binary, "import", fmt, inp],
                                                       [floor, inp, str(quiz_size), target], e, clean))
-        report = subprocess.run([binary, "check"], cwd=d, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL).stdout
-        rows.append(("check", n) + b.pair([binary, "check"], [floor, quiz, str(len(report)), "-"], d))
-    if one_line:
-        n = sizes[-1]
-        d = quiz_of(binary, n, work)
-        for fmt in ("json", "moodle-xml"):
-            out = os.path.join(d, "out." + EXTENSION[fmt])
-            subprocess.run([binary, "export", fmt, "-o", out], cwd=d, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            with open(out, "rb") as f:
-                text = f.read()
-            one = os.path.join(d, "one-line." + EXTENSION[fmt])
-            with open(one, "wb") as f:
-                f.write(text.replace(b"\n", b"") + b"\n")
-            e, target, clean = fresh_target(work)
-            rows.append((f"import {fmt}, one line", n) + b.pair(
-                [binary, "import", fmt, one], [floor, one, str(os.path.getsize(os.path.join(d, "QUIZ.DAT"))),
-                                               target], e, clean))
+        if wanted(only, "check"):
+            report = subprocess.run([binary, "check"], cwd=d, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL).stdout
+            rows.append(("check", n) + b.pair([binary, "check"], [floor, quiz, str(len(report)), "-"], d))
+    n = sizes[-1]
+    d = quiz_of(binary, n, work) if wanted(only, "import") else None
+    for fmt in ("json", "moodle-xml"):
+        if not wanted(only, f"import {fmt}, one line"):
+            continue
+        out = os.path.join(d, "out." + EXTENSION[fmt])
+        subprocess.run([binary, "export", fmt, "-o", out], cwd=d, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(out, "rb") as f:
+            text = f.read()
+        one = os.path.join(d, "one-line." + EXTENSION[fmt])
+        with open(one, "wb") as f:
+            f.write(text.replace(b"\n", b"") + b"\n")
+        e, target, clean = fresh_target(work)
+        rows.append((f"import {fmt}, one line", n) + b.pair(
+            [binary, "import", fmt, one], [floor, one, str(os.path.getsize(os.path.join(d, "QUIZ.DAT"))),
+                                           target], e, clean))
+    if wanted(only, "import gift, 1,000,000") and d:
         big = os.path.join(d, "million.gift")
         with open(big, "w") as f:
             for i in range(1000000):
@@ -286,20 +297,27 @@ def main():
     parser.add_argument("--before")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--only", metavar="WORDS",
+                        help="measure only the rows whose name begins with WORDS (say 'export', 'import json' "
+                        "or 'check'); the PDF and console figures are left out unless named")
+    parser.add_argument("--sizes", metavar="N,N,...", help="the numbers of questions (1000,8000,32765)")
     a = parser.parse_args()
     here = os.path.dirname(os.path.abspath(__file__))
     work = tempfile.mkdtemp(prefix="marvent-ratios-")
     floor = os.path.join(work, "floor")
     subprocess.run(["cc", "-O2", "-o", floor, os.path.join(here, "floor.c")], check=True)
     sizes = [1000, 8000] if a.quick else [1000, 8000, 32765]
+    if a.sizes:
+        sizes = [int(n) for n in a.sizes.split(",")]
     binaries = [("after", os.path.abspath(a.binary))]
     if a.before:
         binaries.insert(0, ("before", os.path.abspath(a.before)))
     results = {}
     for name, binary in binaries:
-        rows = command_figures(binary, floor, a.runs, work, sizes)
-        rows += pdf_figures(binary, floor, a.runs, work)
-        results[name] = (rows, console_figures(binary, a.runs, work))
+        rows = command_figures(binary, floor, a.runs, work, sizes, a.only)
+        if wanted(a.only, "versions") or wanted(a.only, "print"):
+            rows += pdf_figures(binary, floor, a.runs, work)
+        results[name] = (rows, console_figures(binary, a.runs, work) if not a.only else None)
     cols = [name for name, _ in binaries]
     print("| measure | questions | " + " | ".join(f"{c}: ratio | {c}: peak MB" for c in cols) + " |")
     print("|---|---:|" + "---:|---:|" * len(cols))
@@ -313,18 +331,21 @@ def main():
             cells.append(f"{r[4] / 1024:.1f}")
         print(f"| {row[0]} | {row[1]:,} | " + " | ".join(cells) + " |")
     for label, key in (("title screen vs spawn floor", "title"), ("--version vs /bin/true", "version")):
+        if not results[cols[-1]][1]:
+            break
         cells = []
         for c in cols:
             t, f = results[c][1][key]
             cells += [f"{t / f:.2f}x ({t * 1000:.1f} ms)", ""]
         print(f"| {label} | | " + " | ".join(cells) + " |")
     cells = []
-    for c in cols:
+    for c in cols if results[cols[-1]][1] else []:
         con = results[c][1]
         peer = con["peer_kb"]
         ratio = f"{con['menu_kb'] / peer:.2f}x of dialog ({peer / 1024:.1f} MB)" if peer else "no peer"
         cells += [ratio, f"{con['menu_kb'] / 1024:.1f}"]
-    print("| resident memory in the menu | | " + " | ".join(cells) + " |")
+    if cells:
+        print("| resident memory in the menu | | " + " | ".join(cells) + " |")
     # Peak memory against the number of questions: the middle size off the line through the others.
     for c in cols:
         peaks = {}

@@ -1,8 +1,8 @@
 #include "commands/import_command.h"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -20,9 +20,6 @@ namespace marvent {
 
 namespace {
 
-// The end record's leftovers begin at field 3 (byte 158).
-constexpr std::size_t kEndRecordRestFirst = 158;
-
 struct ImportOptions {
     std::string format;
     std::vector<std::string> inputs;
@@ -34,16 +31,10 @@ struct ImportOptions {
     std::string fold;  // --fold: empty, "true" or "letters"
 };
 
-// A question that passed, as its input carried it: its record's 640 bytes, which take a third of the
-// memory of the Question they decode into.
-struct Taken {
-    std::string record;
-    bool lossless = false;
-    bool masterGiven = false;
-};
-
 struct Collected {
-    std::deque<Taken> taken;  // grown without moving what it holds, nor room to spare
+    Collected(const Quiz& quiz, bool replace) : records(quiz, replace) {}
+    RecordAppend records;  // the file as it will be, the questions taken added as they come
+    std::string record;    // the record of the question at hand, its storage used again for the next
     std::optional<ImportedHeader> header;
     int bad = 0;  // questions that cannot be stored
     int skipped = 0;
@@ -52,30 +43,55 @@ struct Collected {
     std::size_t read = 0;     // the questions read, good and bad
 };
 
+// Where a question is first seen, told only when a later one has its text.
+struct Origin {
+    int input = -1;  // among the inputs; -1 for the question file
+    int number = 0;
+    int line = 0;
+    std::string title;
+};
+
 // The texts seen so far, with case and spacing ignored as check's duplicate rule ignores them, each with
-// the question it is first seen in.
+// the question it is first seen in: the texts kept one behind the other in one string, found by the hash
+// that the scan of a record gives.
 class SeenTexts {
   public:
-    void add(const Question& q, std::string where) {
-        if (auto text = normalised(q)) seen_.try_emplace(std::move(*text), std::move(where));
-    }
-    // The question that already holds the text of `q`, or nothing; `where` is told for `q` if it is new.
-    const std::string* find(const Question& q, std::string where) {
-        auto text = normalised(q);
-        if (!text) return nullptr;
-        const auto [it, added] = seen_.try_emplace(std::move(*text), std::move(where));
-        return added ? nullptr : &it->second;
+    // The question that already holds the text of `record`, or nothing; `where` is kept for it if new.
+    const Origin* find(std::string_view record, Origin&& where) {
+        const QuestionScan scan = scanQuestion(record);
+        if (!scan.holdsText) return nullptr;
+        char text[kNormalisedTextMax];
+        const std::string_view mine(text, normaliseText(record, text));
+        const auto [first, last] = byHash_.equal_range(scan.textHash);
+        for (auto it = first; it != last; ++it) {
+            const Entry& e = entries_[it->second];
+            if (std::string_view(texts_).substr(e.offset, e.length) == mine) return &e.origin;
+        }
+        byHash_.emplace(scan.textHash, entries_.size());
+        entries_.push_back({texts_.size(), mine.size(), std::move(where)});
+        texts_ += mine;
+        return nullptr;
     }
 
   private:
-    static std::optional<std::string> normalised(const Question& q) {
-        const std::string record = encodeQuestionRecord(q);
-        if (!scanQuestion(record).holdsText) return std::nullopt;
-        char text[kNormalisedTextMax];
-        return std::string(text, normaliseText(record, text));
-    }
-    std::unordered_map<std::string, std::string> seen_;
+    struct Entry {
+        std::size_t offset, length;
+        Origin origin;
+    };
+    std::string texts_;
+    std::vector<Entry> entries_;
+    std::unordered_multimap<std::size_t, std::size_t> byHash_;
 };
+
+// "question 3 of in.gift (line 12)", "question 7 of QUIZ.DAT".
+std::string where(const Origin& o, const std::vector<std::string>& inputs, const std::string& file) {
+    if (o.input < 0) return "question " + std::to_string(o.number) + " of " + file;
+    ImportedQuestion q;
+    q.number = o.number;
+    q.title = o.title;
+    return q.label() + " of " + inputs[static_cast<std::size_t>(o.input)] + " (line " +
+           std::to_string(o.line) + ")";
+}
 
 std::string questions(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " question" : " questions");
@@ -87,11 +103,12 @@ std::string questions(std::size_t n) {
 // as soon as it is read, so the input is never held as questions whole. The input is read no further than
 // the question that would take the file past `room` more questions (good or bad), which is an error:
 // false then, and nothing more is read.
-bool collect(ExchangeFormat format, const std::string& name, std::string_view bytes, const ImportOptions& o,
-             std::size_t room, TextFolding& folding, Diagnostics& diagnostics, SeenTexts& seen,
-             Collected& out) {
+bool collect(ExchangeFormat format, const std::vector<std::string>& names, int input, std::string_view bytes,
+             const ImportOptions& o, std::size_t room, TextFolding& folding, Diagnostics& diagnostics,
+             SeenTexts& seen, Collected& out) {
+    const std::string& name = names[static_cast<std::size_t>(input)];
     std::vector<ImportNote> questionNotes;
-    const std::size_t takenBefore = out.taken.size();
+    const std::size_t takenBefore = out.records.added();
     const int badBefore = out.bad, skippedBefore = out.skipped, duplicatesBefore = out.duplicatesSkipped;
     std::size_t read = 0;
     bool past = false;
@@ -119,9 +136,11 @@ bool collect(ExchangeFormat format, const std::string& name, std::string_view by
             if (o.skipBad) ++out.skipped;
             return true;
         }
-        const std::string where = q.label() + " of " + name + " (line " + std::to_string(q.place.line) + ")";
-        if (const std::string* first = seen.find(*record, where)) {
-            const std::string same = "the same text as " + *first + ", ignoring case and spacing";
+        out.record.clear();
+        appendQuestionRecord(*record, out.record);
+        if (const Origin* first = seen.find(out.record, {input, q.number, q.place.line, q.title})) {
+            const std::string same =
+                "the same text as " + where(*first, names, o.file) + ", ignoring case and spacing";
             if (o.skipDuplicates) {
                 questionNotes.push_back({NoteKind::Warning, q.place, "skipped " + q.label() + ": " + same});
                 ++out.duplicatesSkipped;
@@ -129,7 +148,7 @@ bool collect(ExchangeFormat format, const std::string& name, std::string_view by
             }
             questionNotes.push_back({NoteKind::Warning, q.place, q.label() + " has " + same});
         }
-        out.taken.push_back({encodeQuestionRecord(*record), q.lossless, q.masterGiven});
+        out.records.add(out.record, q.lossless, q.lossless && q.masterGiven);
         return true;
     };
     ImportedInput in = readQuestions(format, bytes, &folding, room, take);
@@ -137,7 +156,7 @@ bool collect(ExchangeFormat format, const std::string& name, std::string_view by
     out.unreadable |= in.unreadable();
     if (in.unreadable() && !past) {
         // An input found not to be of its format (JSON finds out at its end) gives no questions.
-        out.taken.erase(out.taken.begin() + static_cast<std::ptrdiff_t>(takenBefore), out.taken.end());
+        out.records.dropFrom(takenBefore);
         out.bad = badBefore, out.skipped = skippedBefore, out.duplicatesSkipped = duplicatesBefore;
     } else {
         notes.insert(notes.end(), std::make_move_iterator(questionNotes.begin()),
@@ -157,55 +176,6 @@ bool collect(ExchangeFormat format, const std::string& name, std::string_view by
     }
     for (const TextFolding::Folded& f : folding.takeFolded()) diagnostics.warning({name}, foldedMessage(f));
     return !past;
-}
-
-// The questions taken put behind those of `quiz` (in place of them with `replace`) as the menu's append
-// stores them; the lossless ones keep the fields they carry, and with `replace` the header values that an
-// input carries are restored.
-void addQuestions(Quiz& quiz, Collected& c, bool replace) {
-    if (replace) quiz.questions.clear();
-    const std::size_t first = quiz.questions.size();
-    // The fields that a lossless input carries and the append sets anew, kept to be restored after it.
-    struct Carried {
-        std::string reference, studentAnswer;
-        std::int16_t masterNumber;
-    };
-    std::vector<Carried> carried;
-    carried.reserve(c.taken.size());
-    quiz.questions.reserve(first + c.taken.size());
-    // Appended a few thousand at a time, each record let go as it is decoded, so that the questions are
-    // never held twice (an append carries the same values over whatever it is cut into).
-    constexpr std::size_t kChunk = 4096;
-    std::vector<Question> added;
-    added.reserve(std::min(kChunk, c.taken.size()));
-    for (std::size_t i = 0; i < c.taken.size(); ++i) {
-        Question q = decodeQuestionRecord(c.taken[i].record);
-        std::string().swap(c.taken[i].record);
-        carried.push_back({q.reference, q.studentAnswer, q.masterNumber});
-        added.push_back(std::move(q));
-        if (added.size() == kChunk || i + 1 == c.taken.size()) {
-            appendToQuiz(quiz, std::move(added));
-            added.clear();
-        }
-    }
-    for (std::size_t i = 0; i < c.taken.size(); ++i) {
-        const Taken& t = c.taken[i];
-        if (!t.lossless) continue;
-        Question& q = quiz.questions[first + i];
-        q.reference = carried[i].reference;
-        q.studentAnswer = carried[i].studentAnswer;
-        if (t.masterGiven) q.masterNumber = carried[i].masterNumber;
-    }
-    if (!c.taken.empty())
-        quiz.endRecordRest = encodeQuestionRecord(quiz.questions.back()).substr(kEndRecordRestFirst);
-    if (replace && c.header) {
-        if (c.header->headerText) quiz.header.headerText = *c.header->headerText;
-        if (c.header->gradeGiven) {
-            quiz.header.gradeValue = c.header->gradeValue;
-            quiz.header.studentName = c.header->studentName;
-            quiz.header.gradeCount = c.header->gradeCount;
-        }
-    }
 }
 
 int runImport(const ImportOptions& o, CommandContext& context) {
@@ -232,26 +202,31 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     if (worst != ExitStatus::Done) return exitCode(worst);
 
     Quiz& quiz = file->quiz;
-    SeenTexts seen;
-    if (!o.replace) {
-        for (std::size_t i = 0; i < quiz.questions.size(); ++i)
-            seen.add(quiz.questions[i], "question " + std::to_string(i + 1) + " of " + o.file);
-    }
     // The inputs are read once; only when they hold characters that the file cannot store is the fold
     // helper asked for their folds and the inputs read again, the folds known.
     TextFolding folding(foldLevel(o.fold));
-    Collected c;
+    std::unique_ptr<Collected> collected;
     std::ostringstream told;
     int inputErrors = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        SeenTexts seenNow = seen;
+        SeenTexts seen;
+        if (!o.replace) {
+            std::string record;
+            for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
+                record.clear();
+                appendQuestionRecord(quiz.questions[i], record);
+                seen.find(record, {-1, static_cast<int>(i) + 1, 0, {}});
+            }
+        }
         Diagnostics passDiagnostics(told);
-        c = Collected();
+        collected.reset();
+        collected = std::make_unique<Collected>(quiz, o.replace);
+        Collected& c = *collected;
         for (std::size_t i = 0; i < o.inputs.size(); ++i) {
             const std::size_t held = (o.replace ? 0 : quiz.questions.size()) + c.read;
             const std::size_t most = static_cast<std::size_t>(kMostQuestions);
-            if (!collect(format, o.inputs[i], contents[i].bytes(), o, held < most ? most - held : 0, folding,
-                         passDiagnostics, seenNow, c))
+            if (!collect(format, o.inputs, static_cast<int>(i), contents[i].bytes(), o,
+                         held < most ? most - held : 0, folding, passDiagnostics, seen, c))
                 break;
         }
         inputErrors = passDiagnostics.errors();
@@ -259,23 +234,25 @@ int runImport(const ImportOptions& o, CommandContext& context) {
         told.str("");
     }
     context.err << told.str();
+    Collected& c = *collected;
+    const std::size_t taken = c.records.added();
     const InputLocation where{o.file};
     const std::size_t before = quiz.questions.size();
     const std::size_t kept = o.replace ? 0 : before;
-    const std::size_t total = kept + c.taken.size();
+    const std::size_t total = kept + taken;
     if (total > static_cast<std::size_t>(kMostQuestions))
         diagnostics.error(
             where, "would hold " + questions(total) + "; it holds at most " + std::to_string(kMostQuestions));
     // Whatever the format, an input of no questions never empties the file.
-    if (inputErrors + diagnostics.errors() == 0 && c.taken.empty() && o.replace)
+    if (inputErrors + diagnostics.errors() == 0 && taken == 0 && o.replace)
         diagnostics.error("the input holds no question; --replace would empty " + o.file);
     if (inputErrors + diagnostics.errors() > 0) {
-        const bool othersGood = c.bad > 0 && !c.taken.empty() && !c.unreadable && !o.skipBad;
+        const bool othersGood = c.bad > 0 && taken > 0 && !c.unreadable && !o.skipBad;
         diagnostics.note("nothing imported; " + o.file + " is unchanged" +
                          (othersGood ? " (--skip-bad imports the others)" : ""));
         return exitCode(ExitStatus::InputFault);
     }
-    if (total > static_cast<std::size_t>(kPrintedTestQuestions) && !c.taken.empty())
+    if (total > static_cast<std::size_t>(kPrintedTestQuestions) && taken > 0)
         diagnostics.warning(where, "will hold " + questions(total) +
                                        "; the printed test covers questions 1 to " +
                                        std::to_string(kPrintedTestQuestions));
@@ -283,16 +260,25 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     const bool hadGrade = quiz.header.hasGradeRecord();
     std::string student = fileTextToUtf8(withoutTrailingBlanks(quiz.header.studentName));
     if (!student.empty()) student.insert(0, " of ");
-    const bool writes = !c.taken.empty() || (o.replace && before > 0);
-    if (writes) addQuestions(quiz, c, o.replace);
+    const bool writes = taken > 0 || (o.replace && before > 0);
+    if (writes) {
+        c.records.settle(quiz);
+        if (o.replace && c.header) {
+            if (c.header->headerText) quiz.header.headerText = *c.header->headerText;
+            if (c.header->gradeGiven) {
+                quiz.header.gradeValue = c.header->gradeValue;
+                quiz.header.studentName = c.header->studentName;
+                quiz.header.gradeCount = c.header->gradeCount;
+            }
+        }
+    }
     if (writes && hadGrade && !quiz.header.hasGradeRecord())
         diagnostics.warning(where, "the grade record" + student + " is cleared, as an append clears it");
 
-    std::string summary = questions(c.taken.size());
-    if (!c.taken.empty()) {
-        summary += c.taken.size() == 1
-                       ? " as question " + std::to_string(kept + 1)
-                       : " as questions " + std::to_string(kept + 1) + " to " + std::to_string(total);
+    std::string summary = questions(taken);
+    if (taken > 0) {
+        summary += taken == 1 ? " as question " + std::to_string(kept + 1)
+                              : " as questions " + std::to_string(kept + 1) + " to " + std::to_string(total);
     }
     if (o.replace && before > 0) summary += " in place of the " + questions(before) + " of " + o.file;
     std::string skipped;
@@ -304,13 +290,13 @@ int runImport(const ImportOptions& o, CommandContext& context) {
     }
     if (!skipped.empty()) summary.append(" (").append(skipped).append(")");
 
-    if (c.taken.empty()) diagnostics.note("the input holds no question; " + o.file + " is unchanged");
+    if (taken == 0) diagnostics.note("the input holds no question; " + o.file + " is unchanged");
     if (o.dryRun) {
         context.out << "would import " << summary << "\n";
         return exitCode(ExitStatus::Done);
     }
     if (writes) {
-        const ExitStatus written = replaceQuestionFile(context, diagnostics, *file, encodeQuiz(quiz));
+        const ExitStatus written = replaceQuestionFile(context, diagnostics, *file, c.records.take(quiz));
         if (written != ExitStatus::Done) return exitCode(written);
     }
     context.out << "imported " << summary << "\n";

@@ -4,10 +4,11 @@
 //   marvent-xml read [most=N] folding   the same, with the folding of the command
 //                       (formats/text_folding.h) in and what it wanted and folded out
 //   marvent-xml write [keep-lines]   the questions in, the text and the faults out
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <iterator>
 #include <string>
 
 #include "formats/moodle_xml_helper.h"
@@ -17,6 +18,32 @@
 #include "quizfile/helper_wire.h"
 
 namespace {
+
+// The whole of standard input, read in large blocks (a stream read byte by byte took most of the time).
+bool readAll(std::string& into) {
+    constexpr std::size_t kBlock = 1 << 20;
+    std::size_t held = 0;
+    for (;;) {
+        if (into.size() < held + kBlock) into.resize(held + kBlock);
+        const ssize_t n = ::read(0, into.data() + held, kBlock);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        held += static_cast<std::size_t>(n);
+    }
+    into.resize(held);
+    return true;
+}
+
+bool writeAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(1, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 // The helper's end of a read with folding; empty when the request is malformed.
 std::string readMoodleXmlWithFolding(std::string_view request, std::size_t most) {
@@ -45,7 +72,11 @@ int main(int argc, char** argv) {
         if (word == "folding") folding = true;
         if (word.starts_with("most=")) most = std::strtoull(word.c_str() + 5, nullptr, 10);
     }
-    std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::string input;
+    if (!readAll(input)) {
+        std::fputs("marvent-xml: standard input cannot be read\n", stderr);
+        return 1;
+    }
     std::string answer;
     if (mode == "read" && folding) {
         answer = readMoodleXmlWithFolding(input, most);
@@ -68,7 +99,5 @@ int main(int argc, char** argv) {
         std::fputs("usage: marvent-xml read [most=N] [folding] | write [keep-lines]\n", stderr);
         return 2;
     }
-    std::cout.write(answer.data(), static_cast<std::streamsize>(answer.size()));
-    std::cout.flush();
-    return std::cout.fail() ? 1 : 0;
+    return writeAll(answer) ? 0 : 1;
 }

@@ -1,6 +1,9 @@
 #include "quiz/append.h"
 
+#include <algorithm>
+
 #include "quiz/quiz_codec.h"
+#include "quizfile/record_layout.h"
 
 namespace marvent {
 
@@ -54,6 +57,39 @@ void appendToQuiz(Quiz& quiz, std::vector<Question>&& added) {
     const Carried carried = carriedFrom(quiz);
     for (Question& typed : added) appendOne(quiz, std::move(typed), carried);
     finishAppend(quiz, !added.empty());
+}
+
+RecordAppend::RecordAppend(const Quiz& quiz, bool replace) {
+    // Room for the most questions a file holds is only address space until it is written.
+    bytes_.reserve(static_cast<std::size_t>(kMostQuestions + 2) * kRecordBytes + quiz.afterEnd.size());
+    bytes_.resize(kRecordBytes);
+    if (!replace) {
+        for (const Question& q : quiz.questions) appendQuestionRecord(q, bytes_);
+        const Carried c = carriedFrom(quiz);
+        reference_ = c.reference, studentAnswer_ = c.studentAnswer;
+    }
+    first_ = bytes_.size();
+}
+
+void RecordAppend::add(std::string_view record, bool keepCarried, bool keepMaster) {
+    RecordBuffer r{};
+    std::copy_n(record.data(), std::min(record.size(), r.size()), r.begin());
+    if (!keepCarried) {
+        writeText(r, 10, reference_);
+        writeText(r, 12, studentAnswer_);
+    }
+    if (!keepMaster) writeInteger(r, 11, static_cast<std::int16_t>(bytes_.size() / kRecordBytes));
+    bytes_.append(r.data(), r.size());
+}
+
+void RecordAppend::settle(Quiz& quiz) const {
+    if (added() == 0) return;
+    quiz.header.clearGradeRecord();
+    quiz.endRecordRest.assign(bytes_, bytes_.size() - kRecordBytes + kRestFirst, kRecordBytes - kRestFirst);
+}
+
+std::string RecordAppend::take(const Quiz& quiz) {
+    return encodeQuizAround(quiz, std::move(bytes_));
 }
 
 }  // namespace marvent

@@ -112,11 +112,26 @@ Quiz decodeQuiz(std::string_view bytes) {
     return quiz;
 }
 
-std::string encodeQuiz(const Quiz& quiz) {
-    const int end = static_cast<int>(quiz.questions.size()) + 2;
-    std::string out;
-    out.reserve(static_cast<std::size_t>(end) * kRecordSize + quiz.afterEnd.size());
+void appendQuestionRecord(const Question& q, std::string& out) {
+    RecordBuffer record{};
+    writeQuestionRecord(q, record);
+    out.append(record.data(), record.size());
+}
 
+std::string encodeQuiz(const Quiz& quiz) {
+    std::string records;
+    records.reserve((quiz.questions.size() + 2) * kRecordSize + quiz.afterEnd.size());
+    records.resize(kRecordSize);
+    RecordBuffer record{};
+    for (const Question& q : quiz.questions) {
+        writeQuestionRecord(q, record);
+        records.append(record.data(), record.size());
+    }
+    return encodeQuizAround(quiz, std::move(records));
+}
+
+std::string encodeQuizAround(const Quiz& quiz, std::string out) {
+    const int end = static_cast<int>(out.size() / kRecordSize) + 1;
     RecordBuffer header{};
     std::fill(header.begin(), header.end(), ' ');
     std::copy_n(quiz.header.rest.data(), std::min(quiz.header.rest.size(), kRecordSize - kRestFirst),
@@ -124,13 +139,7 @@ std::string encodeQuiz(const Quiz& quiz) {
     encodeHeader({static_cast<std::int16_t>(end), quiz.header.headerText, quiz.header.gradeValue,
                   quiz.header.studentName, quiz.header.gradeCount},
                  header);
-    out.append(header.data(), header.size());
-
-    RecordBuffer record{};
-    for (const Question& q : quiz.questions) {
-        writeQuestionRecord(q, record);
-        out.append(record.data(), record.size());
-    }
+    std::copy(header.begin(), header.end(), out.begin());
 
     RecordBuffer endRecord{};
     std::fill(endRecord.begin(), endRecord.end(), ' ');

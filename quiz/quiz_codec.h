@@ -19,8 +19,16 @@ int endRecordOf(std::string_view fileBytes);
 // the questions within kMostQuestions.
 std::string encodeQuiz(const Quiz& quiz);
 
+// The whole file around the questions' records `records`, already in the file's form behind the first
+// kRecordSize bytes, which are left for the header: the header and end record of `quiz` for that many
+// questions (not those of `quiz.questions`) written in, then `afterEnd`. encodeQuiz is this with the
+// records of `quiz.questions`.
+std::string encodeQuizAround(const Quiz& quiz, std::string records);
+
 // The record of question `q` as the file stores it.
 std::string encodeQuestionRecord(const Question& q);
+// The same appended to `out`.
+void appendQuestionRecord(const Question& q, std::string& out);
 Question decodeQuestionRecord(std::string_view record);
 // The question that the working set of a record holds.
 Question questionOf(const WorkingSet& w);
