@@ -15,8 +15,8 @@
 #include "commands/commands.h"
 #include "quizfile/file_system.h"
 #include "tests/commands/power_cut_file_system.h"
-#include "tests/commands/quiz_bytes.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/quiz_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace marvent::test {
@@ -250,18 +250,18 @@ std::vector<Case> cases() {
         {"print-limit", clean(201), {"print-limit"}, 0, std::nullopt, {"print-limit"}, 0},
         {"beyond-end", clean(2) + q3, {"beyond-end"}, 0, std::nullopt, {"beyond-end"}, 0},
         {"grade",
-         headerRecord(4, 2, "ANNE") + q1 + q2 + endRecord(4),
+         headerRecord(4, 2, "ANNE", 7) + q1 + q2 + endRecord(4),
          {"grade"},
          0,
          std::nullopt,
          {"grade"},
          0},
         {"together",
-         headerRecord(7, 1, "BEN") + q1 + hidden2 + endRecord(4, "typed before") + withByte(q3, 632, 'x') +
+         headerRecord(7, 1, "BEN", 7) + q1 + hidden2 + endRecord(4, "typed before") + withByte(q3, 632, 'x') +
              kLikeQuestion1 + endRecord(7) + question(9) + "partial",
          {"beyond-end", "grade", "hidden 3/2", "hidden 4", "answer 5/4", "duplicate 6/5", "length 9"},
          1,
-         headerRecord(6, 1, "BEN") + q1 + withLine1(q2, " 0 is the answer to this one?") +
+         headerRecord(6, 1, "BEN", 7) + q1 + withLine1(q2, " 0 is the answer to this one?") +
              withByte(q3, 632, 'x') + kLikeQuestion1 + endRecord(6) + question(9),
          {"beyond-end", "grade", "answer 4/3", "duplicate 5/4"},
          4},
