@@ -14,8 +14,8 @@
 
 #include "commands/commands.h"
 #include "quizfile/file_system.h"
-#include "tests/commands/power_cut_file_system.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/power_loss_file_system.h"
 #include "tests/support/quiz_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -549,17 +549,20 @@ TEST(CheckCommand, TheBackupIsOnTheDiskBeforeTheRepairedFileTakesItsPlace) {
 
 TEST(CheckCommand, ARepairCutAtEveryChangeLeavesTheOldFileOrTheRepairedOne) {
     const std::string old = togetherFile();
-    PowerCutFileSystem whole({{"QUIZ.DAT", old}});
+    PowerLossFileSystem whole;
+    whole.put("QUIZ.DAT", old);
     ASSERT_EQ(runIn(whole, {"--repair"}).status, 4);
-    const std::string repaired = whole.afterRestart().at("QUIZ.DAT");
+    const std::string repaired = whole.durable().at("QUIZ.DAT");
     ASSERT_NE(repaired, old);
-    ASSERT_GT(whole.changes(), 6);
-    for (int cut = 0; cut <= whole.changes(); ++cut) {
+    ASSERT_GT(whole.points(), 6);
+    // Cut at each change in turn, and once past the last (never cut).
+    for (int cut = 1; cut <= whole.points() + 1; ++cut) {
         SCOPED_TRACE("cut at change " + std::to_string(cut));
-        PowerCutFileSystem files({{"QUIZ.DAT", old}}, cut);
+        PowerLossFileSystem files(cut);
+        files.put("QUIZ.DAT", old);
         const int status = runIn(files, {"--repair"}).status;
-        EXPECT_EQ(status, cut == whole.changes() ? 4 : 3);
-        const auto disk = files.afterRestart();
+        EXPECT_EQ(status, cut == whole.points() + 1 ? 4 : 3);
+        const auto disk = files.durable();
         const std::string now = disk.at("QUIZ.DAT");
         EXPECT_TRUE(now == old || now == repaired);
         // A repaired file has its backup beside it; a backup is whole or not there.
