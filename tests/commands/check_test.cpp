@@ -14,6 +14,7 @@
 
 #include "commands/commands.h"
 #include "quizfile/file_system.h"
+#include "tests/support/command_dir.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/power_loss_file_system.h"
 #include "tests/support/quiz_files.h"
@@ -24,46 +25,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    TempDir() { path = makeTempDir("marvent-check"); }
-    ~TempDir() { fs::remove_all(path); }
-    // The teacher's own file (0600): a file every user can read has a finding of its own.
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path / name, std::ios::binary) << bytes;
-        fs::permissions(path / name, fs::perms::owner_read | fs::perms::owner_write);
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    fs::path path;
+// The teacher's own files (0600): a file every user can read has a finding of its own.
+struct TempDir : CommandDir {
+    TempDir() : CommandDir("marvent-check") { mode = fs::perms::owner_read | fs::perms::owner_write; }
 };
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using Outcome = CommandResult;
 
-Outcome runIn(FileSystem& files, std::vector<const char*> args) {
-    args.insert(args.begin(), {"marvent", "check"});
-    std::istringstream in;
-    std::ostringstream out, err;
-    CommandContext context{in, out, err, files};
-    const int status = runCommand(static_cast<int>(args.size()), args.data(), context);
-    return {status, out.str(), err.str()};
+Outcome runIn(FileSystem& files, const std::vector<std::string>& args) {
+    std::vector<std::string> line = {"check"};
+    line.insert(line.end(), args.begin(), args.end());
+    return runCommandIn(files, line);
 }
 
-Outcome run(const TempDir& dir, std::vector<const char*> args = {}) {
-    auto files = openWorkingDirectory(dir.path.string());
-    return runIn(*files, std::move(args));
+Outcome run(const TempDir& dir, const std::vector<std::string>& args = {}) {
+    return runIn(*dir.files, args);
 }
 
 // The findings of a JSON report as "code", "code RECORD" or "code RECORD/QUESTION".

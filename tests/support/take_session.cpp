@@ -123,57 +123,17 @@ int ScriptedHost::beeps() const {
     return display_ ? display_->beeps : 0;
 }
 
-SittingDir::SittingDir() {
-    dir_ = makeTempDir("marvent-command");
-    real_ = openWorkingDirectory(dir_.string());
-    files_ = std::make_unique<FaultyFileSystem>(*real_);
-}
+SittingDir::SittingDir() = default;
 
-SittingDir::SittingDir(const std::filesystem::path& dir) : dir_(dir), owns_(false) {
-    real_ = openWorkingDirectory(dir_.string());
-    files_ = std::make_unique<FaultyFileSystem>(*real_);
-}
+SittingDir::SittingDir(const std::filesystem::path& dir) : folder_(CommandDir::Existing{dir}) {}
 
-SittingDir::~SittingDir() {
-    files_.reset();
-    real_.reset();
-    if (!owns_) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
+SittingDir::~SittingDir() = default;
 
 int SittingDir::run(const std::vector<std::string>& args, ConsoleHost* host, const std::string& input) {
-    std::vector<const char*> argv = {"marvent"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::istringstream in(input);
-    std::ostringstream o, e;
-    CommandContext context{in,
-                           o,
-                           e,
-                           *files_,
-                           [this](const std::string& name) {
-                               const auto v = environment.find(name);
-                               return v == environment.end() ? std::string() : v->second;
-                           },
-                           host};
-    const int status = runCommand(static_cast<int>(argv.size()), argv.data(), context);
-    out = o.str();
-    err = e.str();
-    return status;
-}
-
-std::string SittingDir::read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void SittingDir::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-bool SittingDir::exists(const std::string& name) const {
-    return std::filesystem::exists(dir_ / name);
+    const CommandResult r = runCommandIn(files_, args, input, environment, host);
+    out = r.out;
+    err = r.err;
+    return r.status;
 }
 
 std::string quizWith(const std::string& answers, std::int16_t gradeCount, const std::string& studentName) {
