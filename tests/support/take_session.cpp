@@ -1,5 +1,7 @@
 #include "tests/support/take_session.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -134,6 +136,43 @@ int SittingDir::run(const std::vector<std::string>& args, ConsoleHost* host, con
     out = r.out;
     err = r.err;
     return r.status;
+}
+
+void handInAtOnce(const SittingDir& d, int count,
+                  const std::function<std::vector<std::string>(ScriptedHost&, int)>& script,
+                  std::vector<int>& statuses) {
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int n = 0; n < count; ++n) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SittingDir here(d.dir());
+            ScriptedHost h;
+            const std::vector<std::string> args = script(h, n);
+            h.then([&](ScriptedHost&) {
+                char b = 'r';
+                if (::write(ready[1], &b, 1) != 1 || ::read(go[0], &b, 1) != 1) _exit(3);
+            });
+            h.type("y").key(keys::kEnter);
+            _exit(here.run(args, &h));
+        }
+        children.push_back(pid);
+    }
+    for (int n = 0; n < count; ++n) {
+        char b;
+        ASSERT_EQ(::read(ready[0], &b, 1), 1);
+    }
+    const std::string all(static_cast<std::size_t>(count), 'g');  // all hand in now
+    ASSERT_EQ(::write(go[1], all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        statuses.push_back(status);
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
 std::string quizWith(const std::string& answers, std::int16_t gradeCount, const std::string& studentName) {

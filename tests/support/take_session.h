@@ -102,6 +102,13 @@ class SittingDir {
     FaultyFileSystem files_{*folder_.files};
 };
 
+// `count` sittings at once, each a process forked on the directory of `d`: `script` types sitting n's
+// keys up to the hand-in question and gives its command line; every sitting then waits until all have got
+// there, and all hand in together (y, Enter). `statuses` are the children's wait statuses, in order.
+void handInAtOnce(const SittingDir& d, int count,
+                  const std::function<std::vector<std::string>(ScriptedHost&, int)>& script,
+                  std::vector<int>& statuses);
+
 // A question file: `answers` gives each question's right letter; question n reads "QUESTION n" with four
 // choices "A. CHOICE nA" ... on lines 2 to 5, and has master number 100 + n.
 std::string quizWith(const std::string& answers, std::int16_t gradeCount = 0,
