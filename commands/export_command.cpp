@@ -36,11 +36,13 @@ int runExport(const ExportOptions& o, CommandContext& context) {
     }
     ExitStatus status = checkOutputs(context, diagnostics, {o.output}, {o.file});
     if (status != ExitStatus::Done) return exitCode(status);
-    auto file = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
+    auto file = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status,
+                                 QuestionsRead::Mapped);
     if (!file) return exitCode(status);
     const CsvLayout layout{o.layout == "choices", o.bom, o.separator[0], o.spreadsheetSafe};
     std::vector<ExportFault> faults;
-    const std::string bytes = writeQuestions(format, file->quiz, layout, faults, o.keepLines);
+    const std::string bytes =
+        writeQuestions(format, QuestionRecords(file->quiz, file->view()), layout, faults, o.keepLines);
     file.reset();  // the lock is not held while the output is written
 
     const InputLocation where{o.file};

@@ -25,21 +25,43 @@ struct PrintOptions {
     std::string keyOutput;
 };
 
-// The pages as the bytes of a file named `path`: a PDF for a name ending in .pdf, else text.
-bool render(const std::string& path, const std::vector<PrintedPage>& test,
-            const std::vector<PrintedPage>& key, PrintWhat what, PdfInfo info, std::string& bytes,
-            std::string& reason) {
-    if (!hasPdfExtension(path)) {
-        bytes = printoutText(test, key, what);
-        return true;
+// A file to print: its name, and what goes in it.
+struct PrintFile {
+    std::string path;
+    const std::vector<PrintedPage>& test;
+    const std::vector<PrintedPage>& key;
+    PrintWhat what;
+};
+
+// The files' bytes: a PDF for a name ending in .pdf, else text. The PDFs are drawn side by side by one
+// helper. False, with the file at fault and the reason, when a PDF cannot be made.
+bool render(const std::vector<PrintFile>& wanted, const PdfInfo& info, std::vector<OutputFileBytes>& files,
+            std::string& failed, std::string& reason) {
+    std::unique_ptr<PdfSet> set;
+    std::vector<std::size_t> drawn;
+    for (const PrintFile& f : wanted) {
+        files.push_back({f.path, ""});
+        if (!hasPdfExtension(f.path)) {
+            files.back().bytes = printoutText(f.test, f.key, f.what);
+            continue;
+        }
+        if (!set && !(set = PdfSet::create(info.paper, static_cast<int>(wanted.size()), 0, reason))) {
+            failed = f.path;
+            return false;
+        }
+        // The title tells the key from the test in a reader's window: "ALGEBRA, KEY".
+        PdfInfo titled = info;
+        if (f.what == PrintWhat::Key) titled.title += titled.title.empty() ? "KEY" : ", KEY";
+        set->add(titled, f.test, f.key);
+        drawn.push_back(files.size() - 1);
     }
-    // The title tells the key from the test in a reader's window: "ALGEBRA, KEY".
-    if (what == PrintWhat::Key) info.title += info.title.empty() ? "KEY" : ", KEY";
-    auto doc = PdfPages::create(info, reason);
-    if (!doc) return false;
-    doc->addPrintedPages(test);
-    doc->addPrintedPages(key);
-    return doc->finish(bytes, reason);
+    for (std::size_t i : drawn) {
+        if (!set->next(files[i].bytes, reason)) {
+            failed = files[i].path;
+            return false;
+        }
+    }
+    return true;
 }
 
 int runPrint(CommandContext& context, const PrintOptions& o) {
@@ -85,12 +107,13 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
             context.out << printoutText(test, key, o.what);
             return exitCode(ExitStatus::Done);
         }
-        std::string bytes, reason;
-        if (!render(o.output, test, key, o.what, info, bytes, reason)) {
-            diagnostics.error(o.output + ": " + reason);
+        std::vector<OutputFileBytes> files;
+        std::string failed, reason;
+        if (!render({{o.output, test, key, o.what}}, info, files, failed, reason)) {
+            diagnostics.error(failed + ": " + reason);
             return exitCode(ExitStatus::FileUnusable);
         }
-        return exitCode(writeOutputFile(context, diagnostics, o.output, bytes));
+        return exitCode(writeOutputFile(context, diagnostics, o.output, files[0].bytes));
     }
 
     // A key in a file of its own says so, with the subject and the date: SOURCE_DATE_EPOCH's, else the
@@ -99,20 +122,18 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
     if (!info.date && q->file->attributes(quizFile) == 0) info.date = quizFile.modified;
     const std::vector<PrintedPage> key =
         layoutKey(questions, answerKeyHeading({subject, 0, calendarDate(info.date.value_or(0))}));
-    std::vector<OutputFileBytes> files;
-    std::string reason, testText;
-    if (!testPath.empty() && toStdout) {
+    const std::vector<PrintedPage> none;
+    std::vector<PrintFile> wanted;
+    std::string testText;
+    if (!testPath.empty() && toStdout)
         testText = printoutText(test, {}, PrintWhat::Test);
-    } else if (!testPath.empty()) {
-        files.push_back({testPath, ""});
-        if (!render(testPath, test, {}, PrintWhat::Test, info, files.back().bytes, reason)) {
-            diagnostics.error(testPath + ": " + reason);
-            return exitCode(ExitStatus::FileUnusable);
-        }
-    }
-    files.push_back({keyPath, ""});
-    if (!render(keyPath, {}, key, PrintWhat::Key, info, files.back().bytes, reason)) {
-        diagnostics.error(keyPath + ": " + reason);
+    else if (!testPath.empty())
+        wanted.push_back({testPath, test, none, PrintWhat::Test});
+    wanted.push_back({keyPath, none, key, PrintWhat::Key});
+    std::vector<OutputFileBytes> files;
+    std::string failed, reason;
+    if (!render(wanted, info, files, failed, reason)) {
+        diagnostics.error(failed + ": " + reason);
         return exitCode(ExitStatus::FileUnusable);
     }
     if ((status = writeOutputFiles(context, diagnostics, files)) != ExitStatus::Done) return exitCode(status);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,32 +59,63 @@ std::string versionFile(const char* kind, int version, const char* extension) {
     return name;
 }
 
-// A version's test and key as the bytes of their files: text as marvent print writes it, or PDFs.
+// A version's test and key as the bytes of their files: text as marvent print writes it, or PDFs, drawn
+// in parallel by one helper and handed to the writer in the order they were sent.
 class VersionFiles {
   public:
     VersionFiles(bool pdf, PdfInfo info) : pdf_(pdf), info_(std::move(info)) {}
     const char* extension() const { return pdf_ ? "PDF" : "TXT"; }
 
-    // False, and the reason, when a PDF cannot be made.
-    bool make(const std::vector<PrintedPage>& pages, bool key, int version, std::string& bytes,
-              std::string& reason) const {
-        if (!pdf_) {
-            bytes = key ? printoutText({}, pages, PrintWhat::Key) : printoutText(pages, {}, PrintWhat::Test);
-            return true;
-        }
+    // Starts the helper of a set of `count` versions with `threads` threads (0: as many as the cores);
+    // false, and the reason, when PDFs cannot be made.
+    bool start(int count, int threads, std::string& reason) {
+        if (pdf_) set_ = PdfSet::create(info_.paper, count, threads, reason);
+        return !pdf_ || set_;
+    }
+
+    // Makes the file `name` of version `version`, and hands to `writer` every file made that at most
+    // `waiting` PDFs are still to come; false, with the name of the file that failed and the reason, when a
+    // PDF cannot be made, or when the writer has failed.
+    bool make(const std::vector<PrintedPage>& pages, bool key, int version, const std::string& name,
+              OutputWriter& writer, std::string& failed, std::string& reason) {
+        if (!pdf_)
+            return writer.write(name, key ? printoutText({}, pages, PrintWhat::Key)
+                                          : printoutText(pages, {}, PrintWhat::Test));
         PdfInfo info = info_;
         // The title tells the files apart in a reader's window: "ALGEBRA, KEY, VERSION 7".
         if (!info.title.empty()) info.title += ", ";
         info.title += (key ? "KEY, VERSION " : "VERSION ") + std::to_string(version);
-        auto doc = PdfPages::create(info, reason);
-        if (!doc) return false;
-        doc->addPrintedPages(pages);
-        return doc->finish(bytes, reason);
+        set_->add(info, pages);
+        coming_.push_back(name);
+        return handOver(kMostWaiting, writer, failed, reason);
+    }
+
+    // Hands every PDF still to come to `writer`.
+    bool finish(OutputWriter& writer, std::string& failed, std::string& reason) {
+        return handOver(0, writer, failed, reason);
     }
 
   private:
+    // PDFs drawn ahead of the writer: enough to keep every thread busy, few enough to keep memory small.
+    static constexpr std::size_t kMostWaiting = 64;
+
+    bool handOver(std::size_t waiting, OutputWriter& writer, std::string& failed, std::string& reason) {
+        while (coming_.size() > waiting) {
+            std::string bytes;
+            if (!set_->next(bytes, reason)) {
+                failed = coming_.front();
+                return false;
+            }
+            if (!writer.write(coming_.front(), std::move(bytes))) return false;
+            coming_.pop_front();
+        }
+        return true;
+    }
+
     bool pdf_;
     PdfInfo info_;
+    std::unique_ptr<PdfSet> set_;
+    std::deque<std::string> coming_;  // the names of the PDFs sent and not yet handed over
 };
 
 // Removes the files of versions above `count` of an earlier set, text or PDF.
@@ -124,7 +156,7 @@ int run(CommandContext& context, const VersionsOptions& o) {
     FileAttributes quizFile;
     if (!info.date && q->file->attributes(quizFile) == 0) info.date = quizFile.modified;
     const std::string date = calendarDate(info.date.value_or(0));
-    const VersionFiles files(o.pdf, info);
+    VersionFiles files(o.pdf, info);
 
     std::uint64_t seed = 0;
     if (!o.seed.empty()) {
@@ -158,30 +190,30 @@ int run(CommandContext& context, const VersionsOptions& o) {
     if ((status = dir.remove(diagnostics, "KEYS.CSV", removed)) != ExitStatus::Done) return exitCode(status);
     if (removed && (status = dir.sync(diagnostics)) != ExitStatus::Done) return exitCode(status);
 
-    // The versions are drawn and laid out here while the writer puts the last ones on the disk; until it
-    // has finished, only it tells of faults.
+    // The versions are drawn and laid out here while the helper draws the PDFs and the writer puts the
+    // last ones on the disk; until it has finished, only it tells of faults.
     std::string keys = versionKeysHeading();
     std::string failed, reason;
+    if (!files.start(o.count, pdfThreadsSetting(context.environment("MARVENT_PDF_THREADS")), reason)) {
+        diagnostics.error(dir.path(versionFile("TEST", 1, files.extension())) + ": " + reason);
+        return exitCode(ExitStatus::FileUnusable);
+    }
     {
         OutputWriter writer(context, diagnostics);
         Version v;
-        for (int k = 1; k <= o.count && failed.empty(); ++k) {
+        bool going = true;
+        for (int k = 1; k <= o.count && going; ++k) {
             drawer.next(v);
             const std::string number = std::to_string(k);
-            const std::string testName = dir.path(versionFile("TEST", k, files.extension()));
-            const std::string keyName = dir.path(versionFile("KEY", k, files.extension()));
-            std::string test, key;
             std::vector<std::string> first = answerKeyHeading({subject, k, date});
             first.insert(first.begin(), "VERSION " + number);
-            if (!files.make(layoutTest(v.questions, {subject, "  VERSION " + number}), false, k, test,
-                            reason))
-                failed = testName;
-            else if (!files.make(layoutKey(v.questions, first), true, k, key, reason))
-                failed = keyName;
-            else if (!writer.write(testName, std::move(test)) || !writer.write(keyName, std::move(key)))
-                break;
+            going = files.make(layoutTest(v.questions, {subject, "  VERSION " + number}), false, k,
+                               dir.path(versionFile("TEST", k, files.extension())), writer, failed, reason) &&
+                    files.make(layoutKey(v.questions, first), true, k,
+                               dir.path(versionFile("KEY", k, files.extension())), writer, failed, reason);
             keys += versionKeyRows(v);
         }
+        if (going) (void)files.finish(writer, failed, reason);
         if ((status = writer.finish()) != ExitStatus::Done) return exitCode(status);
     }
     if (!failed.empty()) {

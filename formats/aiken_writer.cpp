@@ -5,11 +5,11 @@
 
 namespace marvent {
 
-std::string writeAiken(const Quiz& quiz, std::vector<ExportFault>& faults) {
+std::string writeAiken(const QuestionRecords& questions, std::vector<ExportFault>& faults) {
     std::string out;
-    out.reserve(quiz.questions.size() * 300);
-    for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
-        const auto form = choiceForm(quiz.questions[i], static_cast<int>(i) + 1, faults);
+    out.reserve(questions.size() * 300);
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const auto form = choiceForm(questions[i], static_cast<int>(i) + 1, faults);
         if (!form) continue;
         if (!out.empty()) out += '\n';
         bool any = false;

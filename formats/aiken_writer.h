@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "formats/choice_form.h"
-#include "quiz/question.h"
+#include "quiz/question_records.h"
 
 namespace marvent {
 
 // The questions whose choices are recognised, in UTF-8, the stem's lines joined by one blank; the others
 // are left out and listed in `faults`.
-std::string writeAiken(const Quiz& quiz, std::vector<ExportFault>& faults);
+std::string writeAiken(const QuestionRecords& questions, std::vector<ExportFault>& faults);
 
 }  // namespace marvent

@@ -44,11 +44,11 @@ class RowWriter {
 
 }  // namespace
 
-std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<ExportFault>& faults,
-                         bool keepLines) {
+std::string writeCsvQuiz(const QuestionRecords& questions, const CsvLayout& layout,
+                         std::vector<ExportFault>& faults, bool keepLines) {
     const char sep = layout.separator;
     std::string out = layout.byteOrderMark ? "\xEF\xBB\xBF" : "";
-    out.reserve(quiz.questions.size() * 300);
+    out.reserve(questions.size() * 300);
     if (layout.choices) {
         out += csvRow({"number", "question", "A", "B", "C", "D", "E", "answer"}, sep);
     } else {
@@ -58,8 +58,8 @@ std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<
     }
     RowWriter row(out, sep, layout.spreadsheetSafe);
     std::string stem;
-    for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
-        const Question& q = quiz.questions[i];
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const Question& q = questions[i];
         const int number = static_cast<int>(i) + 1;
         if (layout.choices) {
             const auto form = choiceForm(q, number, faults, keepLines);

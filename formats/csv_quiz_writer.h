@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/choice_form.h"
-#include "quiz/question.h"
+#include "quiz/question_records.h"
 
 namespace marvent {
 
@@ -22,7 +22,7 @@ struct CsvLayout {
 // recognised and lists them in `faults`.
 // In the choices layout the stem lines that the import wrapped are joined again unless `keepLines`
 // (choiceForm); the lossless layout keeps every line.
-std::string writeCsvQuiz(const Quiz& quiz, const CsvLayout& layout, std::vector<ExportFault>& faults,
-                         bool keepLines = false);
+std::string writeCsvQuiz(const QuestionRecords& questions, const CsvLayout& layout,
+                         std::vector<ExportFault>& faults, bool keepLines = false);
 
 }  // namespace marvent

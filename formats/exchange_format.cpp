@@ -8,6 +8,7 @@
 #include "formats/json_quiz_reader.h"
 #include "formats/json_quiz_writer.h"
 #include "formats/moodle_xml_helper.h"
+#include "formats/moodle_xml_writer.h"
 
 namespace marvent {
 
@@ -23,42 +24,24 @@ std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-namespace {
-
-// The questions of a reader that gives them all at once (the helper's) handed to `sink` one by one, as the
-// other readers hand theirs.
-ImportedInput handedOver(ImportedInput in, const QuestionSink& sink) {
-    if (!sink) return in;
-    std::vector<ImportedQuestion> questions = std::move(in.questions);
-    in.questions.clear();
-    in.read = 0;
-    in.stopped = false;
-    in.sink = sink;
-    for (ImportedQuestion& q : questions)
-        if (!in.add(std::move(q))) break;
-    return in;
-}
-
-}  // namespace
-
 ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextFolding* folding,
                             std::size_t most, const QuestionSink& sink) {
     switch (format) {
         case ExchangeFormat::Gift: return readGift(bytes, folding, most, sink);
         case ExchangeFormat::Aiken: return readAiken(bytes, folding, most, sink);
-        case ExchangeFormat::MoodleXml: return handedOver(readMoodleXmlInHelper(bytes, folding, most), sink);
+        case ExchangeFormat::MoodleXml: return readMoodleXmlInHelper(bytes, folding, most, sink);
         case ExchangeFormat::Csv: return readCsvQuiz(bytes, folding, most, sink);
         case ExchangeFormat::Json: return readJsonQuiz(bytes, folding, most, sink);
     }
     return {};
 }
 
-std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
+std::string writeQuestions(ExchangeFormat format, const QuestionRecords& quiz, const CsvLayout& csv,
                            std::vector<ExportFault>& faults, bool keepLines) {
     switch (format) {
         case ExchangeFormat::Gift: return writeGift(quiz, faults, keepLines);
         case ExchangeFormat::Aiken: return writeAiken(quiz, faults);
-        case ExchangeFormat::MoodleXml: return writeMoodleXmlInHelper(quiz, faults, keepLines);
+        case ExchangeFormat::MoodleXml: return writeMoodleXml(quiz, faults, keepLines);
         case ExchangeFormat::Csv: return writeCsvQuiz(quiz, csv, faults, keepLines);
         case ExchangeFormat::Json: return writeJsonQuiz(quiz);
     }

@@ -10,7 +10,7 @@
 #include "formats/choice_form.h"
 #include "formats/csv_quiz_writer.h"
 #include "formats/imported_question.h"
-#include "quiz/question.h"
+#include "quiz/question_records.h"
 
 namespace marvent {
 
@@ -28,7 +28,7 @@ ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextF
 // `csv` is the layout of CSV; the other formats have one layout each. The stem lines that the import
 // wrapped are joined again (choiceForm) unless `keepLines`; Aiken joins every stem line, its format has
 // no line break.
-std::string writeQuestions(ExchangeFormat format, const Quiz& quiz, const CsvLayout& csv,
+std::string writeQuestions(ExchangeFormat format, const QuestionRecords& questions, const CsvLayout& csv,
                            std::vector<ExportFault>& faults, bool keepLines = false);
 
 }  // namespace marvent

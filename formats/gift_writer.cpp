@@ -38,12 +38,12 @@ bool looksLikeFormat(std::string_view text) {
 
 }  // namespace
 
-std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines) {
+std::string writeGift(const QuestionRecords& questions, std::vector<ExportFault>& faults, bool keepLines) {
     std::string out;
-    out.reserve(quiz.questions.size() * 300);
-    for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
+    out.reserve(questions.size() * 300);
+    for (std::size_t i = 0; i < questions.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const auto form = choiceForm(quiz.questions[i], number, faults, keepLines);
+        const auto form = choiceForm(questions[i], number, faults, keepLines);
         if (!form) continue;
         if (!out.empty()) out += '\n';
         out += "::Q";

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/choice_form.h"
-#include "quiz/question.h"
+#include "quiz/question_records.h"
 
 namespace marvent {
 
@@ -15,6 +15,7 @@ namespace marvent {
 // read as a comment); ~ = # { } : and \ are escaped by a backslash, and so is a
 // % that begins a choice, which would be read as a weight.
 // The stem lines that the import wrapped are joined again unless `keepLines` (choiceForm).
-std::string writeGift(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines = false);
+std::string writeGift(const QuestionRecords& questions, std::vector<ExportFault>& faults,
+                      bool keepLines = false);
 
 }  // namespace marvent

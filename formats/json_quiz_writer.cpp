@@ -83,31 +83,31 @@ class JsonOut {
 
 }  // namespace
 
-std::string writeJsonQuiz(const Quiz& quiz) {
-    JsonOut j(1024 + quiz.questions.size() * 1000);
+std::string writeJsonQuiz(const QuestionRecords& questions) {
+    JsonOut j(1024 + questions.size() * 1000);
     j.open('{');
     j.key("format");
     j.text("marvent-quiz");
     j.key("version");
     j.number(1);
     j.key("headerText");
-    j.text(quiz.header.headerText);
+    j.text(questions.header().headerText);
     j.key("grade");
     j.open('{');
     j.key("student");
-    j.text(quiz.header.studentName);
+    j.text(questions.header().studentName);
     j.key("count");
-    j.number(quiz.header.gradeCount);
+    j.number(questions.header().gradeCount);
     j.key("value");
-    j.number(quiz.header.gradeValue);
+    j.number(questions.header().gradeValue);
     j.close('}');
     j.key("questions");
-    if (quiz.questions.empty())
+    if (questions.empty())
         j.emptyArray();
     else
         j.open('[');
-    for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
-        const Question& q = quiz.questions[i];
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const Question& q = questions[i];
         j.item();
         j.open('{');
         j.key("number");
@@ -140,7 +140,7 @@ std::string writeJsonQuiz(const Quiz& quiz) {
         }
         j.close('}');
     }
-    if (!quiz.questions.empty()) j.close(']');
+    if (!questions.empty()) j.close(']');
     j.close('}');
     return j.finish();
 }

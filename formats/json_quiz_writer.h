@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "quiz/question.h"
+#include "quiz/question_records.h"
 
 namespace marvent {
 
 // {"format":"marvent-quiz","version":1,"headerText","grade":{"student","count","value"},"questions":[{"number",
 // "master","reference","answer","studentAnswer","lines":[8 strings],"stem","choices":[...]}]}, text without
 // trailing blanks, indented by two blanks a level.
-std::string writeJsonQuiz(const Quiz& quiz);
+std::string writeJsonQuiz(const QuestionRecords& questions);
 
 }  // namespace marvent

@@ -1,7 +1,5 @@
 #include "formats/moodle_xml_writer.h"
 
-#include <pugixml.hpp>
-
 #include "formats/text_out.h"
 
 namespace marvent {
@@ -15,66 +13,56 @@ struct HtmlEscapes {
     }
 };
 
-void addText(pugi::xml_node parent, const char* name, const char* text) {
-    parent.append_child(name).append_child(pugi::node_pcdata).set_value(text);
+// `html` as the content of a <text>: one CDATA section, as the platforms write it. The HTML never holds
+// "]]>", which would end it: every > of the text is escaped.
+void addHtml(std::string& out, const std::string& html) {
+    out.append("      <text><![CDATA[").append(html).append("]]></text>\n");
 }
-
-// `html` as the character data of `parent`'s <text>: one CDATA section as the platforms write it, or
-// escaped text where the HTML itself holds "]]>".
-void addHtml(pugi::xml_node parent, const std::string& html) {
-    pugi::xml_node text = parent.append_child("text");
-    const bool cdata = html.find("]]>") == std::string::npos;
-    text.append_child(cdata ? pugi::node_cdata : pugi::node_pcdata).set_value(html.c_str());
-}
-
-struct StringWriter : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, std::size_t size) override {
-        out.append(static_cast<const char*>(data), size);
-    }
-};
 
 }  // namespace
 
-std::string writeMoodleXml(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines) {
-    pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node root = doc.append_child("quiz");
+// Written directly, as pugixml's save with an indent of two blanks writes the same document (the tests
+// hold the two together), so that no document of the whole export is built.
+std::string writeMoodleXml(const QuestionRecords& questions, std::vector<ExportFault>& faults,
+                           bool keepLines) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out.reserve(questions.size() * 900 + 64);
+    const std::size_t empty = out.size();
+    out += "<quiz>\n";
     std::string html;
-    for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
+    for (std::size_t i = 0; i < questions.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const auto form = choiceForm(quiz.questions[i], number, faults, keepLines);
+        const auto form = choiceForm(questions[i], number, faults, keepLines);
         if (!form) continue;
-        pugi::xml_node q = root.append_child("question");
-        q.append_attribute("type") = "multichoice";
-        const std::string name = std::string("Q").append(std::to_string(number));
-        addText(q.append_child("name"), "text", name.c_str());
+        out += "  <question type=\"multichoice\">\n    <name>\n      <text>Q";
+        out += std::to_string(number);
+        out += "</text>\n    </name>\n    <questiontext format=\"html\">\n";
         html.clear();
         for (std::size_t k = 0; k < form->stem.size(); ++k) {
             if (k > 0) html += "<br>";
             appendUtf8<HtmlEscapes>(form->stem[k], html);
         }
-        pugi::xml_node text = q.append_child("questiontext");
-        text.append_attribute("format") = "html";
-        addHtml(text, html);
-        addText(q, "single", "true");
-        addText(q, "shuffleanswers", "0");
-        addText(q, "answernumbering", "ABCD");
+        addHtml(out, html);
+        out +=
+            "    </questiontext>\n    <single>true</single>\n    <shuffleanswers>0</shuffleanswers>\n"
+            "    <answernumbering>ABCD</answernumbering>\n";
         for (std::size_t c = 0; c < form->choices.size(); ++c) {
-            pugi::xml_node a = q.append_child("answer");
-            a.append_attribute("fraction") = static_cast<int>(c) == form->answer ? "100" : "0";
-            a.append_attribute("format") = "html";
+            out += static_cast<int>(c) == form->answer ? "    <answer fraction=\"100\" format=\"html\">\n"
+                                                       : "    <answer fraction=\"0\" format=\"html\">\n";
             html.clear();
             appendUtf8<HtmlEscapes>(form->choices[c], html);
-            addHtml(a, html);
+            addHtml(out, html);
+            out += "    </answer>\n";
         }
+        out += "  </question>\n";
     }
-    StringWriter writer;
-    writer.out.reserve(quiz.questions.size() * 900);
-    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-    return std::move(writer.out);
+    if (out.size() == empty + 7) {
+        out.resize(empty);
+        out += "<quiz />\n";
+    } else {
+        out += "</quiz>\n";
+    }
+    return out;
 }
 
 }  // namespace marvent

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "formats/choice_form.h"
-#include "quiz/question.h"
+#include "quiz/question_records.h"
 
 namespace marvent {
 
 // The questions whose choices are recognised; the others are left out and listed in `faults`.
 // The stem lines that the import wrapped are joined again unless `keepLines` (choiceForm).
-std::string writeMoodleXml(const Quiz& quiz, std::vector<ExportFault>& faults, bool keepLines = false);
+std::string writeMoodleXml(const QuestionRecords& questions, std::vector<ExportFault>& faults,
+                           bool keepLines = false);
 
 }  // namespace marvent

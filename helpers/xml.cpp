@@ -1,9 +1,8 @@
-// marvent-xml: reads or writes Moodle XML for marvent with pugixml (formats/moodle_xml_helper.h).
+// marvent-xml: reads Moodle XML for marvent with pugixml (formats/moodle_xml_helper.h).
 //   marvent-xml read [most=N]   the XML's bytes in, the questions (no more than one past N) and notes
 //                       out
 //   marvent-xml read [most=N] folding   the same, with the folding of the command
 //                       (formats/text_folding.h) in and what it wanted and folded out
-//   marvent-xml write [keep-lines]   the questions in, the text and the faults out
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,11 +12,23 @@
 
 #include "formats/moodle_xml_helper.h"
 #include "formats/moodle_xml_reader.h"
-#include "formats/moodle_xml_writer.h"
 #include "formats/text_folding.h"
 #include "quizfile/helper_wire.h"
 
 namespace {
+
+// `bytes` read with readMoodleXml, each question written to `w` as the reader hands it over, no more than
+// one past `most` (its place is told), then the notes and the header.
+void readMoodleXmlInto(std::string_view bytes, marvent::TextFolding* folding, std::size_t most,
+                       marvent::WireWriter& w) {
+    using namespace marvent;
+    std::size_t written = 0;
+    const ImportedInput in = readMoodleXml(bytes, folding, most, [&](ImportedQuestion&& q) {
+        writeImportedQuestion(w, q);
+        return ++written <= most;
+    });
+    writeImportedEnd(w, in);
+}
 
 // The whole of standard input, read in large blocks (a stream read byte by byte took most of the time).
 bool readAll(std::string& into) {
@@ -49,11 +60,12 @@ bool writeAll(std::string_view bytes) {
 std::string readMoodleXmlWithFolding(std::string_view request, std::size_t most) {
     using namespace marvent;
     WireReader r(request);
-    const std::string bytes = r.text(), table = r.text();
+    const std::string_view bytes = r.textView();
+    const std::string table = r.text();
     TextFolding folding;
     if (!r.ok() || !r.atEnd() || !readFoldingBytes(table, folding)) return "";
     WireWriter answer;
-    answer.text(importedInputBytes(readMoodleXml(bytes, &folding, most)));
+    readMoodleXmlInto(bytes, &folding, most, answer);
     answer.text(foldUseBytes(folding));
     return answer.take();
 }
@@ -63,7 +75,6 @@ std::string readMoodleXmlWithFolding(std::string_view request, std::size_t most)
 int main(int argc, char** argv) {
     using namespace marvent;
     const std::string mode = argc >= 2 ? argv[1] : "";
-    const bool keepLines = argc == 3 && std::string(argv[2]) == "keep-lines";
     // read's words: most=N, folding.
     std::size_t most = kAllQuestions;
     bool folding = false;
@@ -85,18 +96,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (mode == "read") {
-        answer = importedInputBytes(readMoodleXml(input, nullptr, most));
-    } else if (mode == "write") {
-        Quiz quiz;
-        if (!readQuestionsBytes(input, quiz.questions)) {
-            std::fputs("marvent-xml: malformed questions\n", stderr);
-            return 1;
-        }
-        std::vector<ExportFault> faults;
-        std::string text = writeMoodleXml(quiz, faults, keepLines);
-        answer = exportBytes(text, faults);
+        WireWriter w;
+        readMoodleXmlInto(input, nullptr, most, w);
+        answer = w.take();
     } else {
-        std::fputs("usage: marvent-xml read [most=N] [folding] | write [keep-lines]\n", stderr);
+        std::fputs("usage: marvent-xml read [most=N] [folding]\n", stderr);
         return 2;
     }
     return writeAll(answer) ? 0 : 1;

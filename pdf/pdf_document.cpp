@@ -67,23 +67,33 @@ std::string pdfDate(std::int64_t seconds) {
     return text;
 }
 
-std::unique_ptr<PdfDocument> PdfDocument::create(const PdfInfo& info, std::string& error) {
-    cairo_font_face_t* face = openMonoFont(error);
-    if (!face) return nullptr;
-    std::unique_ptr<PdfDocument> doc(new PdfDocument());
-    doc->paper_ = info.paper;
+std::shared_ptr<const PdfFont> PdfFont::open(const PaperSize& paper, std::string& error) {
+    MonoFontFile file;
+    cairo_font_face_t* face = openMonoFont(error, &file);
+    return face ? make(paper, face, file, error) : nullptr;
+}
 
+std::shared_ptr<const PdfFont> PdfFont::copy(std::string& error) const {
+    cairo_font_face_t* face = openMonoFontFile(file_, error);
+    return face ? make(paper_, face, file_, error) : nullptr;
+}
+
+// The font of `face`, which it takes.
+std::shared_ptr<const PdfFont> PdfFont::make(const PaperSize& paper, cairo_font_face_t* face,
+                                             const MonoFontFile& file, std::string& error) {
+    std::shared_ptr<PdfFont> font(new PdfFont());
+    font->paper_ = paper;
+    font->file_ = file;
     cairo_scaled_font_t* unit = scaledFont(face, 1);
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(unit, &extents);
     cairo_scaled_font_destroy(unit);
-    doc->grid_ =
-        textGrid(info.paper, extents.max_x_advance, extents.ascent + extents.descent, extents.ascent);
-    doc->font_ = scaledFont(face, doc->grid_.fontSize);
+    font->grid_ = textGrid(paper, extents.max_x_advance, extents.ascent + extents.descent, extents.ascent);
+    font->font_ = scaledFont(face, font->grid_.fontSize);
     cairo_font_face_destroy(face);
-    if (cairo_scaled_font_status(doc->font_) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_scaled_font_status(font->font_) != CAIRO_STATUS_SUCCESS) {
         error = std::string("the font cannot be used: ") +
-                cairo_status_to_string(cairo_scaled_font_status(doc->font_));
+                cairo_status_to_string(cairo_scaled_font_status(font->font_));
         return nullptr;
     }
     // Each code's glyph, looked up once.
@@ -91,16 +101,32 @@ std::unique_ptr<PdfDocument> PdfDocument::create(const PdfInfo& info, std::strin
         const std::string text = utf8Of(static_cast<std::uint8_t>(code));
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(doc->font_, 0, 0, text.data(), static_cast<int>(text.size()),
+        if (cairo_scaled_font_text_to_glyphs(font->font_, 0, 0, text.data(), static_cast<int>(text.size()),
                                              &glyphs, &count, nullptr, nullptr,
                                              nullptr) == CAIRO_STATUS_SUCCESS &&
             count == 1)
-            doc->glyphIndex_[code] = glyphs[0].index;
+            font->glyphIndex_[code] = glyphs[0].index;
         cairo_glyph_free(glyphs);
     }
+    return font;
+}
 
-    doc->surface_ =
-        cairo_pdf_surface_create_for_stream(appendBytes, &doc->bytes_, info.paper.width, info.paper.height);
+PdfFont::~PdfFont() {
+    if (font_) cairo_scaled_font_destroy(font_);
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::create(const PdfInfo& info, std::string& error) {
+    std::shared_ptr<const PdfFont> font = PdfFont::open(info.paper, error);
+    if (!font) return nullptr;
+    return create(info, std::move(font), error);
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::create(const PdfInfo& info, std::shared_ptr<const PdfFont> font,
+                                                 std::string& error) {
+    std::unique_ptr<PdfDocument> doc(new PdfDocument());
+    doc->font_ = std::move(font);
+    doc->surface_ = cairo_pdf_surface_create_for_stream(appendBytes, &doc->bytes_, doc->paper().width,
+                                                        doc->paper().height);
     if (cairo_surface_status(doc->surface_) != CAIRO_STATUS_SUCCESS) {
         error =
             std::string("cannot make a PDF: ") + cairo_status_to_string(cairo_surface_status(doc->surface_));
@@ -123,12 +149,11 @@ std::unique_ptr<PdfDocument> PdfDocument::create(const PdfInfo& info, std::strin
 PdfDocument::~PdfDocument() {
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
-    if (font_) cairo_scaled_font_destroy(font_);
 }
 
 void PdfDocument::beginPage() {
     cairo_save(cr_);
-    cairo_set_scaled_font(cr_, font_);
+    cairo_set_scaled_font(cr_, font_->scaled());
     cairo_set_source_rgb(cr_, 0, 0, 0);
 }
 
@@ -147,15 +172,16 @@ void PdfDocument::drawText(int line, int column, std::string_view text) {
     std::vector<cairo_text_cluster_t> clusters;
     glyphs.reserve(text.size());
     clusters.reserve(text.size());
-    const double y = grid_.baseline(line);
-    double x = grid_.x(column);
+    const TextGrid& grid = font_->grid();
+    const double y = grid.baseline(line);
+    double x = grid.x(column);
     for (char ch : text) {
         const auto code = static_cast<std::uint8_t>(ch);
         const std::string_view glyph = cp437Utf8(code);
         utf8 += glyph;
-        glyphs.push_back({glyphIndex_[code], x, y});
+        glyphs.push_back({font_->glyph(code), x, y});
         clusters.push_back({static_cast<int>(glyph.size()), 1});
-        x += grid_.advance;
+        x += grid.advance;
     }
     cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
                            static_cast<int>(glyphs.size()), clusters.data(),

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/mono_font.h"
 #include "pdf/pdf_info.h"
 #include "quiz/page_layout.h"
 
@@ -34,16 +35,47 @@ struct TextGrid {
     double baseline(int line) const { return lineTop(line) + ascent; }
 };
 
+// The font of printed pages at the size of a paper's grid, with each code's glyph looked up: set up once
+// and shared by the documents of that paper, in any thread (cairo locks what a font caches).
+class PdfFont {
+  public:
+    // Nothing, and the reason in `error`, when the font is missing or cannot be used.
+    static std::shared_ptr<const PdfFont> open(const PaperSize& paper, std::string& error);
+    // The same font on a face of its own, for another thread (pdf/mono_font.h).
+    std::shared_ptr<const PdfFont> copy(std::string& error) const;
+    ~PdfFont();
+    PdfFont(const PdfFont&) = delete;
+    PdfFont& operator=(const PdfFont&) = delete;
+
+    const PaperSize& paper() const { return paper_; }
+    const TextGrid& grid() const { return grid_; }
+    cairo_scaled_font_t* scaled() const { return font_; }
+    unsigned long glyph(std::uint8_t code) const { return glyphIndex_[code]; }
+
+  private:
+    PdfFont() = default;
+    static std::shared_ptr<const PdfFont> make(const PaperSize& paper, cairo_font_face_t* face,
+                                               const MonoFontFile& file, std::string& error);
+    PaperSize paper_;
+    MonoFontFile file_;
+    TextGrid grid_;
+    cairo_scaled_font_t* font_ = nullptr;
+    unsigned long glyphIndex_[256] = {};
+};
+
 class PdfDocument {
   public:
     // Nothing, and the reason in `error`, when the font is missing or cairo cannot make the document.
     static std::unique_ptr<PdfDocument> create(const PdfInfo& info, std::string& error);
+    // The same with a font already set up for the paper of `info`.
+    static std::unique_ptr<PdfDocument> create(const PdfInfo& info, std::shared_ptr<const PdfFont> font,
+                                               std::string& error);
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
-    const TextGrid& grid() const { return grid_; }
-    const PaperSize& paper() const { return paper_; }
+    const TextGrid& grid() const { return font_->grid(); }
+    const PaperSize& paper() const { return font_->paper(); }
     int pages() const { return pages_; }
 
     // A printed page: its lines from the top, the empty lines that end it left out (they are its bottom
@@ -66,12 +98,9 @@ class PdfDocument {
   private:
     PdfDocument() = default;
 
-    PaperSize paper_;
-    TextGrid grid_;
+    std::shared_ptr<const PdfFont> font_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
-    cairo_scaled_font_t* font_ = nullptr;
-    unsigned long glyphIndex_[256] = {};
     std::string bytes_;
     int pages_ = 0;
     bool finished_ = false;

@@ -45,12 +45,13 @@ PdfInfo readPdfInfo(WireReader& in) {
     return info;
 }
 
-std::unique_ptr<HelperProcess> startPdfHelper(const char* kind, const PdfInfo& info, std::string& error) {
+std::unique_ptr<HelperProcess> startPdfHelper(const char* kind, const PdfInfo& info, std::string& error,
+                                              const std::string& more) {
     auto helper = startHelper("pdf", {});
     WireWriter head;
     head.text(kind);
     writePdfInfo(head, info);
-    if (!helper->send(pdfFrame(head.bytes())) || !helper->awaitOutput(1)) {
+    if (!helper->send(pdfFrame(head.bytes() + more)) || !helper->awaitOutput(1)) {
         error = helperReason(helper->finish());
         return nullptr;
     }
@@ -86,6 +87,51 @@ void PdfPages::addPrintedPages(const std::vector<PrintedPage>& pages) {
 
 bool PdfPages::finish(std::string& bytes, std::string& error) {
     return finishPdfHelper(*helper_, bytes, error);
+}
+
+std::unique_ptr<PdfSet> PdfSet::create(const PaperSize& paper, int most, int threads, std::string& error) {
+    WireWriter more;
+    more.number(most);
+    more.number(threads);
+    auto helper = startPdfHelper("set", {paper, "", 0}, error, more.bytes());
+    std::string ready;
+    if (!helper || !helper->take(1, ready)) return nullptr;
+    return std::unique_ptr<PdfSet>(new PdfSet(std::move(helper)));
+}
+
+void PdfSet::add(const PdfInfo& info, const std::vector<PrintedPage>& first,
+                 const std::vector<PrintedPage>& second) {
+    WireWriter doc;
+    writePdfInfo(doc, info);
+    doc.number(static_cast<std::int64_t>(first.size() + second.size()));
+    for (const auto* pages : {&first, &second})
+        for (const PrintedPage& page : *pages) doc.texts(page.lines);
+    // A helper that stopped reading has failed; next tells why.
+    (void)helper_->send(pdfFrame(doc.bytes()));
+    ++sent_;
+}
+
+bool PdfSet::next(std::string& bytes, std::string& error) {
+    std::string length;
+    if (taken_ < sent_ && helper_->take(8, length)) {
+        WireReader r(length);
+        const std::int64_t n = r.number();
+        if (n >= 0 && helper_->take(static_cast<std::size_t>(n), bytes)) {
+            ++taken_;
+            return true;
+        }
+    }
+    error = helperReason(helper_->finish());
+    return false;
+}
+
+int pdfThreadsSetting(const std::string& setting) {
+    int n = 0;
+    for (char c : setting) {
+        if (c < '0' || c > '9' || n > 64) return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n >= 1 && n <= 64 ? n : 0;
 }
 
 }  // namespace marvent

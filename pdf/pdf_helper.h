@@ -7,6 +7,11 @@
 // printed page (its lines), for a report one frame of the figures. The helper answers "R" as soon as the
 // document is made (the font found), and when its input ends writes the PDF after it; a failure is its
 // reason on standard error and exit status 1.
+//
+// A set ("set", the PdfInfo of its paper, the most threads worth drawing with and the threads asked for,
+// 0 for as many as there are cores) is documents of one paper, each one frame (its PdfInfo and its
+// pages): the font is set up once, the documents drawn in parallel, and each one's PDF comes back as soon
+// as those before it have, as a frame, in the order they were sent.
 #pragma once
 
 #include <memory>
@@ -38,6 +43,31 @@ class PdfPages {
     std::unique_ptr<HelperProcess> helper_;
 };
 
+// PDFs of printed pages made as a set by one helper, in parallel; each document's bytes are the same as
+// PdfPages would make, whatever the number of threads.
+class PdfSet {
+  public:
+    // A set of documents on `paper`, drawn with at most `most` threads (`threads` when it is not 0):
+    // nothing, and the reason, as PdfPages::create.
+    static std::unique_ptr<PdfSet> create(const PaperSize& paper, int most, int threads, std::string& error);
+    // Sends a document to be drawn: the pages of `first`, then those of `second`.
+    void add(const PdfInfo& info, const std::vector<PrintedPage>& first,
+             const std::vector<PrintedPage>& second = {});
+    // Documents sent whose bytes have not been taken.
+    int waiting() const { return sent_ - taken_; }
+    // The next document's bytes, in the order sent; false and the reason when the helper failed.
+    bool next(std::string& bytes, std::string& error);
+
+  private:
+    explicit PdfSet(std::unique_ptr<HelperProcess> helper) : helper_(std::move(helper)) {}
+    std::unique_ptr<HelperProcess> helper_;
+    int sent_ = 0, taken_ = 0;
+};
+
+// The threads a set is asked to draw with: MARVENT_PDF_THREADS (`setting`) when it is a number from 1 to
+// 64, kept for tests that compare the bytes of one thread and of several; else 0, as many as the cores.
+int pdfThreadsSetting(const std::string& setting);
+
 // HelperUnavailable when marvent-pdf is missing: for a command to ask before it changes anything.
 void requirePdfHelper();
 
@@ -45,8 +75,10 @@ void requirePdfHelper();
 std::string pdfFrame(std::string_view body);
 void writePdfInfo(WireWriter& out, const PdfInfo& info);
 PdfInfo readPdfInfo(WireReader& in);
-// Starts marvent-pdf on a document of `kind`; nothing, and the reason, when it cannot make one.
-std::unique_ptr<HelperProcess> startPdfHelper(const char* kind, const PdfInfo& info, std::string& error);
+// Starts marvent-pdf on a document of `kind`, `more` after the PdfInfo in its first frame; nothing, and
+// the reason, when it cannot make one.
+std::unique_ptr<HelperProcess> startPdfHelper(const char* kind, const PdfInfo& info, std::string& error,
+                                              const std::string& more = {});
 // The end of a document made by marvent-pdf: its bytes, or false and the reason.
 bool finishPdfHelper(HelperProcess& helper, std::string& bytes, std::string& error);
 

@@ -88,9 +88,21 @@ class PosixHelperProcess : public HelperProcess {
     }
 
     bool awaitOutput(std::size_t count) override {
-        while (result_.output.size() < count && out_ >= 0)
+        while (result_.output.size() - taken_ < count && out_ >= 0)
             if (!pump(false)) break;
-        return result_.output.size() >= count;
+        return result_.output.size() - taken_ >= count;
+    }
+
+    bool take(std::size_t count, std::string& into) override {
+        if (!awaitOutput(count)) return false;
+        into.assign(result_.output, taken_, count);
+        taken_ += count;
+        // What was taken goes once it is most of what is kept, so that a long run keeps little.
+        if (taken_ > result_.output.size() / 2) {
+            result_.output.erase(0, taken_);
+            taken_ = 0;
+        }
+        return true;
     }
 
     HelperResult finish() override {
@@ -99,6 +111,8 @@ class PosixHelperProcess : public HelperProcess {
         }
         closeAll();
         reap();
+        result_.output.erase(0, taken_);
+        taken_ = 0;
         return std::move(result_);
     }
 
@@ -147,6 +161,7 @@ class PosixHelperProcess : public HelperProcess {
     int in_, out_, err_;
     bool writable_ = false;
     HelperResult result_;
+    std::size_t taken_ = 0;  // the output's bytes that take moved out
 };
 
 }  // namespace

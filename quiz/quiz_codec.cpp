@@ -47,6 +47,12 @@ int endRecordOf(std::string_view bytes) {
 }
 
 Question decodeQuestionRecord(std::string_view record) {
+    Question q;
+    decodeQuestionRecord(record, q);
+    return q;
+}
+
+void decodeQuestionRecord(std::string_view record, Question& q) {
     RecordBuffer buffer{};
     std::memcpy(buffer.data(), record.data(), std::min<std::size_t>(record.size(), kRecordSize));
     // Each field straight into the question's own string, which already has room for a line.
@@ -54,7 +60,6 @@ Question decodeQuestionRecord(std::string_view record) {
         const FieldSpan f = kFields[n - 1];
         return std::string_view(buffer.data() + f.first, f.width);
     };
-    Question q;
     for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1].assign(field(k));
     // The short fields made anew (they fit in the string itself); assigning them into the old ones
     // draws a false -Wrestrict warning from g++ 12.
@@ -62,7 +67,6 @@ Question decodeQuestionRecord(std::string_view record) {
     q.reference = std::string(field(10));
     q.masterNumber = decodeTwoByte(field(11));
     q.studentAnswer = std::string(field(12));
-    return q;
 }
 
 namespace {
@@ -85,7 +89,7 @@ std::string encodeQuestionRecord(const Question& q) {
     return std::string(buffer.data(), buffer.size());
 }
 
-Quiz decodeQuiz(std::string_view bytes) {
+Quiz decodeQuiz(std::string_view bytes, bool questions) {
     Quiz quiz;
     if (bytes.empty()) {
         quiz.endRecordRest.assign(kRecordSize - kEndRestFirst, ' ');
@@ -100,8 +104,8 @@ Quiz decodeQuiz(std::string_view bytes) {
     quiz.header.rest.assign(header.data() + kRestFirst, kRecordSize - kRestFirst);
 
     const int end = endRecordOf(bytes);
-    quiz.questions.reserve(std::max(0, end - 2));
-    for (int r = 2; r < end; ++r) {
+    if (questions) quiz.questions.reserve(std::max(0, end - 2));
+    for (int r = 2; questions && r < end; ++r) {
         const RecordBuffer record = recordAt(bytes, r);
         quiz.questions.push_back(decodeQuestionRecord(std::string_view(record.data(), record.size())));
     }

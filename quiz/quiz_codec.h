@@ -11,7 +11,9 @@ namespace marvent {
 
 // The questions are the records between the header and the end record that locateEndRecord finds; a
 // partial record among them is completed with zero bytes, as every reader of the file sees it.
-Quiz decodeQuiz(std::string_view fileBytes);
+// Without `questions`, only the header, the end record and what lies behind it (QuestionRecords reads the
+// questions one at a time).
+Quiz decodeQuiz(std::string_view fileBytes, bool questions = true);
 // The end record found by the same rule (2 for an empty file).
 int endRecordOf(std::string_view fileBytes);
 
@@ -32,5 +34,7 @@ void appendQuestionRecord(const Question& q, std::string& out);
 Question decodeQuestionRecord(std::string_view record);
 // The question that the working set of a record holds.
 Question questionOf(const WorkingSet& w);
+// The same into `q`, whose strings keep their storage.
+void decodeQuestionRecord(std::string_view record, Question& q);
 
 }  // namespace marvent

@@ -37,8 +37,11 @@ class HelperProcess {
     virtual ~HelperProcess() = default;  // a helper not finished is ended and waited for
     // False when the helper no longer reads (it ended).
     virtual bool send(std::string_view bytes) = 0;
-    // Waits until the helper has written `count` bytes in all; false when it ended before.
+    // Waits until the helper has written `count` bytes that no take moved; false when it ended before.
     virtual bool awaitOutput(std::size_t count) = 0;
+    // Waits for the next `count` bytes of its output and moves them into `into` (what finish gives is
+    // what no take moved); false when it ended before.
+    virtual bool take(std::size_t count, std::string& into) = 0;
     // Closes its input, collects the rest of its output and waits for it to end.
     virtual HelperResult finish() = 0;
 };

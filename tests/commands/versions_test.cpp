@@ -322,7 +322,8 @@ TEST_F(VersionsCommand, FaultsAreToldAndNothingIsWritten) {
 }
 
 // PDFs: one per test and key, the same pages as the text, VERSION k in their titles and headings, dated
-// by SOURCE_DATE_EPOCH or else by the question file, so that the same seed gives the same bytes.
+// by SOURCE_DATE_EPOCH or else by the question file, so that the same seed gives the same bytes, drawn
+// on one thread or on several.
 TEST_F(VersionsCommand, PdfVersionsAreTheTextsPagesAndComeOutTheSame) {
     writeQuiz(sevenQuestions());
     const timespec september2001[2] = {{1000000000, 0}, {1000000000, 0}};
@@ -334,8 +335,8 @@ TEST_F(VersionsCommand, PdfVersionsAreTheTextsPagesAndComeOutTheSame) {
     b.insert(b.end(), {"--output-dir", "b"});
     text.erase(text.begin() + 4);
     text.insert(text.end(), {"--output-dir", "text"});
-    ASSERT_EQ(run(a).status, 0);
-    ASSERT_EQ(run(b).status, 0);
+    ASSERT_EQ(run(a, {{"MARVENT_PDF_THREADS", "3"}}).status, 0);
+    ASSERT_EQ(run(b, {{"MARVENT_PDF_THREADS", "1"}}).status, 0);
     ASSERT_EQ(run(text).status, 0);
     EXPECT_EQ(listing("a"), (std::vector<std::string>{"KEY-01.PDF", "KEY-02.PDF", "KEYS.CSV", "TEST-01.PDF",
                                                       "TEST-02.PDF"}));

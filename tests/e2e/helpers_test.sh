@@ -26,9 +26,10 @@ cp KEYS.CSV keys.before
 [ "$(status "$work/bin/marvent" versions 1 --seed 2 --pdf)" = 3 ] || fail "versions --pdf without the helper: status"
 cmp -s KEYS.CSV keys.before || fail "versions --pdf without the helper changed KEYS.CSV"
 [ ! -e TEST-01.PDF ] || fail "versions --pdf without the helper wrote TEST-01.PDF"
-[ "$(status "$work/bin/marvent" export moodle-xml -o out.xml)" = 3 ] || fail "export without the helper: status"
-grep -q '^marvent: export: marvent-xml is not installed' err || fail "export without the helper: $(cat err)"
-[ ! -e out.xml ] || fail "export without the helper wrote out.xml"
+# Moodle XML is written without a helper, and read only with it.
+[ "$(status "$work/bin/marvent" export moodle-xml -o out.xml)" = 0 ] || fail "export moodle-xml: $(cat err)"
+[ "$(status "$work/bin/marvent" import moodle-xml out.xml)" = 3 ] || fail "import without the helper: status"
+grep -q '^marvent: import: marvent-xml is not installed' err || fail "import without the helper: $(cat err)"
 # Nothing to fold needs no fold helper; a character to fold is refused without the fold it would use.
 printf 'Plain?\nA. yes\nB. no\nANSWER: A\n' >plain.txt
 [ "$(status "$work/bin/marvent" import aiken plain.txt --fold --dry-run)" = 0 ] || fail "import without folds: $(cat err)"

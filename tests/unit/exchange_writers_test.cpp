@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <sstream>
 
 #include "formats/aiken_reader.h"
 #include "formats/aiken_writer.h"
@@ -100,6 +102,22 @@ TEST(ExchangeWriters, MoodleXml) {
         << xml;
     EXPECT_NE(xml.find("<text>Q3</text>"), std::string::npos);
     EXPECT_EQ(xml.find("<text>Q2</text>"), std::string::npos);
+}
+
+// The Moodle XML is written directly, in the very layout that pugixml's save with an indent of two blanks
+// gives the same document; a quiz of no question that can be written is an empty <quiz />.
+TEST(ExchangeWriters, MoodleXmlIsWhatPugixmlSaves) {
+    Quiz none;
+    none.questions = {questionOf({"No choices here"})};
+    for (const Quiz& quiz : {sample(), none}) {
+        std::vector<ExportFault> faults;
+        const std::string text = writeMoodleXml(quiz, faults);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration));
+        std::ostringstream saved;
+        doc.save(saved, "  ", pugi::format_default, pugi::encoding_utf8);
+        EXPECT_EQ(saved.str(), text);
+    }
 }
 
 TEST(ExchangeWriters, CsvLayouts) {
