@@ -67,10 +67,7 @@ CommandEntry exportCommand() {
         "export", "write the questions in GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
             auto o = std::make_shared<ExportOptions>();
             app.get_formatter()->column_width(22);
-            app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
-                ->required()
-                ->check(CLI::IsMember(exchangeFormatNames()))
-                ->option_text(" ");
+            addFormatArgument(app, o->format);
             addQuestionFileOption(app, o->file)->option_text("PATH");
             app.add_option("-o,--output", o->output, "write into OUT instead of standard output")
                 ->option_text("OUT");

@@ -319,10 +319,7 @@ CommandEntry importCommand() {
     return {"import", "add questions from GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
                 auto o = std::make_shared<ImportOptions>();
                 app.get_formatter()->column_width(22);
-                app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
-                    ->required()
-                    ->check(CLI::IsMember(exchangeFormatNames()))
-                    ->option_text(" ");
+                addFormatArgument(app, o->format);
                 app.add_option("INPUT", o->inputs, "the files to read, - for standard input")
                     ->required()
                     ->option_text(" ");

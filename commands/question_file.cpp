@@ -102,6 +102,18 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
     return q;
 }
 
+std::optional<Quiz> readQuestions(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
+                                  ExitStatus& status, std::string_view whenEmpty) {
+    auto q = openQuestionFile(context, diagnostics, path, LockKind::Shared, WhenMissing::Refuse, status);
+    if (!q) return std::nullopt;
+    if (!whenEmpty.empty() && q->quiz.questions.empty()) {
+        diagnostics.error(path + ": " + std::string(whenEmpty));  // a file named "-" is no standard input
+        status = ExitStatus::InputFault;
+        return std::nullopt;
+    }
+    return std::move(q->quiz);
+}
+
 ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics, OpenQuestionFile& q,
                                std::string bytes) {
     RecordFile placed(q.realPath, std::move(q.file));

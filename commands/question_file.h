@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/command_context.h"
 #include "commands/diagnostics.h"
@@ -43,6 +44,12 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
                                                  const std::string& path, LockKind lock, WhenMissing missing,
                                                  ExitStatus& status,
                                                  QuestionsRead how = QuestionsRead::Decoded);
+
+// The questions of `path`, read as openQuestionFile reads them under a shared lock that is let go at once,
+// for a command that goes on without holding the file. With `whenEmpty`, a file of no questions is refused
+// with that message at its name (exit 1).
+std::optional<Quiz> readQuestions(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
+                                  ExitStatus& status, std::string_view whenEmpty = {});
 
 // Reads the question file at `q.realPath` whole into `q.bytes` (or maps it into `q.mapped` with `map`, where
 // the file system can) under a lock of `lock` kind, waited for as `wait` says, and keeps it open and locked
