@@ -59,7 +59,8 @@ std::optional<OpenQuestionFile> readWhole(CommandContext& context, Diagnostics& 
     OpenQuestionFile f;
     f.path = path;
     int e = context.files.resolve(path, f.realPath);
-    if (e == 0) e = readQuestionBytes(context.files, f, lock, LockWait::Refuse);
+    // Mapped to be checked; read to be repaired, as the backup and the repair keep its bytes.
+    if (e == 0) e = readQuestionBytes(context.files, f, lock, LockWait::Refuse, lock == LockKind::Shared);
     if (e != 0) {
         diagnostics.error(fileFailure(path, e));
         status = fileFailureStatus(e);
@@ -72,7 +73,7 @@ std::optional<OpenQuestionFile> readWhole(CommandContext& context, Diagnostics& 
 // Keeps the old file as a backup, then puts the repaired bytes in its place.
 ExitStatus carryOut(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
                     OpenQuestionFile& read, const RepairPlan& plan, std::string& backup) {
-    OpenQuestionFile q{path, read.realPath, std::move(read.file), read.bytes, decodeQuiz(read.bytes)};
+    OpenQuestionFile q{path, read.realPath, std::move(read.file), read.bytes, {}, decodeQuiz(read.bytes)};
     FileAttributes attributes;
     int e = q.file->attributes(attributes);
     if (e == 0) e = freeBackupName(context.files, q.path, backup);
@@ -103,7 +104,7 @@ int runCheck(CommandContext& context, const CheckOptions& options) {
         context, diagnostics, options.file, options.repair ? LockKind::Exclusive : LockKind::Shared, status);
     if (!read) return exitCode(status);
 
-    const FileRecords records = classifyRecords(read->bytes);
+    const FileRecords records = classifyRecords(read->view());
     FileCheck found = checkFile(records);
     FileAttributes attributes;
     const bool readable = read->file->attributes(attributes) == 0 && (attributes.mode & 04) != 0;

@@ -86,10 +86,9 @@ int run(CommandContext& context, const CollectOptions& o) {
     const std::optional<OpenSitting> sitting = readSittingFolder(context, d, o.dir, status);
     if (!sitting) return exitCode(status);
     const SittingManifest& m = sitting->manifest;
-    auto q = openQuestionFile(context, d, o.file, LockKind::Shared, WhenMissing::Refuse, status);
-    if (!q) return exitCode(status);
-    q->file.reset();
-    const std::optional<TeacherVersions> teacher = teacherVersions(context, d, q->quiz, o.keys, status);
+    const std::optional<Quiz> quiz = readQuestions(context, d, o.file, status);
+    if (!quiz) return exitCode(status);
+    const std::optional<TeacherVersions> teacher = teacherVersions(context, d, *quiz, o.keys, status);
     if (!teacher) return exitCode(status);
     if (teacher->content != m.content) {
         d.error(o.dir + ": the sitting was not made from " + o.file +
@@ -228,7 +227,7 @@ int run(CommandContext& context, const CollectOptions& o) {
                          : answersInFileOrder(teacher->keys.at(version), recorded->answers.answers);
         status = recordSitting(
             context, d, o.file,
-            SittingRecord{q->quiz,
+            SittingRecord{*quiz,
                           fileText(recorded->answers.recordName.empty() ? recorded->answers.student
                                                                         : recorded->answers.recordName)
                               .substr(0, 25),

@@ -21,6 +21,9 @@ struct CommandEntry {
 // -f,--file: the question file a command works on, the one reading of it for every command.
 CLI::Option* addQuestionFileOption(CLI::App& app, std::string& file);
 
+// FORMAT: the exchange format that import reads and export writes.
+CLI::Option* addFormatArgument(CLI::App& app, std::string& format);
+
 // The commands, in the order --help lists them.
 const std::vector<CommandEntry>& commandEntries();
 

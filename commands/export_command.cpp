@@ -36,13 +36,13 @@ int runExport(const ExportOptions& o, CommandContext& context) {
     }
     ExitStatus status = checkOutputs(context, diagnostics, {o.output}, {o.file});
     if (status != ExitStatus::Done) return exitCode(status);
-    auto file =
-        openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status, false);
+    auto file = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status,
+                                 QuestionsRead::Mapped);
     if (!file) return exitCode(status);
     const CsvLayout layout{o.layout == "choices", o.bom, o.separator[0], o.spreadsheetSafe};
     std::vector<ExportFault> faults;
     const std::string bytes =
-        writeQuestions(format, QuestionRecords(file->quiz, file->bytes), layout, faults, o.keepLines);
+        writeQuestions(format, QuestionRecords(file->quiz, file->view()), layout, faults, o.keepLines);
     file.reset();  // the lock is not held while the output is written
 
     const InputLocation where{o.file};
@@ -67,10 +67,7 @@ CommandEntry exportCommand() {
         "export", "write the questions in GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
             auto o = std::make_shared<ExportOptions>();
             app.get_formatter()->column_width(22);
-            app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
-                ->required()
-                ->check(CLI::IsMember(exchangeFormatNames()))
-                ->option_text(" ");
+            addFormatArgument(app, o->format);
             addQuestionFileOption(app, o->file)->option_text("PATH");
             app.add_option("-o,--output", o->output, "write into OUT instead of standard output")
                 ->option_text("OUT");

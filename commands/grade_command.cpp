@@ -157,14 +157,10 @@ int runGrade(CommandContext& context, const GradeOptions& o) {
     inputs.push_back(o.keys);
     ExitStatus status = checkOutputs(context, d, {o.report, o.items}, inputs);
     if (status != ExitStatus::Done) return exitCode(status);
-    auto q = openQuestionFile(context, d, o.file, LockKind::Shared, WhenMissing::Refuse, status);
-    if (!q) return exitCode(status);
-    q->file.reset();
-    const Quiz& quiz = q->quiz;
-    if (quiz.questions.empty()) {
-        d.error(o.file + ": no questions to grade against");
-        return exitCode(ExitStatus::InputFault);
-    }
+    const std::optional<Quiz> questions =
+        readQuestions(context, d, o.file, status, "no questions to grade against");
+    if (!questions) return exitCode(status);
+    const Quiz& quiz = *questions;
 
     VersionKeys keys;
     ResponseRules rules;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <unordered_map>
 
 #include "codepage/file_text.h"
 #include "commands/fold_option.h"
@@ -34,7 +33,8 @@ struct ImportOptions {
 struct Collected {
     Collected(const Quiz& quiz, bool replace) : records(quiz, replace) {}
     RecordAppend records;  // the file as it will be, the questions taken added as they come
-    std::string record;    // the record of the question at hand, its storage used again for the next
+    Question question;     // the question at hand, its storage used again for the next
+    std::string record;    // and its record
     std::optional<ImportedHeader> header;
     int bad = 0;  // questions that cannot be stored
     int skipped = 0;
@@ -52,8 +52,8 @@ struct Origin {
 };
 
 // The texts seen so far, with case and spacing ignored as check's duplicate rule ignores them, each with
-// the question it is first seen in: the texts kept one behind the other in one string, found by the hash
-// that the scan of a record gives.
+// the question it is first seen in: the texts kept one behind the other in one string, found through a
+// table of open addressing by the hash that the scan of a record gives.
 class SeenTexts {
   public:
     // The question that already holds the text of `record`, or nothing; `where` is kept for it if new.
@@ -62,25 +62,35 @@ class SeenTexts {
         if (!scan.holdsText) return nullptr;
         char text[kNormalisedTextMax];
         const std::string_view mine(text, normaliseText(record, text));
-        const auto [first, last] = byHash_.equal_range(scan.textHash);
-        for (auto it = first; it != last; ++it) {
-            const Entry& e = entries_[it->second];
-            if (std::string_view(texts_).substr(e.offset, e.length) == mine) return &e.origin;
+        if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+        std::size_t at = scan.textHash & (slots_.size() - 1);
+        for (; slots_[at] != 0; at = (at + 1) & (slots_.size() - 1)) {
+            const Entry& e = entries_[slots_[at] - 1];
+            if (e.hash == scan.textHash && std::string_view(texts_).substr(e.offset, e.length) == mine)
+                return &e.origin;
         }
-        byHash_.emplace(scan.textHash, entries_.size());
-        entries_.push_back({texts_.size(), mine.size(), std::move(where)});
+        entries_.push_back({scan.textHash, texts_.size(), mine.size(), std::move(where)});
+        slots_[at] = entries_.size();
         texts_ += mine;
         return nullptr;
     }
 
   private:
     struct Entry {
-        std::size_t offset, length;
+        std::size_t hash, offset, length;
         Origin origin;
     };
+    void grow() {
+        slots_.assign(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            std::size_t at = entries_[i].hash & (slots_.size() - 1);
+            while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = i + 1;
+        }
+    }
     std::string texts_;
     std::vector<Entry> entries_;
-    std::unordered_multimap<std::size_t, std::size_t> byHash_;
+    std::vector<std::size_t> slots_;  // entry + 1, 0 for a free slot
 };
 
 // "question 3 of in.gift (line 12)", "question 7 of QUIZ.DAT".
@@ -122,7 +132,7 @@ bool collect(ExchangeFormat format, const std::vector<std::string>& names, int i
             return false;
         }
         ++read;
-        auto record = questionRecord(q);
+        const bool record = questionRecord(q, out.question);
         for (ImportNote& n : q.notes) {
             if (!record && n.kind == NoteKind::Warning) continue;
             if (!record && o.skipBad) {
@@ -137,7 +147,7 @@ bool collect(ExchangeFormat format, const std::vector<std::string>& names, int i
             return true;
         }
         out.record.clear();
-        appendQuestionRecord(*record, out.record);
+        appendQuestionRecord(out.question, out.record);
         if (const Origin* first = seen.find(out.record, {input, q.number, q.place.line, q.title})) {
             const std::string same =
                 "the same text as " + where(*first, names, o.file) + ", ignoring case and spacing";
@@ -309,10 +319,7 @@ CommandEntry importCommand() {
     return {"import", "add questions from GIFT, Aiken, Moodle XML, CSV or JSON", [](CLI::App& app) {
                 auto o = std::make_shared<ImportOptions>();
                 app.get_formatter()->column_width(22);
-                app.add_option("FORMAT", o->format, "gift, aiken, moodle-xml, csv or json")
-                    ->required()
-                    ->check(CLI::IsMember(exchangeFormatNames()))
-                    ->option_text(" ");
+                addFormatArgument(app, o->format);
                 app.add_option("INPUT", o->inputs, "the files to read, - for standard input")
                     ->required()
                     ->option_text(" ");

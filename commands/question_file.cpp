@@ -53,21 +53,23 @@ ExitStatus fileFailureStatus(int e) {
     return e == ENOENT ? ExitStatus::InputFault : ExitStatus::FileUnusable;
 }
 
-int readQuestionBytes(FileSystem& files, OpenQuestionFile& q, LockKind lock, LockWait wait) {
+int readQuestionBytes(FileSystem& files, OpenQuestionFile& q, LockKind lock, LockWait wait, bool map) {
     WholeFile read;
-    const int e = readWholeFile(files, q.realPath, {.lock = lock, .wait = wait, .keepOpen = true}, read);
+    const int e =
+        readWholeFile(files, q.realPath, {.lock = lock, .wait = wait, .keepOpen = true, .map = map}, read);
     q.file = std::move(read.file);
     q.bytes = std::move(read.bytes);
+    q.mapped = read.mapped;
     return e;
 }
 
 std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagnostics& diagnostics,
                                                  const std::string& path, LockKind lock, WhenMissing missing,
-                                                 ExitStatus& status, bool decodeQuestions) {
+                                                 ExitStatus& status, QuestionsRead how) {
     OpenQuestionFile q;
     q.path = path;
     int e = context.files.resolve(path, q.realPath);
-    if (e == 0) e = readQuestionBytes(context.files, q, lock, LockWait::Refuse);
+    if (e == 0) e = readQuestionBytes(context.files, q, lock, LockWait::Refuse, how == QuestionsRead::Mapped);
     if (e == ENOENT && missing == WhenMissing::Empty) {
         q.quiz = decodeQuiz("");
         status = ExitStatus::Done;
@@ -80,8 +82,9 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
     }
     // A file that is no question file (a partial record, no header or end record) is refused with the
     // reasons check gives, rather than read as a file of fewer questions or none.
-    if (!q.bytes.empty() && (q.bytes.size() % kRecordSize != 0 || q.bytes.size() < 2 * kRecordSize)) {
-        const FileCheck found = checkFile(q.bytes);
+    const std::string_view bytes = q.view();
+    if (!bytes.empty() && (bytes.size() % kRecordSize != 0 || bytes.size() < 2 * kRecordSize)) {
+        const FileCheck found = checkFile(bytes);
         for (const Finding& f : found.findings) {
             if (f.code != finding::kLength && f.code != finding::kEndRecord) continue;
             diagnostics.error(InputLocation{path},
@@ -94,9 +97,21 @@ std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagno
             return std::nullopt;
         }
     }
-    q.quiz = decodeQuiz(q.bytes, decodeQuestions);
+    q.quiz = decodeQuiz(bytes, how == QuestionsRead::Decoded);
     status = ExitStatus::Done;
     return q;
+}
+
+std::optional<Quiz> readQuestions(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
+                                  ExitStatus& status, std::string_view whenEmpty) {
+    auto q = openQuestionFile(context, diagnostics, path, LockKind::Shared, WhenMissing::Refuse, status);
+    if (!q) return std::nullopt;
+    if (!whenEmpty.empty() && q->quiz.questions.empty()) {
+        diagnostics.error(path + ": " + std::string(whenEmpty));  // a file named "-" is no standard input
+        status = ExitStatus::InputFault;
+        return std::nullopt;
+    }
+    return std::move(q->quiz);
 }
 
 ExitStatus replaceQuestionFile(CommandContext& context, Diagnostics& diagnostics, OpenQuestionFile& q,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/command_context.h"
 #include "commands/diagnostics.h"
@@ -22,25 +23,38 @@ struct OpenQuestionFile {
     std::string path;            // as the command was given it, for messages
     std::string realPath;        // where its symbolic links lead, followed once as it is opened
     std::unique_ptr<File> file;  // none when the file is missing
-    std::string bytes;           // the whole file as read
+    std::string bytes;           // the whole file as read, unless mapped
+    std::string_view mapped;     // the whole file mapped, valid while `file` lives
     Quiz quiz;
+    std::string_view view() const { return mapped.data() ? mapped : std::string_view(bytes); }
     bool missing() const { return file == nullptr; }
 };
 
 enum class WhenMissing { Refuse, Empty };
+// Decoded: the file read into `bytes` and its questions decoded into `quiz`. Mapped: mapped into memory
+// where the file system can (view()), only its header and end record decoded; a caller that reads it goes
+// through its questions one at a time (QuestionRecords).
+enum class QuestionsRead { Decoded, Mapped };
 
 // Opens and reads `path` under a lock of `lock` kind; a symbolic link is followed once, here, and a link
 // to nothing is refused (its target is not created). A missing file is refused ("no such file", exit 1)
 // or, for a command that may create it, read as a file with no questions (nothing is created). A lock
-// held elsewhere: "QUIZ.DAT is in use by another MARVENT", exit 3; any other failure exit 3. Without
-// `decodeQuestions` the quiz holds no questions: a caller goes through them in `bytes` (QuestionRecords).
+// held elsewhere: "QUIZ.DAT is in use by another MARVENT", exit 3; any other failure exit 3.
 std::optional<OpenQuestionFile> openQuestionFile(CommandContext& context, Diagnostics& diagnostics,
                                                  const std::string& path, LockKind lock, WhenMissing missing,
-                                                 ExitStatus& status, bool decodeQuestions = true);
+                                                 ExitStatus& status,
+                                                 QuestionsRead how = QuestionsRead::Decoded);
 
-// Reads the question file at `q.realPath` whole into `q.bytes` under a lock of `lock` kind, waited for as
-// `wait` says, and keeps it open and locked in `q.file`: 0 or the errno of the failure.
-int readQuestionBytes(FileSystem& files, OpenQuestionFile& q, LockKind lock, LockWait wait);
+// The questions of `path`, read as openQuestionFile reads them under a shared lock that is let go at once,
+// for a command that goes on without holding the file. With `whenEmpty`, a file of no questions is refused
+// with that message at its name (exit 1).
+std::optional<Quiz> readQuestions(CommandContext& context, Diagnostics& diagnostics, const std::string& path,
+                                  ExitStatus& status, std::string_view whenEmpty = {});
+
+// Reads the question file at `q.realPath` whole into `q.bytes` (or maps it into `q.mapped` with `map`, where
+// the file system can) under a lock of `lock` kind, waited for as `wait` says, and keeps it open and locked
+// in `q.file`: 0 or the errno of the failure.
+int readQuestionBytes(FileSystem& files, OpenQuestionFile& q, LockKind lock, LockWait wait, bool map = false);
 
 // Puts `bytes` in the place of the question file `q` (opened under the exclusive lock) in one step, by the
 // whole-file replace (quizfile/whole_file_replace.h): a new file beside the real one, synced, given the

@@ -91,19 +91,14 @@ std::optional<std::string> askCode(CommandContext& context, Diagnostics& d) {
 int run(CommandContext& context, const SittingOptions& o) {
     Diagnostics d(context.err);
     ExitStatus status = ExitStatus::Done;
-    auto q = openQuestionFile(context, d, o.file, LockKind::Shared, WhenMissing::Refuse, status);
-    if (!q) return exitCode(status);
-    q->file.reset();
-    if (q->quiz.questions.empty()) {
-        d.error(InputLocation{o.file}, "holds no questions");
-        return exitCode(ExitStatus::InputFault);
-    }
-    const std::optional<TeacherVersions> versions = teacherVersions(context, d, q->quiz, o.keys, status);
+    const std::optional<Quiz> quiz = readQuestions(context, d, o.file, status, "holds no questions");
+    if (!quiz) return exitCode(status);
+    const std::optional<TeacherVersions> versions = teacherVersions(context, d, *quiz, o.keys, status);
     if (!versions) return exitCode(status);
     SittingManifest m;
     m.id = randomHex(16);
     m.content = versions->content;
-    m.questions = static_cast<int>(q->quiz.questions.size());
+    m.questions = static_cast<int>(quiz->questions.size());
     m.minutes = o.minutes;
     m.versions = versions->numbers;
     m.kioskAccount = o.kioskAccount;

@@ -117,14 +117,11 @@ std::string messageSince(const std::ostringstream& log, std::size_t mark) {
 int runTake(CommandContext& context, const TakeOptions& o) {
     Diagnostics diagnostics(context.err);
     ExitStatus status = ExitStatus::Done;
-    auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
-    if (!q) return exitCode(status);
-    q->file.reset();  // no lock is held while the student works
-    const Quiz& quiz = q->quiz;
-    if (quiz.questions.empty()) {
-        diagnostics.error(o.file + ": no questions to take");
-        return exitCode(ExitStatus::InputFault);
-    }
+    // No lock is held while the student works.
+    const std::optional<Quiz> taken =
+        readQuestions(context, diagnostics, o.file, status, "no questions to take");
+    if (!taken) return exitCode(status);
+    const Quiz& quiz = *taken;
     if (o.record && quiz.header.hasGradeRecord() && !o.replace) {
         diagnostics.error(gradeRecordPresent(o.file, quiz.header));
         return exitCode(ExitStatus::InputFault);

@@ -27,43 +27,33 @@ void KeyInput::discardAll() {
 }
 
 void KeyInput::waitForKey(bool wakeOnTrap) {
-    std::unique_lock lock(signal_.mutex);
-    auto ready = [&] {
-        return !queue_.empty() || traps_.forcedLocked() || (wakeOnTrap && traps_.firingLocked());
-    };
-    if (ready()) return;
-    if (idleHook) {
-        lock.unlock();
-        idleHook(WaitKind::Key);
-        return;
-    }
-    signal_.changed.wait(lock, ready);
+    waitFor(WaitKind::Key, std::nullopt, wakeOnTrap);
 }
 
 void KeyInput::waitForKeyFor(double seconds, bool wakeOnTrap) {
+    waitFor(WaitKind::Timed, std::max(seconds, 0.0), wakeOnTrap);
+}
+
+void KeyInput::waitForTrap(double seconds) {
+    waitFor(WaitKind::Pause, seconds, true);
+}
+
+void KeyInput::waitFor(WaitKind kind, std::optional<double> seconds, bool wakeOnTrap) {
     std::unique_lock lock(signal_.mutex);
     auto ready = [&] {
-        return !queue_.empty() || traps_.forcedLocked() || (wakeOnTrap && traps_.firingLocked());
+        return (kind != WaitKind::Pause && (!queue_.empty() || traps_.forcedLocked())) ||
+               (wakeOnTrap && traps_.firingLocked());
     };
     if (ready()) return;
     if (idleHook) {
         lock.unlock();
-        idleHook(WaitKind::Timed);
+        idleHook(kind);
         return;
     }
-    signal_.changed.wait_for(lock, std::chrono::duration<double>(std::max(seconds, 0.0)), ready);
-}
-
-void KeyInput::waitForTrap(double seconds) {
-    std::unique_lock lock(signal_.mutex);
-    auto ready = [&] { return traps_.firingLocked(); };
-    if (ready()) return;
-    if (idleHook) {
-        lock.unlock();
-        idleHook(WaitKind::Pause);
-        return;
-    }
-    signal_.changed.wait_for(lock, std::chrono::duration<double>(seconds), ready);
+    if (seconds)
+        signal_.changed.wait_for(lock, std::chrono::duration<double>(*seconds), ready);
+    else
+        signal_.changed.wait(lock, ready);
 }
 
 }  // namespace marvent

@@ -49,6 +49,10 @@ class KeyInput {
     std::function<void(WaitKind)> idleHook;
 
   private:
+    // Waits as the three above say (a pause ends on a trap press or a forced action only), for at most
+    // `seconds` when given; with the test seam set, hands the wait to it instead.
+    void waitFor(WaitKind kind, std::optional<double> seconds, bool wakeOnTrap);
+
     InputSignal signal_;
     KeyTrap traps_;
     std::deque<Key> queue_;

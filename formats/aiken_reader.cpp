@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "formats/input_text.h"
+#include "formats/reader_base.h"
 #include "quiz/answer_letter.h"
 
 namespace marvent {
@@ -43,13 +44,9 @@ std::optional<char> answerLine(std::string_view line) {
     return c;
 }
 
-class Reader {
+class Reader : ReaderBase {
   public:
-    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
-        : src_(bytes, folding) {
-        in_.most = most;
-        in_.sink = sink;
-    }
+    using ReaderBase::ReaderBase;
 
     ImportedInput read() {
         LineReader lines(src_.text());
@@ -150,8 +147,6 @@ class Reader {
         q_.reset();
     }
 
-    SourceText src_;
-    ImportedInput in_;
     std::optional<ImportedQuestion> q_;
     bool blankSeen_ = false;
     bool skipping_ = false;

@@ -146,15 +146,19 @@ CsvReader::CsvReader(std::string_view content, char separator)
 bool CsvReader::next(CsvRow& row, std::vector<CsvFault>& faults) {
     Cursor in(text_, pos_, line_, column_);
     const char separator = separator_;
-    row.fields.clear();
     while (in.takeLineEnd()) continue;  // empty lines
     if (in.atEnd()) {
+        row.fields.clear();
         pos_ = in.pos(), line_ = in.line(), column_ = in.column();
         return false;
     }
     row.line = in.line();
+    // The row's fields are used again, their storage kept, for the next row read into it.
+    std::size_t count = 0;
     for (;;) {
-        CsvField field;
+        if (count == row.fields.size()) row.fields.emplace_back();
+        CsvField& field = row.fields[count++];
+        field.text.clear();
         field.line = in.line();
         field.column = in.column();
         if (!in.atEnd() && in.peek() == '"') {
@@ -192,13 +196,13 @@ bool CsvReader::next(CsvRow& row, std::vector<CsvFault>& faults) {
                 field.text += in.take();
             }
         }
-        row.fields.push_back(std::move(field));
         if (in.atLineEnd()) {
             in.takeLineEnd();
             break;
         }
         in.take();  // the separator
     }
+    row.fields.resize(count);
     pos_ = in.pos(), line_ = in.line(), column_ = in.column();
     return true;
 }

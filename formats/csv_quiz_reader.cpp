@@ -7,6 +7,7 @@
 
 #include "formats/csv.h"
 #include "formats/input_text.h"
+#include "formats/reader_base.h"
 #include "quiz/answer_letter.h"
 #include "quizfile/record_layout.h"
 
@@ -41,13 +42,9 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-class Reader {
+class Reader : ReaderBase {
   public:
-    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
-        : src_(bytes, folding) {
-        in_.most = most;
-        in_.sink = sink;
-    }
+    using ReaderBase::ReaderBase;
 
     ImportedInput read() {
         CsvReader csv(src_.text(), detectSeparator(src_.text()));
@@ -246,8 +243,6 @@ class Reader {
         }
     }
 
-    SourceText src_;
-    ImportedInput in_;
     std::vector<CsvRow> rows_;
     std::array<int, kColumns> index_{};
     std::size_t width_ = 0;

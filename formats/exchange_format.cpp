@@ -24,30 +24,12 @@ std::optional<ExchangeFormat> exchangeFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-namespace {
-
-// The questions of a reader that gives them all at once (the helper's) handed to `sink` one by one, as the
-// other readers hand theirs.
-ImportedInput handedOver(ImportedInput in, const QuestionSink& sink) {
-    if (!sink) return in;
-    std::vector<ImportedQuestion> questions = std::move(in.questions);
-    in.questions.clear();
-    in.read = 0;
-    in.stopped = false;
-    in.sink = sink;
-    for (ImportedQuestion& q : questions)
-        if (!in.add(std::move(q))) break;
-    return in;
-}
-
-}  // namespace
-
 ImportedInput readQuestions(ExchangeFormat format, std::string_view bytes, TextFolding* folding,
                             std::size_t most, const QuestionSink& sink) {
     switch (format) {
         case ExchangeFormat::Gift: return readGift(bytes, folding, most, sink);
         case ExchangeFormat::Aiken: return readAiken(bytes, folding, most, sink);
-        case ExchangeFormat::MoodleXml: return handedOver(readMoodleXmlInHelper(bytes, folding, most), sink);
+        case ExchangeFormat::MoodleXml: return readMoodleXmlInHelper(bytes, folding, most, sink);
         case ExchangeFormat::Csv: return readCsvQuiz(bytes, folding, most, sink);
         case ExchangeFormat::Json: return readJsonQuiz(bytes, folding, most, sink);
     }

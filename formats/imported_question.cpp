@@ -41,7 +41,13 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
 }
 
 std::optional<Question> questionRecord(ImportedQuestion& q) {
-    if (q.bad()) return std::nullopt;
+    Question r;
+    if (!questionRecord(q, r)) return std::nullopt;
+    return r;
+}
+
+bool questionRecord(ImportedQuestion& q, Question& into) {
+    if (q.bad()) return false;
     if (q.lossless) {
         if (!q.record) q.record.emplace();
         const char a = q.record->answer[0];
@@ -55,7 +61,8 @@ std::optional<Question> questionRecord(ImportedQuestion& q) {
             q.warning(q.place,
                       "line 1 begins with \"0\": the question stays hidden from the printed test, which ends "
                       "there");
-        return std::move(q.record);
+        into = std::move(*q.record);
+        return true;
     }
     std::vector<std::string> stem;
     for (const std::string& s : q.stem) stem.emplace_back(withoutTrailingBlanks(s));
@@ -70,12 +77,16 @@ std::optional<Question> questionRecord(ImportedQuestion& q) {
     if (lines.size() > static_cast<std::size_t>(kQuestionLines)) {
         q.error(q.place,
                 q.label() + " needs " + std::to_string(lines.size()) + " lines; a question holds at most 8");
-        return std::nullopt;
+        return false;
     }
-    Question r;
-    for (std::size_t k = 0; k < lines.size(); ++k) r.setLine(static_cast<int>(k) + 1, lines[k]);
-    r.answer = std::string(1, letterOf(q.answer));
-    return r;
+    for (std::size_t k = 0; k < kQuestionLines; ++k)
+        into.setLine(static_cast<int>(k) + 1,
+                     k < lines.size() ? std::string_view(lines[k]) : std::string_view());
+    into.answer.assign(1, letterOf(q.answer));
+    into.reference.assign(3, ' ');
+    into.masterNumber = 0;
+    into.studentAnswer.assign(1, ' ');
+    return true;
 }
 
 }  // namespace marvent

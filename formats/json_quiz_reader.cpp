@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "formats/json_tree.h"
+#include "formats/reader_base.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -12,13 +13,9 @@ namespace {
 
 using Kind = JsonValue::Kind;
 
-class Reader {
+class Reader : ReaderBase {
   public:
-    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
-        : src_(bytes, folding) {
-        in_.most = most;
-        in_.sink = sink;
-    }
+    using ReaderBase::ReaderBase;
 
     ImportedInput read() {
         JsonFault fault;
@@ -235,9 +232,6 @@ class Reader {
             return q.error(a ? place(a->offset) : q.place, "\"answer\" is the letter of one of the choices");
         q.answer = l - 'A';
     }
-
-    SourceText src_;
-    ImportedInput in_;
 };
 
 }  // namespace

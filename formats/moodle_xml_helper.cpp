@@ -65,32 +65,25 @@ std::string helperAnswer(const std::vector<std::string>& arguments, std::string_
     return std::move(r.output);
 }
 
-// `in` as a reader in this process that keeps no more than `most` gives it.
-ImportedInput stoppedPast(ImportedInput in, std::size_t most) {
-    in.most = most;
-    in.read = in.questions.size();
-    in.stopped = in.read > most;
-    return in;
-}
-
 }  // namespace
 
-std::string importedInputBytes(const ImportedInput& in) {
-    WireWriter w;
-    w.number(static_cast<std::int64_t>(in.questions.size()));
-    for (const ImportedQuestion& q : in.questions) {
-        writePlace(w, q.place);
-        w.number(q.number);
-        w.text(q.title);
-        w.texts(q.stem);
-        w.texts(q.choices);
-        w.number(q.answer);
-        w.number(q.lossless ? 1 : 0);
-        w.number(q.record ? 1 : 0);
-        if (q.record) writeQuestion(w, *q.record);
-        w.number(q.masterGiven ? 1 : 0);
-        writeNotes(w, q.notes);
-    }
+void writeImportedQuestion(WireWriter& w, const ImportedQuestion& q) {
+    w.number(1);
+    writePlace(w, q.place);
+    w.number(q.number);
+    w.text(q.title);
+    w.texts(q.stem);
+    w.texts(q.choices);
+    w.number(q.answer);
+    w.number(q.lossless ? 1 : 0);
+    w.number(q.record ? 1 : 0);
+    if (q.record) writeQuestion(w, *q.record);
+    w.number(q.masterGiven ? 1 : 0);
+    writeNotes(w, q.notes);
+}
+
+void writeImportedEnd(WireWriter& w, const ImportedInput& in) {
+    w.number(0);
     writeNotes(w, in.notes);
     w.number(in.header ? 1 : 0);
     if (in.header) {
@@ -101,13 +94,12 @@ std::string importedInputBytes(const ImportedInput& in) {
         w.text(in.header->studentName);
         w.number(in.header->gradeCount);
     }
-    return w.take();
 }
 
-bool readImportedInput(std::string_view bytes, ImportedInput& in) {
-    WireReader r(bytes);
-    in.questions.resize(r.count());
-    for (ImportedQuestion& q : in.questions) {
+bool readImportedInput(WireReader& r, ImportedInput& in) {
+    bool taking = true;
+    while (r.ok() && r.number() == 1) {
+        ImportedQuestion q;
         q.place = readPlace(r);
         q.number = static_cast<int>(r.number());
         q.title = r.text();
@@ -118,6 +110,8 @@ bool readImportedInput(std::string_view bytes, ImportedInput& in) {
         if (r.number() != 0) readQuestion(r, q.record.emplace());
         q.masterGiven = r.number() != 0;
         readNotes(r, q.notes);
+        // Once the reader would stop, the questions behind are passed over to reach the notes.
+        if (taking && r.ok()) taking = in.add(std::move(q));
     }
     readNotes(r, in.notes);
     if (r.number() != 0) {
@@ -130,17 +124,22 @@ bool readImportedInput(std::string_view bytes, ImportedInput& in) {
         h.studentName = r.text();
         h.gradeCount = static_cast<std::int16_t>(r.number());
     }
-    return r.ok() && r.atEnd();
+    return r.ok();
 }
 
-ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding, std::size_t most) {
+ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding, std::size_t most,
+                                    const QuestionSink& sink) {
     ImportedInput in;
+    in.most = most;
+    in.sink = sink;
     std::vector<std::string> arguments = {"read"};
     if (most != kAllQuestions) arguments.push_back("most=" + std::to_string(most));
     if (!folding) {
-        if (!readImportedInput(helperAnswer(arguments, bytes), in))
+        const std::string answer = helperAnswer(arguments, bytes);
+        WireReader r(answer);
+        if (!readImportedInput(r, in) || !r.atEnd())
             throw HelperUnavailable("marvent-xml gave a malformed answer");
-        return stoppedPast(std::move(in), most);
+        return in;
     }
     arguments.push_back("folding");
     WireWriter request;
@@ -148,10 +147,9 @@ ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding
     request.text(foldingBytes(*folding));
     const std::string answer = helperAnswer(arguments, request.bytes());
     WireReader r(answer);
-    const std::string input = r.text(), use = r.text();
-    if (!r.ok() || !r.atEnd() || !readImportedInput(input, in) || !readFoldUseBytes(use, *folding))
+    if (!readImportedInput(r, in) || !readFoldUseBytes(r.text(), *folding) || !r.ok() || !r.atEnd())
         throw HelperUnavailable("marvent-xml gave a malformed answer");
-    return stoppedPast(std::move(in), most);
+    return in;
 }
 
 }  // namespace marvent

@@ -10,19 +10,24 @@
 #include "formats/choice_form.h"
 #include "formats/imported_question.h"
 #include "quiz/question.h"
+#include "quizfile/helper_wire.h"
 
 namespace marvent {
 
 // readMoodleXml in the helper; HelperUnavailable when it is missing or fails.
 // With `folding`, the reader in the helper folds as it says, and what it wanted and folded comes back into
 // it. No more than one question past `most` is read.
+// Each question goes to `sink` (see ImportedInput) as its bytes come back.
 ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding = nullptr,
-                                    std::size_t most = kAllQuestions);
+                                    std::size_t most = kAllQuestions, const QuestionSink& sink = {});
 // A read with folding travels as the input and foldingBytes, each a text, and comes back as the
-// importedInputBytes and foldUseBytes, each a text.
+// answer of readMoodleXmlInto, then foldUseBytes as a text.
 
-// Both ends of the wire.
-std::string importedInputBytes(const ImportedInput& input);
-bool readImportedInput(std::string_view bytes, ImportedInput& input);
+// Both ends of the wire. The helper writes each question as its reader hands it over (so that no input is
+// held as questions whole), then the end: the notes and the header of `input`. marvent gives each
+// question read back to `input` (ImportedInput::add) as it comes; false when the bytes are malformed.
+void writeImportedQuestion(WireWriter& w, const ImportedQuestion& q);
+void writeImportedEnd(WireWriter& w, const ImportedInput& input);
+bool readImportedInput(WireReader& r, ImportedInput& input);
 
 }  // namespace marvent

@@ -6,6 +6,7 @@
 
 #include "formats/html_text.h"
 #include "formats/input_text.h"
+#include "formats/reader_base.h"
 
 namespace marvent {
 
@@ -44,13 +45,9 @@ pugi::xml_node tooDeep(const pugi::xml_document& doc) {
     return {};
 }
 
-class Reader {
+class Reader : ReaderBase {
   public:
-    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink)
-        : src_(bytes, folding) {
-        in_.most = most;
-        in_.sink = sink;
-    }
+    using ReaderBase::ReaderBase;
 
     ImportedInput read() {
         pugi::xml_document doc;
@@ -215,8 +212,6 @@ class Reader {
         if (right != 1) q.error(q.place, "a true/false question has one answer of fraction 100");
     }
 
-    SourceText src_;
-    ImportedInput in_;
     std::size_t end_ = 0;
 };
 

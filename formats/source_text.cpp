@@ -1,6 +1,8 @@
 #include "formats/source_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "codepage/file_text.h"
 #include "codepage/utf8.h"
@@ -22,6 +24,19 @@ SourceText::Mark SourceText::step(Mark m) const {
     return {m.offset + decodeUtf8(text_, m.offset).length, m.line, m.column + 1};
 }
 
+namespace {
+
+// Whether none of the eight bytes at `p` is LF or above 0x7F (a byte of LF is a zero byte of w ^ LFs).
+bool plainAscii(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t lf = w ^ (kOnes * '\n');
+    return ((((lf - kOnes) & ~lf) | w) & kHighs) == 0;
+}
+
+}  // namespace
+
 void SourceText::walkTo(std::size_t offset) const {
     offset = std::min(offset, text_.size());
     Mark m = walked_;
@@ -30,6 +45,7 @@ void SourceText::walkTo(std::size_t offset) const {
         // A run of ASCII bytes other than LF is that many columns.
         std::size_t run = m.offset;
         const std::size_t stop = std::min(text_.size(), marks_.back().offset + kMarkStride);
+        while (run + 8 <= stop && plainAscii(p + run)) run += 8;
         while (run < stop && static_cast<unsigned char>(p[run]) < 0x80 && p[run] != '\n') ++run;
         if (run > m.offset) {
             m.column += static_cast<int>(run - m.offset);

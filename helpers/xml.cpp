@@ -17,6 +17,19 @@
 
 namespace {
 
+// `bytes` read with readMoodleXml, each question written to `w` as the reader hands it over, no more than
+// one past `most` (its place is told), then the notes and the header.
+void readMoodleXmlInto(std::string_view bytes, marvent::TextFolding* folding, std::size_t most,
+                       marvent::WireWriter& w) {
+    using namespace marvent;
+    std::size_t written = 0;
+    const ImportedInput in = readMoodleXml(bytes, folding, most, [&](ImportedQuestion&& q) {
+        writeImportedQuestion(w, q);
+        return ++written <= most;
+    });
+    writeImportedEnd(w, in);
+}
+
 // The whole of standard input, read in large blocks (a stream read byte by byte took most of the time).
 bool readAll(std::string& into) {
     constexpr std::size_t kBlock = 1 << 20;
@@ -47,11 +60,12 @@ bool writeAll(std::string_view bytes) {
 std::string readMoodleXmlWithFolding(std::string_view request, std::size_t most) {
     using namespace marvent;
     WireReader r(request);
-    const std::string bytes = r.text(), table = r.text();
+    const std::string_view bytes = r.textView();
+    const std::string table = r.text();
     TextFolding folding;
     if (!r.ok() || !r.atEnd() || !readFoldingBytes(table, folding)) return "";
     WireWriter answer;
-    answer.text(importedInputBytes(readMoodleXml(bytes, &folding, most)));
+    readMoodleXmlInto(bytes, &folding, most, answer);
     answer.text(foldUseBytes(folding));
     return answer.take();
 }
@@ -82,7 +96,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (mode == "read") {
-        answer = importedInputBytes(readMoodleXml(input, nullptr, most));
+        WireWriter w;
+        readMoodleXmlInto(input, nullptr, most, w);
+        answer = w.take();
     } else {
         std::fputs("usage: marvent-xml read [most=N] [folding]\n", stderr);
         return 2;

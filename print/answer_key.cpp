@@ -6,6 +6,7 @@
 #include "print/page_heading.h"
 #include "program/record_routines.h"
 #include "quiz/page_layout.h"
+#include "quiz/quiz_codec.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -15,11 +16,7 @@ namespace {
 constexpr std::int16_t kLastKeyRecord = 202;  // question 201
 
 void printKeyLine(Program& p, std::int16_t record) {
-    const WorkingSet& w = p.workingSet;
-    Question q;
-    q.answer = w.answer;
-    q.masterNumber = decodeTwoByte(w.masterNumber);
-    p.console.printer().writeLine(keyLine(questionOfRecord(record), q));
+    p.console.printer().writeLine(keyLine(questionOfRecord(record), questionOf(p.workingSet)));
 }
 
 // The run is over: the destination gets the whole key before the files close and the menu returns.

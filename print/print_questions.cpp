@@ -8,6 +8,7 @@
 #include "print/page_heading.h"
 #include "program/record_routines.h"
 #include "quiz/page_layout.h"
+#include "quiz/quiz_codec.h"
 
 namespace marvent {
 
@@ -17,10 +18,7 @@ constexpr std::int16_t kLastTestRecord = 201;  // question 200
 
 // The number line and the eight whole 79-character lines, blank ones included: always nine lines.
 void printQuestion(Program& p, std::int16_t record) {
-    const WorkingSet& w = p.workingSet;
-    Question q;
-    for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1] = w.field(k);
-    printLines(p, questionBlock(questionOfRecord(record), q));
+    printLines(p, questionBlock(questionOfRecord(record), questionOf(p.workingSet)));
 }
 
 // Any key goes on, an extended one too; F10 is taken out by its trap before it gets here.

@@ -12,6 +12,10 @@ bool isSpace(char c) {
 
 std::string_view trimRight(std::string_view s) {
     std::size_t n = s.size();
+    // A stored line is mostly the blanks that fill it to 79 bytes: passed over eight at a time.
+    constexpr std::string_view kBlanks = "        ";
+    while (n >= kBlanks.size() && s.substr(n - kBlanks.size(), kBlanks.size()) == kBlanks)
+        n -= kBlanks.size();
     while (n > 0 && isSpace(s[n - 1])) --n;
     return s.substr(0, n);
 }

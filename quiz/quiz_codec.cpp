@@ -8,6 +8,16 @@
 
 namespace marvent {
 
+Question questionOf(const WorkingSet& w) {
+    Question q;
+    for (int k = 1; k <= kQuestionLines; ++k) q.lines[k - 1] = w.field(k);
+    q.answer = w.answer;
+    q.reference = w.reference;
+    q.masterNumber = decodeTwoByte(w.masterNumber);
+    q.studentAnswer = w.studentAnswer;
+    return q;
+}
+
 namespace {
 
 RecordBuffer recordAt(std::string_view bytes, int record) {

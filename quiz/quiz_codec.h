@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "quiz/question.h"
+#include "quizfile/record_layout.h"
 
 namespace marvent {
 
@@ -31,6 +32,8 @@ std::string encodeQuestionRecord(const Question& q);
 // The same appended to `out`.
 void appendQuestionRecord(const Question& q, std::string& out);
 Question decodeQuestionRecord(std::string_view record);
+// The question that the working set of a record holds.
+Question questionOf(const WorkingSet& w);
 // The same into `q`, whose strings keep their storage.
 void decodeQuestionRecord(std::string_view record, Question& q);
 

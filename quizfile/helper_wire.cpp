@@ -56,8 +56,12 @@ std::size_t WireReader::count(std::size_t least) {
 }
 
 std::string WireReader::text() {
+    return std::string(textView());
+}
+
+std::string_view WireReader::textView() {
     const std::size_t n = count(1);
-    std::string value(rest_.substr(0, n));
+    const std::string_view value = rest_.substr(0, n);
     rest_.remove_prefix(n);
     return value;
 }

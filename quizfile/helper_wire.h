@@ -30,6 +30,8 @@ class WireReader {
     std::int64_t number();
     double real();
     std::string text();
+    // The same, not copied: valid while the bytes read are.
+    std::string_view textView();
     std::vector<std::string> texts();
     // A count of things each at least `least` bytes long: at most what the rest can hold.
     std::size_t count(std::size_t least = 8);

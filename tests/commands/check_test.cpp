@@ -14,9 +14,10 @@
 
 #include "commands/commands.h"
 #include "quizfile/file_system.h"
-#include "tests/commands/power_cut_file_system.h"
-#include "tests/commands/quiz_bytes.h"
+#include "tests/support/command_dir.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/power_loss_file_system.h"
+#include "tests/support/quiz_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace marvent::test {
@@ -24,46 +25,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    TempDir() { path = makeTempDir("marvent-check"); }
-    ~TempDir() { fs::remove_all(path); }
-    // The teacher's own file (0600): a file every user can read has a finding of its own.
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path / name, std::ios::binary) << bytes;
-        fs::permissions(path / name, fs::perms::owner_read | fs::perms::owner_write);
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    fs::path path;
+// The teacher's own files (0600): a file every user can read has a finding of its own.
+struct TempDir : CommandDir {
+    TempDir() : CommandDir("marvent-check") { mode = fs::perms::owner_read | fs::perms::owner_write; }
 };
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using Outcome = CommandResult;
 
-Outcome runIn(FileSystem& files, std::vector<const char*> args) {
-    args.insert(args.begin(), {"marvent", "check"});
-    std::istringstream in;
-    std::ostringstream out, err;
-    CommandContext context{in, out, err, files};
-    const int status = runCommand(static_cast<int>(args.size()), args.data(), context);
-    return {status, out.str(), err.str()};
+Outcome runIn(FileSystem& files, const std::vector<std::string>& args) {
+    std::vector<std::string> line = {"check"};
+    line.insert(line.end(), args.begin(), args.end());
+    return runCommandIn(files, line);
 }
 
-Outcome run(const TempDir& dir, std::vector<const char*> args = {}) {
-    auto files = openWorkingDirectory(dir.path.string());
-    return runIn(*files, std::move(args));
+Outcome run(const TempDir& dir, const std::vector<std::string>& args = {}) {
+    return runIn(*dir.files, args);
 }
 
 // The findings of a JSON report as "code", "code RECORD" or "code RECORD/QUESTION".
@@ -250,18 +226,18 @@ std::vector<Case> cases() {
         {"print-limit", clean(201), {"print-limit"}, 0, std::nullopt, {"print-limit"}, 0},
         {"beyond-end", clean(2) + q3, {"beyond-end"}, 0, std::nullopt, {"beyond-end"}, 0},
         {"grade",
-         headerRecord(4, 2, "ANNE") + q1 + q2 + endRecord(4),
+         headerRecord(4, 2, "ANNE", 7) + q1 + q2 + endRecord(4),
          {"grade"},
          0,
          std::nullopt,
          {"grade"},
          0},
         {"together",
-         headerRecord(7, 1, "BEN") + q1 + hidden2 + endRecord(4, "typed before") + withByte(q3, 632, 'x') +
+         headerRecord(7, 1, "BEN", 7) + q1 + hidden2 + endRecord(4, "typed before") + withByte(q3, 632, 'x') +
              kLikeQuestion1 + endRecord(7) + question(9) + "partial",
          {"beyond-end", "grade", "hidden 3/2", "hidden 4", "answer 5/4", "duplicate 6/5", "length 9"},
          1,
-         headerRecord(6, 1, "BEN") + q1 + withLine1(q2, " 0 is the answer to this one?") +
+         headerRecord(6, 1, "BEN", 7) + q1 + withLine1(q2, " 0 is the answer to this one?") +
              withByte(q3, 632, 'x') + kLikeQuestion1 + endRecord(6) + question(9),
          {"beyond-end", "grade", "answer 4/3", "duplicate 5/4"},
          4},
@@ -549,17 +525,20 @@ TEST(CheckCommand, TheBackupIsOnTheDiskBeforeTheRepairedFileTakesItsPlace) {
 
 TEST(CheckCommand, ARepairCutAtEveryChangeLeavesTheOldFileOrTheRepairedOne) {
     const std::string old = togetherFile();
-    PowerCutFileSystem whole({{"QUIZ.DAT", old}});
+    PowerLossFileSystem whole;
+    whole.put("QUIZ.DAT", old);
     ASSERT_EQ(runIn(whole, {"--repair"}).status, 4);
-    const std::string repaired = whole.afterRestart().at("QUIZ.DAT");
+    const std::string repaired = whole.durable().at("QUIZ.DAT");
     ASSERT_NE(repaired, old);
-    ASSERT_GT(whole.changes(), 6);
-    for (int cut = 0; cut <= whole.changes(); ++cut) {
+    ASSERT_GT(whole.points(), 6);
+    // Cut at each change in turn, and once past the last (never cut).
+    for (int cut = 1; cut <= whole.points() + 1; ++cut) {
         SCOPED_TRACE("cut at change " + std::to_string(cut));
-        PowerCutFileSystem files({{"QUIZ.DAT", old}}, cut);
+        PowerLossFileSystem files(cut);
+        files.put("QUIZ.DAT", old);
         const int status = runIn(files, {"--repair"}).status;
-        EXPECT_EQ(status, cut == whole.changes() ? 4 : 3);
-        const auto disk = files.afterRestart();
+        EXPECT_EQ(status, cut == whole.points() + 1 ? 4 : 3);
+        const auto disk = files.durable();
         const std::string now = disk.at("QUIZ.DAT");
         EXPECT_TRUE(now == old || now == repaired);
         // A repaired file has its backup beside it; a backup is whole or not there.

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tests/commands/command_dir.h"
 #include "tests/commands/quiz_values.h"
+#include "tests/support/command_dir.h"
 #include "tests/support/new_files.h"
 
 namespace marvent::test {

@@ -18,8 +18,8 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/commands/command_dir.h"
 #include "tests/commands/quiz_values.h"
+#include "tests/support/command_dir.h"
 
 namespace marvent::test {
 namespace {

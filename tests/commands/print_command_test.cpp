@@ -14,66 +14,36 @@
 
 #include "commands/commands.h"
 #include "commands/output_file.h"
+#include "tests/support/command_dir.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/print_session.h"
-#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int status = 0;
-    std::string out, err;
-};
+using Ran = CommandResult;
 
 class PrintCommand : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = makeTempDir("marvent-printcmd");
-        files = openWorkingDirectory(dir.string());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     Ran print(std::vector<std::string> args) {
-        args.insert(args.begin(), {"marvent", "print"});
-        std::vector<const char*> argv;
-        for (const std::string& a : args) argv.push_back(a.c_str());
-        std::istringstream in;
-        std::ostringstream out, err;
-        CommandContext context{in, out, err, *files, [this](const std::string& name) {
-                                   const auto it = environment.find(name);
-                                   return it == environment.end() ? std::string() : it->second;
-                               }};
-        Ran r;
-        r.status = runCommand(static_cast<int>(argv.size()), argv.data(), context);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
+        args.insert(args.begin(), "print");
+        return runCommandIn(*files, args, "", environment);
     }
     std::unique_ptr<CommandContext> context() {
         static std::istringstream in;
         static std::ostringstream out, err;
         return std::make_unique<CommandContext>(CommandContext{in, out, err, *files});
     }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::vector<std::string> entries() {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    void write(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
+    std::string read(const std::string& name) { return folder.read(name); }
+    std::vector<std::string> entries() { return folder.names(); }
 
-    fs::path dir;
-    std::unique_ptr<FileSystem> files;
-    std::map<std::string, std::string> environment;
+    CommandDir folder{"marvent-printcmd"};
+    const fs::path& dir = folder.path;
+    std::unique_ptr<FileSystem>& files = folder.files;
+    Environment environment;
 };
 
 // The bytes of the menu's printout into a file: the test, a form feed, the key.

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "commands/output_file.h"
+#include "tests/support/command_dir.h"
 #include "tests/support/faulty_file_system.h"
-#include "tests/support/temp_dir.h"
 
 namespace marvent::test {
 namespace {
@@ -25,26 +25,15 @@ namespace fs = std::filesystem;
 class CommandFiles : public ::testing::Test {
   protected:
     CommandFiles() {
-        dir = makeTempDir("marvent-commands");
-        real = openWorkingDirectory(dir.string());
-        files = std::make_unique<FaultyFileSystem>(*real);
+        files = std::make_unique<FaultyFileSystem>(*folder.files);
         fs::create_directory(dir / "bank");
         put("bank/physics.dat", kOld);
         fs::permissions(dir / "bank" / "physics.dat", fs::perms(0640));
         fs::create_symlink("bank/physics.dat", dir / "QUIZ.DAT");
         contextHolder = std::make_unique<CommandContext>(CommandContext{in, out, err, *files});
     }
-    ~CommandFiles() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string get(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void put(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
+    std::string get(const std::string& name) { return folder.read(name); }
     std::vector<std::string> names() {
         std::vector<std::string> found;
         for (const auto& e : fs::recursive_directory_iterator(dir))
@@ -53,8 +42,8 @@ class CommandFiles : public ::testing::Test {
         return found;
     }
 
-    fs::path dir;
-    std::unique_ptr<FileSystem> real;
+    CommandDir folder{"marvent-commands"};
+    const fs::path& dir = folder.path;
     std::unique_ptr<FaultyFileSystem> files;
     std::istringstream in;
     std::ostringstream out, err;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "quizfile/record_layout.h"
-#include "tests/commands/command_dir.h"
 #include "tests/commands/quiz_values.h"
+#include "tests/support/command_dir.h"
 
 namespace marvent::test {
 namespace {

@@ -15,13 +15,17 @@
 #include "formats/csv.h"
 #include "quiz/choices.h"
 #include "quiz/quiz_codec.h"
+#include "tests/support/command_dir.h"
 #include "tests/support/pdf_tools.h"
-#include "tests/support/temp_dir.h"
 
 namespace marvent {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CommandDir;
+using test::CommandResult;
+using test::Environment;
+using test::runCommandIn;
 
 Question question(const std::vector<std::string>& lines, const std::string& answer, int master) {
     Question q;
@@ -50,62 +54,28 @@ std::vector<Question> sevenQuestions() {
     };
 }
 
-struct Result {
-    int status = 0;
-    std::string out, err;
-};
+using Result = CommandResult;
 
 class VersionsCommand : public ::testing::Test {
   public:
-    VersionsCommand() {
-        dir = test::makeTempDir("marvent-versions");
-        files = openWorkingDirectory(dir.string());
-    }
-    ~VersionsCommand() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
     void writeQuiz(const std::vector<Question>& questions, const std::string& name = "QUIZ.DAT") {
         Quiz quiz = decodeQuiz("");
         quiz.questions = questions;
         put(name, encodeQuiz(quiz));
     }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string get(const fs::path& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void put(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
+    std::string get(const fs::path& name) const { return folder.read(name.string()); }
     // The names of the files in `sub` (the test's directory when empty), sorted.
-    std::vector<std::string> listing(const std::string& sub = "") const {
-        std::vector<std::string> names;
-        if (!fs::exists(dir / sub)) return names;
-        for (const auto& e : fs::directory_iterator(dir / sub)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+    std::vector<std::string> listing(const std::string& sub = "") const { return folder.names(sub); }
+
+    Result run(std::vector<std::string> args, const Environment& environment = {}) {
+        args.insert(args.begin(), "versions");
+        return runCommandIn(*files, args, "", environment);
     }
 
-    Result run(std::vector<std::string> args, std::map<std::string, std::string> environment = {}) {
-        args.insert(args.begin(), {"marvent", "versions"});
-        std::vector<const char*> argv;
-        for (const std::string& a : args) argv.push_back(a.c_str());
-        std::istringstream in;
-        std::ostringstream out, err;
-        CommandContext context{in, out, err, *files, [&](const std::string& name) {
-                                   const auto it = environment.find(name);
-                                   return it == environment.end() ? std::string() : it->second;
-                               }};
-        Result r;
-        r.status = runCommand(static_cast<int>(argv.size()), argv.data(), context);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    }
-
-    fs::path dir;
-    std::unique_ptr<FileSystem> files;
+    CommandDir folder{"marvent-versions"};
+    const fs::path& dir = folder.path;
+    std::unique_ptr<FileSystem>& files = folder.files;
 };
 
 std::vector<std::string> linesOf(const std::string& text) {

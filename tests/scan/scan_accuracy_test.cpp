@@ -15,9 +15,9 @@
 #include "scanwork/scan_run.h"
 #include "scanwork/sheets_run.h"
 #include "scanwork/test_versions.h"
-#include "tests/commands/command_dir.h"
 #include "tests/scan/degrade.h"
 #include "tests/scan/sheet_filler.h"
+#include "tests/support/command_dir.h"
 
 #ifndef MARVENT_SCAN_SAMPLE
 #define MARVENT_SCAN_SAMPLE 2000

@@ -13,8 +13,8 @@
 #include "scan/sheet_payload.h"
 #include "scanwork/scan_run.h"
 #include "scanwork/sheets_run.h"
-#include "tests/commands/command_dir.h"
 #include "tests/scan/sheet_filler.h"
+#include "tests/support/command_dir.h"
 
 namespace marvent::test {
 namespace {

@@ -387,57 +387,84 @@ TEST(ReadLine, BreakAfterAFullRowGoesToTheNextRow) {
     EXPECT_EQ(s.row(6), padded("*Break*"));
 }
 
-TEST(ReadValue, RefusedEntryOnRow10) {
-    Exchange& e = freshExchange();
-    e.row = 10;
-    e.prompt = "NUMBER ";
-    e.kind = ValueKind::Integer;
-    Session s;
-    e.markRows = true;
-    s.line("12X");
-    s.then([](Session& s) {
-        EXPECT_EQ(s.row(10), padded("NUMBER 12X"));
-        EXPECT_EQ(s.row(11), padded("row 11"));  // skipped, not written
-        EXPECT_EQ(s.row(12), padded("Redo from start"));
-        EXPECT_EQ(s.row(13), padded("NUMBER "));
-        EXPECT_EQ(s.screen().cursorRow(), 13);
-        EXPECT_EQ(s.screen().cursorColumn(), 8);
-    });
-    s.line("40000").then([](Session& s) {
-        EXPECT_EQ(s.row(13), padded("NUMBER 40000"));
-        EXPECT_EQ(s.row(14), padded("row 14"));
-        EXPECT_EQ(s.row(15), padded("Overflow"));
-        EXPECT_EQ(s.row(16), padded("Redo from start"));
-        EXPECT_EQ(s.row(17), padded("NUMBER "));
-    });
-    s.line(" -12 ");
-    EXPECT_EQ(s.run(readValues), 0);
-    ASSERT_EQ(e.values.size(), 1u);
-    EXPECT_EQ(e.values[0].number, -12);
-    EXPECT_EQ(e.cursorAfter[0], std::make_pair(18, 1));
-}
-
-TEST(ReadValue, RefusedEntryOnRow24ScrollsTheScreen) {
-    Exchange& e = freshExchange();
-    e.row = 24;
-    e.prompt = "NUMBER ";
-    e.kind = ValueKind::Integer;
-    Session s;
-    e.markRows = true;
-    s.line("X");
-    s.then([](Session& s) {
-        EXPECT_EQ(s.row(20), padded("row 23")) << s.dump();
-        EXPECT_EQ(s.row(21), padded("NUMBER X"));
-        EXPECT_EQ(s.row(22), std::string(80, ' '));
-        EXPECT_EQ(s.row(23), padded("Redo from start"));
-        EXPECT_EQ(s.row(24), padded("NUMBER "));
-        EXPECT_EQ(s.row(25), padded("row 25"));
-        EXPECT_EQ(s.screen().cursorColumn(), 8);
-    });
-    s.line("");
-    EXPECT_EQ(s.run(readValues), 0);
-    EXPECT_EQ(e.values.at(0).number, 0);
-    EXPECT_EQ(s.row(23), padded("NUMBER "));
+// A refused entry is told below it ("Redo from start", after "Overflow" for a number out of range), the
+// row between skipped, and asked again; on row 24 the screen scrolls for it.
+TEST(ReadValue, ARefusedEntryIsAskedAgain) {
+    using Rows = std::vector<std::pair<int, std::string>>;
+    struct Refused {
+        std::string line;
+        Rows rows;      // as the program shows them before the next entry
+        int cursorRow;  // 0: not looked at
+        int cursorColumn;
+    };
+    struct Case {
+        const char* name;
+        int row;
+        std::vector<Refused> refused;
+        std::string accepted;
+        std::int32_t value;
+        std::pair<int, int> cursorAfter;  // (0, 0): not looked at
+        Rows rowsAfter;
+    } cases[] = {
+        {"on row 10",
+         10,
+         {{"12X",
+           {{10, "NUMBER 12X"}, {11, "row 11"}, {12, "Redo from start"}, {13, "NUMBER "}},  // row 11 skipped
+           13,
+           8},
+          {"40000",
+           {{13, "NUMBER 40000"}, {14, "row 14"}, {15, "Overflow"}, {16, "Redo from start"}, {17, "NUMBER "}},
+           0,
+           0}},
+         " -12 ",
+         -12,
+         {18, 1},
+         {}},
+        {"on row 24",
+         24,
+         {{"X",
+           {{20, "row 23"},
+            {21, "NUMBER X"},
+            {22, ""},
+            {23, "Redo from start"},
+            {24, "NUMBER "},
+            {25, "row 25"}},
+           0,
+           8}},
+         "",
+         0,
+         {0, 0},
+         {{23, "NUMBER "}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exchange& e = freshExchange();
+        e.row = c.row;
+        e.prompt = "NUMBER ";
+        e.kind = ValueKind::Integer;
+        Session s;
+        e.markRows = true;
+        for (const Refused& r : c.refused) {
+            s.line(r.line);
+            s.then([&r](Session& s) {
+                for (const auto& [row, text] : r.rows) EXPECT_EQ(s.row(row), padded(text)) << s.dump();
+                if (r.cursorRow) {
+                    EXPECT_EQ(s.screen().cursorRow(), r.cursorRow);
+                }
+                if (r.cursorColumn) {
+                    EXPECT_EQ(s.screen().cursorColumn(), r.cursorColumn);
+                }
+            });
+        }
+        s.line(c.accepted);
+        EXPECT_EQ(s.run(readValues), 0);
+        ASSERT_EQ(e.values.size(), 1u);
+        EXPECT_EQ(e.values[0].number, c.value);
+        if (c.cursorAfter.first) {
+            EXPECT_EQ(e.cursorAfter[0], c.cursorAfter);
+        }
+        for (const auto& [row, text] : c.rowsAfter) EXPECT_EQ(s.row(row), padded(text));
+    }
 }
 
 TEST(ReadValue, TextItems) {

@@ -359,36 +359,15 @@ TEST(Collect, ThirtySittingsHandingInAtOnceAreEachCollectedOnce) {
     SittingDir d;
     // Every sitting runs under this test's account: the sitting names it as its kiosk account.
     makeSitting(d, {"--kiosk-account", getpwuid(geteuid())->pw_name});
-    int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int n = 0; n < kSittings; ++n) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            SittingDir here(d.dir());
-            ScriptedHost h;
-            h.line("STUDENT " + std::to_string(n)).type("ABCDEABCDE").then([&](ScriptedHost&) {
-                char b = 'r';
-                if (::write(ready[1], &b, 1) != 1 || ::read(go[0], &b, 1) != 1) _exit(3);
-            });
-            h.type("y").key(kEnter);
-            _exit(here.run({"take", "--sitting", "S", "--test-version", "random"}, &h));
-        }
-        children.push_back(pid);
-    }
-    for (int n = 0; n < kSittings; ++n) {
-        char b;
-        ASSERT_EQ(::read(ready[0], &b, 1), 1);
-    }
-    const std::string all(kSittings, 'g');
-    ASSERT_EQ(::write(go[1], all.data(), all.size()), static_cast<ssize_t>(all.size()));
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    std::vector<int> statuses;
+    ASSERT_NO_FATAL_FAILURE(handInAtOnce(
+        d, kSittings,
+        [](ScriptedHost& h, int n) -> std::vector<std::string> {
+            h.line("STUDENT " + std::to_string(n)).type("ABCDEABCDE");
+            return {"take", "--sitting", "S", "--test-version", "random"};
+        },
+        statuses));
+    for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_EQ(handIns(d).size(), static_cast<std::size_t>(kSittings));
     ASSERT_EQ(d.run({"collect", "S", "--keys", "KEYS.CSV"}), 0) << d.err;
     std::vector<CsvFault> faults;

@@ -97,36 +97,15 @@ TEST(TakeHandIn, ThirtySittingsHandingInAtOnceLoseNoLineAndInterleaveNone) {
     constexpr int kSittings = 30;
     SittingDir d;
     d.write("QUIZ.DAT", quizWith(kKey));
-    int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int n = 0; n < kSittings; ++n) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            SittingDir here(d.dir());
-            ScriptedHost h;
-            sit(h, n).then([&](ScriptedHost&) {
-                char b = 'r';
-                if (::write(ready[1], &b, 1) != 1 || ::read(go[0], &b, 1) != 1) _exit(3);
-            });
-            h.type("y").key(keys::kEnter);
-            _exit(here.run({"take"}, &h));
-        }
-        children.push_back(pid);
-    }
-    for (int n = 0; n < kSittings; ++n) {
-        char b;
-        ASSERT_EQ(::read(ready[0], &b, 1), 1);
-    }
-    const std::string go30(kSittings, 'g');
-    ASSERT_EQ(::write(go[1], go30.data(), go30.size()), kSittings);  // all thirty hand in now
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    std::vector<int> statuses;
+    ASSERT_NO_FATAL_FAILURE(handInAtOnce(
+        d, kSittings,
+        [](ScriptedHost& h, int n) -> std::vector<std::string> {
+            sit(h, n);
+            return {"take"};
+        },
+        statuses));
+    for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     int cut = 0;
     std::vector<int> found = sittingsIn(d.read("RESULTS.CSV"), cut);
     std::sort(found.begin(), found.end());
@@ -134,7 +113,6 @@ TEST(TakeHandIn, ThirtySittingsHandingInAtOnceLoseNoLineAndInterleaveNone) {
     for (int n = 0; n < kSittings; ++n) all[n] = n;
     EXPECT_EQ(found, all);
     EXPECT_EQ(cut, 0);
-    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
 TEST(TakeHandIn, AKillAtAnyMomentLeavesTheOldFileOrTheWholeRecordAndWholeLines) {

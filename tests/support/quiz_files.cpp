@@ -37,6 +37,35 @@ std::string endOfListRecord(std::int16_t number) {
     return bytesOf(r);
 }
 
+std::string endRecord(int record, std::string_view leftover) {
+    RecordBuffer r;
+    r.fill(' ');
+    WorkingSet w = decodeRecord(r);
+    w.line1 = "0";
+    w.line3 = std::string(leftover);
+    w.answer = "B";
+    encodeEndRecord(w, static_cast<std::int16_t>(record + 1), r);
+    return bytesOf(r);
+}
+
+std::string question(int n) {
+    const std::string stem = "Question " + std::to_string(n) + ": what is " + std::to_string(n) + " + 1?";
+    const std::string a = "A. " + std::to_string(n), b = "B. " + std::to_string(n + 1);
+    return questionRecord({stem, a, b, "C. none of these"}, 'B', static_cast<std::int16_t>(n));
+}
+
+std::string withLine1(std::string r, std::string_view line1) {
+    std::string l(line1.substr(0, kLineWidth));
+    l.resize(kLineWidth, ' ');
+    r.replace(0, kLineWidth, l);
+    return r;
+}
+
+std::string withByte(std::string r, std::size_t at, char c) {
+    r.replace(at, 1, 1, c);
+    return r;
+}
+
 std::string quizFile(const std::vector<TestQuestion>& questions, const FileShape& shape) {
     const auto end = static_cast<std::int16_t>(questions.size() + 2);
     const int named = shape.named != FileShape::kBehindQuestions ? shape.named : shape.withEnd ? end : 0;

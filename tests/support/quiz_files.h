@@ -2,8 +2,10 @@
 // file's records taken apart again. Every test builds its QUIZ.DAT through these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quizfile/record_layout.h"
@@ -28,6 +30,17 @@ std::string headerRecord(std::int16_t endRecord, std::int16_t gradeCount = 0, st
                          std::int16_t gradeValue = 0, std::string headerText = "     ");
 // An end record at record `number`: "0", blanks, `number` + 1 in field 2, fields 3 to 12 blank.
 std::string endOfListRecord(std::int16_t number);
+// An end record at `record` as the program writes it after a question was typed: "0" on line 1, the next
+// record's number, and the fields of the question typed before it behind (`leftover` on line 3, answer B).
+std::string endRecord(int record, std::string_view leftover = "left over from the last question");
+
+// Question n as the tests of check and the record scans use it: a stem, three choices, answer B, master
+// number n.
+std::string question(int n);
+// The record `r` with line 1 replaced (cut or blank-filled to its width).
+std::string withLine1(std::string r, std::string_view line1);
+// The record `r` with byte `at` set.
+std::string withByte(std::string r, std::size_t at, char c);
 
 // What goes around the questions of a file.
 struct FileShape {

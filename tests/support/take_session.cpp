@@ -1,5 +1,7 @@
 #include "tests/support/take_session.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -123,57 +125,54 @@ int ScriptedHost::beeps() const {
     return display_ ? display_->beeps : 0;
 }
 
-SittingDir::SittingDir() {
-    dir_ = makeTempDir("marvent-command");
-    real_ = openWorkingDirectory(dir_.string());
-    files_ = std::make_unique<FaultyFileSystem>(*real_);
-}
+SittingDir::SittingDir() = default;
 
-SittingDir::SittingDir(const std::filesystem::path& dir) : dir_(dir), owns_(false) {
-    real_ = openWorkingDirectory(dir_.string());
-    files_ = std::make_unique<FaultyFileSystem>(*real_);
-}
+SittingDir::SittingDir(const std::filesystem::path& dir) : folder_(CommandDir::Existing{dir}) {}
 
-SittingDir::~SittingDir() {
-    files_.reset();
-    real_.reset();
-    if (!owns_) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
+SittingDir::~SittingDir() = default;
 
 int SittingDir::run(const std::vector<std::string>& args, ConsoleHost* host, const std::string& input) {
-    std::vector<const char*> argv = {"marvent"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::istringstream in(input);
-    std::ostringstream o, e;
-    CommandContext context{in,
-                           o,
-                           e,
-                           *files_,
-                           [this](const std::string& name) {
-                               const auto v = environment.find(name);
-                               return v == environment.end() ? std::string() : v->second;
-                           },
-                           host};
-    const int status = runCommand(static_cast<int>(argv.size()), argv.data(), context);
-    out = o.str();
-    err = e.str();
-    return status;
+    const CommandResult r = runCommandIn(files_, args, input, environment, host);
+    out = r.out;
+    err = r.err;
+    return r.status;
 }
 
-std::string SittingDir::read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void SittingDir::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-bool SittingDir::exists(const std::string& name) const {
-    return std::filesystem::exists(dir_ / name);
+void handInAtOnce(const SittingDir& d, int count,
+                  const std::function<std::vector<std::string>(ScriptedHost&, int)>& script,
+                  std::vector<int>& statuses) {
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int n = 0; n < count; ++n) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SittingDir here(d.dir());
+            ScriptedHost h;
+            const std::vector<std::string> args = script(h, n);
+            h.then([&](ScriptedHost&) {
+                char b = 'r';
+                if (::write(ready[1], &b, 1) != 1 || ::read(go[0], &b, 1) != 1) _exit(3);
+            });
+            h.type("y").key(keys::kEnter);
+            _exit(here.run(args, &h));
+        }
+        children.push_back(pid);
+    }
+    for (int n = 0; n < count; ++n) {
+        char b;
+        ASSERT_EQ(::read(ready[0], &b, 1), 1);
+    }
+    const std::string all(static_cast<std::size_t>(count), 'g');  // all hand in now
+    ASSERT_EQ(::write(go[1], all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        statuses.push_back(status);
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
 std::string quizWith(const std::string& answers, std::int16_t gradeCount, const std::string& studentName) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/console_host.h"
+#include "tests/support/command_dir.h"
 #include "tests/support/faulty_file_system.h"
 
 namespace marvent::test {
@@ -87,21 +88,26 @@ class SittingDir {
     // Runs `marvent ARGS...` with the host (none: no terminal); stdout and stderr land in out and err.
     int run(const std::vector<std::string>& args, ConsoleHost* host = nullptr, const std::string& input = "");
 
-    std::filesystem::path dir() const { return dir_; }
-    std::string read(const std::string& name) const;
-    void write(const std::string& name, const std::string& bytes) const;
-    bool exists(const std::string& name) const;
-    FaultyFileSystem& files() { return *files_; }
+    std::filesystem::path dir() const { return folder_.path; }
+    std::string read(const std::string& name) const { return folder_.read(name); }
+    void write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
+    bool exists(const std::string& name) const { return folder_.exists(name); }
+    FaultyFileSystem& files() { return files_; }
 
     std::string out, err;
     std::map<std::string, std::string> environment;  // what the commands find set
 
   private:
-    std::filesystem::path dir_;
-    bool owns_ = true;
-    std::unique_ptr<FileSystem> real_;
-    std::unique_ptr<FaultyFileSystem> files_;
+    CommandDir folder_;
+    FaultyFileSystem files_{*folder_.files};
 };
+
+// `count` sittings at once, each a process forked on the directory of `d`: `script` types sitting n's
+// keys up to the hand-in question and gives its command line; every sitting then waits until all have got
+// there, and all hand in together (y, Enter). `statuses` are the children's wait statuses, in order.
+void handInAtOnce(const SittingDir& d, int count,
+                  const std::function<std::vector<std::string>(ScriptedHost&, int)>& script,
+                  std::vector<int>& statuses);
 
 // A question file: `answers` gives each question's right letter; question n reads "QUESTION n" with four
 // choices "A. CHOICE nA" ... on lines 2 to 5, and has master number 100 + n.

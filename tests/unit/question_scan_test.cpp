@@ -7,7 +7,8 @@
 #include <random>
 
 #include "quiz/choices.h"
-#include "tests/commands/quiz_bytes.h"
+#include "quiz/quiz_codec.h"
+#include "tests/support/quiz_files.h"
 
 namespace marvent::test {
 namespace {

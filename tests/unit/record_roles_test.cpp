@@ -6,7 +6,7 @@
 
 #include "quiz/file_findings.h"
 #include "quiz/file_repair.h"
-#include "tests/commands/quiz_bytes.h"
+#include "tests/support/quiz_files.h"
 
 namespace marvent::test {
 namespace {

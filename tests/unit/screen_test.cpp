@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "codepage/print_zones.h"
 
@@ -28,36 +30,46 @@ TEST(Screen, EightyCharactersAndALineEndAdvanceOneRow) {
     EXPECT_EQ(s.cursorColumn(), 1);
 }
 
-TEST(Screen, LineEndOnRow24ScrollsRowsOneTo24AndKeepsRow25) {
-    Screen s;
-    s.moveTo(1, 1);
-    s.write("top");
-    s.moveTo(2, 1);
-    s.write("second");
-    s.moveTo(25, 1);
-    s.write("bottom");
-    s.setColours(15, 1);
-    s.moveTo(24, 1);
-    s.writeLine("last");
-    EXPECT_EQ(s.rowText(1).substr(0, 6), "second");
-    EXPECT_EQ(s.rowText(23).substr(0, 4), "last");
-    EXPECT_EQ(s.rowText(24), std::string(80, ' '));
-    EXPECT_EQ(s.cell(24, 1).bg, 1);
-    EXPECT_EQ(s.rowText(25).substr(0, 6), "bottom");
-    EXPECT_EQ(s.cursorRow(), 24);
-    EXPECT_EQ(s.cursorColumn(), 1);
-}
-
-TEST(Screen, LineEndOnRow25ScrollsTheScrollAreaAndLeavesTheCursorOnRow24) {
-    Screen s;
-    s.moveTo(2, 5);
-    s.write("two");
-    s.moveTo(25, 14);
-    s.writeLine("press");
-    EXPECT_EQ(s.rowText(1).substr(4, 3), "two");
-    EXPECT_EQ(s.rowText(25).substr(13, 5), "press");
-    EXPECT_EQ(s.cursorRow(), 24);
-    EXPECT_EQ(s.cursorColumn(), 1);
+// A line end on row 24 scrolls rows 1 to 24 (the new row in the colours set) and keeps row 25; one on row
+// 25 scrolls the same area and leaves the cursor on row 24.
+TEST(Screen, ALineEndAtTheBottomScrollsRowsOneTo24AndKeepsRow25) {
+    struct Text {
+        int row, column;
+        std::string_view text;
+    };
+    const std::string blankRow(80, ' ');
+    struct Case {
+        const char* name;
+        std::vector<Text> written;  // before the line end
+        Text line;                  // written with the line end
+        std::vector<Text> expected;
+        int newRowBackground;  // of row 24 afterwards; -1: not looked at
+    } cases[] = {
+        {"on row 24",
+         {{1, 1, "top"}, {2, 1, "second"}, {25, 1, "bottom"}},
+         {24, 1, "last"},
+         {{1, 1, "second"}, {23, 1, "last"}, {24, 1, blankRow}, {25, 1, "bottom"}},
+         1},
+        {"on row 25", {{2, 5, "two"}}, {25, 14, "press"}, {{1, 5, "two"}, {25, 14, "press"}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s;
+        for (const Text& t : c.written) {
+            s.moveTo(t.row, t.column);
+            s.write(t.text);
+        }
+        if (c.newRowBackground >= 0) s.setColours(15, c.newRowBackground);
+        s.moveTo(c.line.row, c.line.column);
+        s.writeLine(c.line.text);
+        for (const Text& t : c.expected)
+            EXPECT_EQ(s.rowText(t.row).substr(static_cast<std::size_t>(t.column - 1), t.text.size()), t.text);
+        if (c.newRowBackground >= 0) {
+            EXPECT_EQ(s.cell(24, 1).bg, c.newRowBackground);
+        }
+        EXPECT_EQ(s.cursorRow(), 24);
+        EXPECT_EQ(s.cursorColumn(), 1);
+    }
 }
 
 TEST(Screen, FitRuleMovesATextThatDoesNotFitUnlessItStartsInColumnOne) {
