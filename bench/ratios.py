@@ -299,7 +299,8 @@ def main():
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--only", metavar="WORDS",
                         help="measure only the rows whose name begins with WORDS (say 'export', 'import json' "
-                        "or 'check'); the PDF and console figures are left out unless named")
+                        "or 'check'); the PDF and console figures are left out unless named ('versions' or "
+                        "'print' for the PDFs, 'title', '--version' or 'resident' for the console program)")
     parser.add_argument("--sizes", metavar="N,N,...", help="the numbers of questions (1000,8000,32765)")
     a = parser.parse_args()
     here = os.path.dirname(os.path.abspath(__file__))
@@ -317,7 +318,8 @@ def main():
         rows = command_figures(binary, floor, a.runs, work, sizes, a.only)
         if wanted(a.only, "versions") or wanted(a.only, "print"):
             rows += pdf_figures(binary, floor, a.runs, work)
-        results[name] = (rows, console_figures(binary, a.runs, work) if not a.only else None)
+        console = any(wanted(a.only, label) for label in ("title screen", "--version", "resident memory"))
+        results[name] = (rows, console_figures(binary, a.runs, work) if console else None)
     cols = [name for name, _ in binaries]
     print("| measure | questions | " + " | ".join(f"{c}: ratio | {c}: peak MB" for c in cols) + " |")
     print("|---|---:|" + "---:|---:|" * len(cols))
