@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
             std::cout.flush();
             const std::string why = execHelper(name, std::vector<std::string>(argv + 1, argv + argc));
             Diagnostics(std::cerr).error(name + ": " + why);
-            return 3;
+            return exitCode(ExitStatus::FileUnusable);
         };
         context.readSecret = readSecretLine;
         const int status = runCommand(argc, argv, context);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
             // A reader that went away wants no word: the status of a process its SIGPIPE ended.
             if (e == EPIPE) return 128 + SIGPIPE;
             Diagnostics(std::cerr).error(std::string("standard output: ") + std::strerror(e));
-            return 3;
+            return exitCode(ExitStatus::FileUnusable);
         }
         return status;
     }

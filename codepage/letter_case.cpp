@@ -8,4 +8,10 @@ std::string asciiLowered(std::string_view s) {
     return out;
 }
 
+std::string asciiUppered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = asciiUpper(c);
+    return out;
+}
+
 }  // namespace marvent

@@ -11,6 +11,11 @@ constexpr char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+constexpr char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string asciiLowered(std::string_view s);
+std::string asciiUppered(std::string_view s);
 
 }  // namespace marvent

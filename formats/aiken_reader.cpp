@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "codepage/letter_case.h"
 #include "formats/input_text.h"
 #include "formats/reader_base.h"
 #include "quiz/answer_letter.h"
@@ -31,17 +32,12 @@ std::optional<std::size_t> aikenMark(std::string_view line, char letter, bool st
 // when `line` is no answer line.
 std::optional<char> answerLine(std::string_view line) {
     if (line.size() < 7) return std::nullopt;
-    std::string head(line.substr(0, 7));
-    for (char& c : head)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (head != "ANSWER:") return std::nullopt;
+    if (asciiUppered(line.substr(0, 7)) != "ANSWER:") return std::nullopt;
     std::string_view rest = line.substr(7);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
     if (rest.size() != 1) return '\0';
-    char c = rest[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return c;
+    return asciiUpper(rest[0]);
 }
 
 class Reader : ReaderBase {
@@ -135,11 +131,11 @@ class Reader : ReaderBase {
         if (n > 5) q_->error(at, std::to_string(n) + " choices; a question has at most 5");
         if (letter == '\0') {
             q_->error(at, "\"ANSWER:\" is followed by one letter, as \"ANSWER: B\"");
-        } else if (letter < 'A' || letter >= 'A' + n) {
+        } else if (choiceIndex(letter, n) < 0) {
             q_->error(
                 at, std::string("the answer ") + (letter < 0 ? '?' : letter) + " names none of the choices");
         } else {
-            q_->answer = letter - 'A';
+            q_->answer = choiceIndex(letter, n);
         }
     }
     void finish() {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 
+#include "codepage/letter_case.h"
 #include "formats/csv.h"
 #include "formats/input_text.h"
 #include "formats/reader_base.h"
@@ -234,12 +235,12 @@ class Reader : ReaderBase {
                     std::to_string(n) + (n == 1 ? " choice" : " choices") + "; a question has at least 2");
         const CsvField* a = field(r, Answer);
         const std::string letter = a ? std::string(trim(a->text)) : "";
-        const char l = letter.size() == 1 ? static_cast<char>(letter[0] & ~0x20) : '\0';
-        if (letter.size() != 1 || l < 'A' || l >= 'A' + std::max(n, 0)) {
+        const char l = letter.size() == 1 ? asciiUpper(letter[0]) : '\0';
+        if (letter.size() != 1 || choiceIndex(l, n) < 0) {
             q.error(a ? placeOf(*a) : q.place, "the answer names none of the choices A to " +
                                                    std::string(1, letterOf(std::max(n - 1, 0))));
         } else {
-            q.answer = l - 'A';
+            q.answer = choiceIndex(l, n);
         }
     }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "codepage/letter_case.h"
 #include "formats/html_text.h"
 
 namespace marvent {
@@ -288,9 +289,7 @@ class QuestionParser {
         if (a[first] == '#')
             return q_.error(at(begin + first), "a numerical question is not multiple choice");
         const std::string_view head = trim(a.substr(first, findUnescaped(a, '#', first) - first));
-        std::string word(head.size() <= 5 ? head : std::string_view());
-        for (char& c : word)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const std::string word = asciiUppered(head.size() <= 5 ? head : std::string_view());
         if (word == "T" || word == "TRUE" || word == "F" || word == "FALSE") {
             q_.choices = {"True", "False"};
             q_.answer = word[0] == 'T' ? 0 : 1;

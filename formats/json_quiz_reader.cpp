@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "codepage/letter_case.h"
 #include "formats/json_tree.h"
 #include "formats/reader_base.h"
+#include "quiz/answer_letter.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -227,10 +229,10 @@ class Reader : ReaderBase {
         if (n > 5) q.error(place(list->offset), std::to_string(n) + " choices; a question has at most 5");
         const JsonValue* a = item.member("answer");
         const bool letter = a && a->kind == Kind::String && a->text.size() == 1;
-        const char l = letter ? static_cast<char>(a->text[0] & ~0x20) : '\0';
-        if (!letter || l < 'A' || l >= 'A' + std::max(n, 0))
+        const char l = letter ? asciiUpper(a->text[0]) : '\0';
+        if (!letter || choiceIndex(l, n) < 0)
             return q.error(a ? place(a->offset) : q.place, "\"answer\" is the letter of one of the choices");
-        q.answer = l - 'A';
+        q.answer = choiceIndex(l, n);
     }
 };
 

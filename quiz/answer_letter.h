@@ -20,6 +20,11 @@ constexpr int letterIndex(char c) {
 constexpr bool isAnswerLetter(char c) {
     return letterIndex(c) >= 0;
 }
+// The index of `c` among the letters of a question's `choices` choices (A, B, ..., on past E for a
+// question read with too many, which is told apart), or -1 when it names none of them.
+constexpr int choiceIndex(char c, int choices) {
+    return c >= 'A' && c < 'A' + choices ? c - 'A' : -1;
+}
 
 // The stored answer letter when `typed` is exactly one of "A" to "E" or "a" to "e", else nothing.
 std::optional<char> acceptedAnswer(std::string_view typed);

@@ -213,7 +213,8 @@ void reorderChoicesInPlace(Question& q, const ChoicePlan& plan, const std::vecto
         for (int k = 0; k < here.gap; ++k) put(to++, here.firstLine + here.lines + k);
     }
     for (; to <= kQuestionLines; ++to) put(to, to);  // the lines after the last choice
-    const auto answer = std::find(order.begin(), order.end(), q.answer.empty() ? -1 : q.answer[0] - 'A');
+    const auto answer =
+        std::find(order.begin(), order.end(), q.answer.empty() ? -1 : letterIndex(q.answer[0]));
     if (plan.movable() && answer != order.end())
         q.answer.assign(1, letterOf(static_cast<int>(answer - order.begin())));
 }

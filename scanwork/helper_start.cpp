@@ -11,7 +11,7 @@ namespace marvent {
 int helperMain(int argc, char** argv,
                const std::function<std::function<int(CommandContext&)>(CLI::App&)>& define) {
     if (argc < 2) {
-        std::cerr << "marvent: this helper is run by marvent\n";
+        Diagnostics(std::cerr).error("this helper is run by marvent");
         return exitCode(ExitStatus::Usage);
     }
     CLI::App app("", std::string("marvent ") + argv[1]);

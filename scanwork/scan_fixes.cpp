@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "codepage/letter_case.h"
 #include "commands/input_file.h"
 #include "commands/output_file.h"
 #include "formats/csv.h"
@@ -11,12 +12,6 @@
 namespace marvent {
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 std::vector<std::string> split(const std::string& text) {
     std::vector<std::string> out;
@@ -38,7 +33,7 @@ int columnOf(const CsvRow& head, const std::string& name) {
 
 // A settled answer: "A" to "E" or "" for none; false for anything else.
 bool answerOf(std::string text, std::string& answer) {
-    text = upper(text);
+    text = asciiUppered(text);
     if (text.empty() || (text.size() == 1 && isAnswerLetter(text[0]))) {
         answer = text;
         return true;
@@ -115,7 +110,7 @@ int settleFlags(CommandContext& context, const ScanOptions& o) {
                     answer = text;
                     done = !text.empty();
                 } else if (column < 0) {
-                    done = upper(text) == "OK";
+                    done = asciiUppered(text) == "OK";
                 } else if (!(done = answerOf(text, answer))) {
                     d.error(InputLocation{o.fixes, line, 0},
                             "'" + printable(text) + "' is no answer (A to E or empty)");
@@ -132,7 +127,7 @@ int settleFlags(CommandContext& context, const ScanOptions& o) {
                 if (column == student)
                     done = !typed.empty() && typed != "?";
                 else if (column < 0)
-                    done = upper(typed) == "OK";
+                    done = asciiUppered(typed) == "OK";
                 else
                     done = typed != "?" && answerOf(typed, answer);
                 if (column == student) answer = typed;

@@ -1,5 +1,6 @@
 #include "take/hand_in_screen.h"
 
+#include "codepage/letter_case.h"
 #include "take/take_screen.h"
 
 namespace marvent {
@@ -56,7 +57,7 @@ bool failureScreen(Console& c, const HandInOutcome& o, bool timeUp) {
             c.beep();
             continue;
         }
-        const char ch = upper(static_cast<char>(k.ch));
+        const char ch = asciiUpper(static_cast<char>(k.ch));
         if (ch == 'Y') return true;
         if (ch == 'N' && !timeUp) return false;
         c.beep();

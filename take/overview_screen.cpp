@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "codepage/letter_case.h"
 #include "take/take_screen.h"
 
 namespace marvent {
@@ -77,7 +78,7 @@ OverviewChoice showOverview(Console& c, const Sitting& s) {
         showNumber(c, digits);
         const Key k = readKey(c);
         if (!k.extended()) {
-            const char ch = upper(static_cast<char>(k.ch));
+            const char ch = asciiUpper(static_cast<char>(k.ch));
             if (ch == 'Y') return {true, 0};
             if (ch == 'N') return {false, firstOpen(s)};
             if (ch >= '0' && ch <= '9' && digits.size() < most) {

@@ -1,5 +1,6 @@
 #include "take/question_screen.h"
 
+#include "codepage/letter_case.h"
 #include "quiz/answer_letter.h"
 #include "take/take_screen.h"
 
@@ -43,7 +44,7 @@ int showQuestion(Console& c, Sitting& s, int at) {
         showAnswer(c, s, at);
         const Key k = readKey(c);
         if (!k.extended()) {
-            const char ch = upper(static_cast<char>(k.ch));
+            const char ch = asciiUpper(static_cast<char>(k.ch));
             if (isAnswerLetter(ch)) {
                 s.answers[at] = ch;
                 return at + 1;

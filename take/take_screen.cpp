@@ -54,10 +54,6 @@ Key readKey(Console& c) {
     return *k;
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string screenText(std::string_view utf8, std::size_t width) {
     std::string out;
     for (std::size_t pos = 0; pos < utf8.size() && out.size() < width;) {

@@ -30,8 +30,6 @@ void writeMarked(Console& c, int row, int column, std::string_view text);
 
 // The next key, waiting for it; a pending F10 acts here at once.
 Key readKey(Console& c);
-// Upper case of an ASCII letter; anything else as it is.
-char upper(char c);
 // UTF-8 text from outside (a message, a file name) as screen characters: each character in its code page
 // 437 form, '?' for one it lacks and for a control character; cut to `width` characters.
 std::string screenText(std::string_view utf8, std::size_t width);
