@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Every speed and memory ratio of MARVENT against its floor, measured in one run, printed as a table.
 
-    bench/ratios.py [--runs N] [--quick] [--before OLD_BINARY] path/to/marvent
+    bench/ratios.py [--runs N] [--quick] [--before OLD_BINARY] [--only WORDS] [--sizes N,...] path/to/marvent
 
 Each figure is the median of N interleaved runs (the command, then its floor, N times), so that a busy
 machine slows both alike. The floor of a command is a process (bench/floor.c) that reads the same input
 once and writes an output of the same size with the same syncs; of the title screen, a process that
 writes the same bytes to the same terminal; of --version, /bin/true. Peak memory is the largest resident
 set of the process and its helpers (wait4). With --before, the same figures of an older binary stand
-beside them. --quick measures only 1,000 and 8,000 questions.
+beside them. --quick measures only 1,000 and 8,000 questions, --sizes the numbers given; --only WORDS only
+the rows whose name begins with WORDS (the PDF rows when they name versions or print; the console figures
+only without --only).
 """
 import argparse
 import os

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "quiz/append.h"
+#include "quiz/question_records.h"
 #include "quizfile/record_layout.h"
 
 namespace marvent {
@@ -90,6 +91,57 @@ TEST(Append, CarriesTheOldEndRecordsFieldsAndClearsTheGrade) {
     appendToQuiz(empty, {typed});
     EXPECT_EQ(empty.questions[0].reference, "   ");
     EXPECT_EQ(empty.questions[0].masterNumber, 1);
+}
+
+// The append on records gives the very file that the append on questions gives, behind the questions of
+// a file or in their place; a record that keeps its own values keeps them.
+TEST(Append, OnRecordsMakesTheFileTheQuestionsAppendMakes) {
+    Quiz quiz;
+    quiz.questions.push_back(decodeQuestionRecord(question("one", 'A', 1)));
+    quiz.endRecordRest = encodeQuestionRecord(quiz.questions[0]).substr(158);
+    quiz.header.gradeCount = 2;
+    quiz.afterEnd = "tail";
+    const std::string typed = question("two", 'D', 9), carried = question("three", 'B', 7);
+    for (const bool replace : {false, true}) {
+        Quiz expected = quiz;
+        if (replace) expected.questions.clear();
+        appendToQuiz(expected, {decodeQuestionRecord(typed), decodeQuestionRecord(carried)});
+        Question& kept = expected.questions.back();
+        kept.reference = "R1 ", kept.studentAnswer = "C", kept.masterNumber = 7;
+        expected.endRecordRest = encodeQuestionRecord(kept).substr(158);
+
+        Quiz got = quiz;
+        RecordAppend records(got, replace);
+        records.add(question("dropped", 'A', 1), false, false);
+        records.dropFrom(0);
+        records.add(typed, false, false);
+        records.add(carried, true, true);
+        EXPECT_EQ(records.added(), 2u);
+        records.settle(got);
+        EXPECT_EQ(records.take(got), encodeQuiz(expected)) << "replace " << replace;
+    }
+}
+
+// The questions read one at a time from a file's bytes are those decodeQuiz finds, a partial last record
+// completed with zero bytes, nothing behind the end record.
+TEST(QuizCodec, QuestionRecordsAreTheQuestionsOfTheFile) {
+    Quiz quiz;
+    for (int i = 1; i <= 3; ++i) quiz.questions.push_back(decodeQuestionRecord(question("Q", 'A' + i, i)));
+    quiz.afterEnd = std::string(kRecordSize, 'x');
+    std::string bytes = encodeQuiz(quiz);
+    std::string cut = bytes;
+    cut[79] = 9;  // no end record where the header says: the list runs to the end, a partial record last
+    cut.resize(3 * kRecordSize + 300);
+    for (const std::string& file : {bytes, cut}) {
+        const Quiz whole = decodeQuiz(file);
+        const Quiz header = decodeQuiz(file, false);
+        const QuestionRecords records(header, file);
+        ASSERT_EQ(records.size(), whole.questions.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].lines, whole.questions[i].lines);
+            EXPECT_EQ(encodeQuestionRecord(records[i]), encodeQuestionRecord(whole.questions[i]));
+        }
+    }
 }
 
 }  // namespace
