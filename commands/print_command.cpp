@@ -61,6 +61,7 @@ bool render(const std::vector<PrintFile>& wanted, const PdfInfo& info, std::vect
             return false;
         }
     }
+    if (set) set->end();
     return true;
 }
 

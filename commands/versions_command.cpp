@@ -92,7 +92,9 @@ class VersionFiles {
 
     // Hands every PDF still to come to `writer`.
     bool finish(OutputWriter& writer, std::string& failed, std::string& reason) {
-        return handOver(0, writer, failed, reason);
+        if (!handOver(0, writer, failed, reason)) return false;
+        if (set_) set_->end();
+        return true;
     }
 
   private:

@@ -66,7 +66,8 @@ int cores() {
 }
 
 // A set of documents (pdf/pdf_helper.h): the input read on this thread, the documents drawn on `threads`
-// others with one font, and their PDFs written here in the order they came. Each document is drawn alone
+// others (each with a face of its own of the one font found), and their PDFs written by one more thread
+// in the order they came. Each document is drawn alone
 // on its own surface, so its bytes do not depend on the threads. A failure ends the process at once with
 // its reason, wherever the other documents are.
 class DocumentSet {

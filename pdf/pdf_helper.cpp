@@ -125,6 +125,10 @@ bool PdfSet::next(std::string& bytes, std::string& error) {
     return false;
 }
 
+void PdfSet::end() {
+    if (taken_ == sent_) (void)helper_->finish();
+}
+
 int pdfThreadsSetting(const std::string& setting) {
     int n = 0;
     for (char c : setting) {

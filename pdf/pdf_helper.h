@@ -57,6 +57,8 @@ class PdfSet {
     int waiting() const { return sent_ - taken_; }
     // The next document's bytes, in the order sent; false and the reason when the helper failed.
     bool next(std::string& bytes, std::string& error);
+    // Lets the helper end on its own once every document's bytes are taken (otherwise it is stopped).
+    void end();
 
   private:
     explicit PdfSet(std::unique_ptr<HelperProcess> helper) : helper_(std::move(helper)) {}
