@@ -101,8 +101,9 @@ class VersionFiles {
     // PDFs drawn ahead of the writer: enough to keep every thread busy, few enough to keep memory small.
     static constexpr std::size_t kMostWaiting = 64;
 
+    // Hands over the PDFs until at most `waiting` are still to come, and then those that have come already.
     bool handOver(std::size_t waiting, OutputWriter& writer, std::string& failed, std::string& reason) {
-        while (coming_.size() > waiting) {
+        while (coming_.size() > waiting || (!coming_.empty() && set_->ready())) {
             std::string bytes;
             if (!set_->next(bytes, reason)) {
                 failed = coming_.front();

@@ -125,6 +125,14 @@ bool PdfSet::next(std::string& bytes, std::string& error) {
     return false;
 }
 
+bool PdfSet::ready() const {
+    const std::string_view come = helper_->collected();
+    if (taken_ == sent_ || come.size() < 8) return false;
+    WireReader r(come.substr(0, 8));
+    const std::int64_t n = r.number();
+    return n >= 0 && come.size() - 8 >= static_cast<std::uint64_t>(n);
+}
+
 void PdfSet::end() {
     if (taken_ == sent_) (void)helper_->finish();
 }

@@ -57,6 +57,8 @@ class PdfSet {
     int waiting() const { return sent_ - taken_; }
     // The next document's bytes, in the order sent; false and the reason when the helper failed.
     bool next(std::string& bytes, std::string& error);
+    // Whether the next document's bytes have come already, so that next would not wait.
+    bool ready() const;
     // Lets the helper end on its own once every document's bytes are taken (otherwise it is stopped).
     void end();
 

@@ -105,6 +105,8 @@ class PosixHelperProcess : public HelperProcess {
         return true;
     }
 
+    std::string_view collected() const override { return std::string_view(result_.output).substr(taken_); }
+
     HelperResult finish() override {
         closeFd(in_);
         while ((out_ >= 0 || err_ >= 0) && pump(false)) {

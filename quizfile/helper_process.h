@@ -42,6 +42,8 @@ class HelperProcess {
     // Waits for the next `count` bytes of its output and moves them into `into` (what finish gives is
     // what no take moved); false when it ended before.
     virtual bool take(std::size_t count, std::string& into) = 0;
+    // What it has written that no take moved and that has already been collected, without waiting.
+    virtual std::string_view collected() const = 0;
     // Closes its input, collects the rest of its output and waits for it to end.
     virtual HelperResult finish() = 0;
 };
