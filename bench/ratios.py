@@ -237,7 +237,8 @@ def command_figures(binary, floor, runs, work, sizes, only=None):
                                     stderr=subprocess.DEVNULL).stdout
             rows.append(("check", n) + b.pair([binary, "check"], [floor, quiz, str(len(report)), "-"], d))
     n = sizes[-1]
-    d = quiz_of(binary, n, work) if wanted(only, "import") else None
+    later = [f"import {fmt}, one line" for fmt in ("json", "moodle-xml")] + ["import gift, 1,000,000"]
+    d = quiz_of(binary, n, work) if any(wanted(only, name) for name in later) else None
     for fmt in ("json", "moodle-xml"):
         if not wanted(only, f"import {fmt}, one line"):
             continue

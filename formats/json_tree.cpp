@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "formats/input_text.h"
+#include "formats/json_plain.h"
 
 namespace marvent {
 
@@ -72,6 +73,9 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
         : offsets_(text), fault_(fault), streamed_(streamed), onItem_(onItem) {}
 
     std::optional<JsonValue> root;
+    // Set by a parser that tells where each value and member name begins, in place of finding it again.
+    bool givenOffsets = false;
+    std::size_t givenOffset = 0;
 
     bool null() override { return add(JsonValue::Kind::Null); }
     bool boolean(bool v) override {
@@ -164,7 +168,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     static void reserveRoom(JsonValue& v) { v.items.reserve(kRoom); }
     static constexpr std::size_t kFewMembers = 16;
 
-    std::size_t next() { return offsets_.next(); }
+    std::size_t next() { return givenOffsets ? givenOffset : offsets_.next(); }
 
     // An item of the streamed array that is whole goes to onItem; false when it wants no more.
     bool handOver() {
@@ -215,7 +219,14 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
 std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed,
                                    const std::function<bool(JsonValue&&)>& onItem) {
     TreeBuilder builder(text, fault, streamed, onItem);
-    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+    bool whole = false;
+    if (isPlainJson(text)) {
+        builder.givenOffsets = true;
+        whole = parsePlainJson(text, builder, builder.givenOffset);
+    } else {
+        whole = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    }
+    if (!whole) return std::nullopt;
     return std::move(builder.root);
 }
 

@@ -1,0 +1,110 @@
+// The quick reader of plain JSON against nlohmann-json's parser: the same events, and every other text
+// left to nlohmann-json.
+#include "formats/json_plain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace marvent {
+namespace {
+
+// Every event written down, with where the quick reader says it begins.
+struct Events : JsonSax {
+    std::string log;
+    const std::size_t* at = nullptr;
+    bool put(const std::string& e) {
+        log += e + (at ? "@" + std::to_string(*at) : "") + " ";
+        return true;
+    }
+    bool null() override { return put("null"); }
+    bool boolean(bool v) override { return put(v ? "true" : "false"); }
+    bool number_integer(number_integer_t v) override { return put("i" + std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return put("u" + std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& s) override { return put("f" + s); }
+    bool string(string_t& v) override { return put("s[" + v + "]"); }
+    bool binary(binary_t&) override { return put("binary"); }
+    bool start_object(std::size_t) override { return put("{"); }
+    bool key(string_t& k) override { return put("k[" + k + "]"); }
+    bool end_object() override { return put("}"); }
+    bool start_array(std::size_t) override { return put("["); }
+    bool end_array() override { return put("]"); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
+std::string withoutPlaces(std::string log) {
+    std::string out;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (log[i] != '@') {
+            out += log[i];
+            continue;
+        }
+        while (i + 1 < log.size() && log[i + 1] != ' ') ++i;
+    }
+    return out;
+}
+
+TEST(JsonPlain, GivesTheEventsOfNlohmannJson) {
+    const std::string deep = std::string(256, '[') + std::string(256, ']');
+    for (const std::string& text : {
+             std::string(R"({"a": [1, -2, 0, -0, 123456789012345678, -123456789012345678, true, false, null],
+               "b": {}, "c": [], "": ""})"),
+             std::string(" [ ] \r\n\t"),
+             std::string(R"(["\"\\\/\b\f\n\r\t", "\u00e9\u0041\u20AC\u07ff\uFFFF", "é€𝄞ÿ"])"),
+             std::string("[\"\\u0000\", \"a\\u0000b\"]"),
+             deep,
+         }) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(isPlainJson(text));
+        Events quick, library;
+        std::size_t at = 0;
+        quick.at = &at;
+        ASSERT_TRUE(parsePlainJson(text, quick, at));
+        ASSERT_TRUE(nlohmann::json::sax_parse(text, &library));
+        EXPECT_EQ(withoutPlaces(quick.log), library.log);
+    }
+}
+
+TEST(JsonPlain, TellsWhereEachValueAndNameBegins) {
+    Events quick;
+    std::size_t at = 0;
+    quick.at = &at;
+    ASSERT_TRUE(parsePlainJson(R"( {"ab" : [ 12,"x" ,true]})", quick, at));
+    EXPECT_EQ(quick.log, "{@1 k[ab]@2 [@9 u12@11 s[x]@14 true@19 ]@19 }@19 ");
+}
+
+TEST(JsonPlain, LeavesEveryOtherTextToTheLibrary) {
+    for (const std::string& text : {
+             std::string("\xEF\xBB\xBF{}"),
+             std::string(""),
+             std::string("1.5"),
+             std::string("1e3"),
+             std::string("-"),
+             std::string("1234567890123456789"),
+             std::string("01"),
+             std::string("[1,]"),
+             std::string("{\"a\" 1}"),
+             std::string("{\"a\":1,}"),
+             std::string("[1] x"),
+             std::string("tru"),
+             std::string("\"\\ud834\\udd1e\""),
+             std::string("\"\\u12\""),
+             std::string("\"\\x\""),
+             std::string("\"a\x01\""),
+             std::string("\"\xC0\x80\""),
+             std::string("\"\xED\xA0\x80\""),
+             std::string("\"\xF4\x90\x80\x80\""),
+             std::string("\"\xE2\x82\""),
+             std::string("\"open"),
+             std::string(257, '[') + std::string(257, ']'),
+             std::string("[1] [2]"),
+         }) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(isPlainJson(text));
+    }
+}
+
+}  // namespace
+}  // namespace marvent
