@@ -18,6 +18,30 @@ constexpr auto kPlainByte = [] {
     return plain;
 }();
 
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x8080808080808080;
+
+std::uint64_t eight(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// Whether some byte of x is 0.
+constexpr std::uint64_t anyZero(std::uint64_t x) {
+    return (x - kOnes) & ~x & kHighs;
+}
+
+// Whether the eight bytes at p are all `c`; all plain (as kPlainByte).
+bool eightSame(const char* p, char c) {
+    return eight(p) == kOnes * static_cast<unsigned char>(c);
+}
+bool eightPlain(const char* p) {
+    const std::uint64_t x = eight(p);
+    return ((x & kHighs) | ((x - kOnes * 0x20) & ~x & kHighs) | anyZero(x ^ (kOnes * '"')) |
+            anyZero(x ^ (kOnes * '\\'))) == 0;
+}
+
 // One walk over the text: with a handler, giving it the events; without, only telling whether the text
 // is plain. Emitting is done only on plain text, so it stops only where the handler asks.
 class PlainJson {
@@ -34,6 +58,7 @@ class PlainJson {
 
   private:
     void blanks() {
+        while (end_ - p_ >= 8 && eightSame(p_, ' ')) p_ += 8;
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
 
@@ -159,6 +184,7 @@ class PlainJson {
         if (sax_) text_.clear();
         for (;;) {
             const char* run = p_;
+            while (end_ - p_ >= 8 && eightPlain(p_)) p_ += 8;
             while (p_ < end_ && kPlainByte[static_cast<unsigned char>(*p_)]) ++p_;
             if (sax_) text_.append(run, p_);
             if (p_ == end_) return false;
