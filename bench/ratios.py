@@ -212,7 +212,8 @@ def wanted(only, name):
 def command_figures(binary, floor, runs, work, sizes, only=None):
     rows = []
     b = Bench(binary, floor, runs, work)
-    for n in sizes:
+    names = [f"{c} {fmt}" for c in ("export", "import") for fmt in FORMATS] + ["check"]
+    for n in sizes if any(wanted(only, name) for name in names) else []:
         d = quiz_of(binary, n, work)
         quiz = os.path.join(d, "QUIZ.DAT")
         quiz_size = os.path.getsize(quiz)
