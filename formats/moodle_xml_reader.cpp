@@ -7,6 +7,7 @@
 #include "formats/html_text.h"
 #include "formats/input_text.h"
 #include "formats/reader_base.h"
+#include "formats/xml_quiz_layout.h"
 
 namespace marvent {
 
@@ -50,6 +51,41 @@ class Reader : ReaderBase {
     using ReaderBase::ReaderBase;
 
     ImportedInput read() {
+        if (const auto spans = quizElementSpans(src_.text(), kMostNesting); spans && readEach(*spans))
+            return std::move(in_);
+        return readWhole();
+    }
+
+  private:
+    // A plain quiz read one element at a time, each parsed alone with its places counted from its
+    // start, so that no tree of the whole input is held. Every element is parsed once first, and false
+    // (nothing read) when one fails, as the whole's parse then tells the fault.
+    bool readEach(const std::vector<XmlElementSpan>& spans) {
+        pugi::xml_document doc;
+        for (const XmlElementSpan& span : spans)
+            if (!parseAlone(doc, span)) return false;
+        int number = 0;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (!spans[i].question) continue;
+            parseAlone(doc, spans[i]);
+            base_ = spans[i].begin;
+            const std::size_t end = i + 1 < spans.size() ? spans[i + 1].begin : src_.text().size();
+            if (!question(doc.first_child(), end, number)) break;
+        }
+        return true;
+    }
+
+    // `span` parsed into `doc` (its bytes copied into storage used again); false unless it is one
+    // element.
+    bool parseAlone(pugi::xml_document& doc, const XmlElementSpan& span) {
+        bytes_.assign(src_.text().substr(span.begin, span.end - span.begin));
+        const pugi::xml_parse_result result =
+            doc.load_buffer_inplace(bytes_.data(), bytes_.size(), pugi::parse_default, pugi::encoding_utf8);
+        const pugi::xml_node root = doc.first_child();
+        return result && root.type() == pugi::node_element && root == doc.last_child();
+    }
+
+    ImportedInput readWhole() {
         pugi::xml_document doc;
         const std::string_view text = src_.text();
         const pugi::xml_parse_result result =
@@ -69,33 +105,38 @@ class Reader : ReaderBase {
             return std::move(in_);
         }
         int number = 0;
-        for (pugi::xml_node node = quiz.child("question"); node; node = node.next_sibling("question")) {
-            const std::string type = node.attribute("type").value();
-            if (type == "category") continue;
-            ImportedQuestion q;
-            q.number = ++number;
-            q.place = placeOf(node);
-            end_ = node.next_sibling() ? offsetOf(node.next_sibling()) : text.size();
-            q.title = std::string(trim(contentOf(node.child("name").child("text"))));
-            if (type == "multichoice") {
-                multichoice(node, q);
-            } else if (type == "truefalse") {
-                trueFalse(node, q);
-            } else {
-                q.error(q.place, (type.empty() ? std::string("a question without a type")
-                                               : "a question of type \"" + type + "\"") +
-                                     " is not multiple choice");
-            }
-            if (!in_.add(std::move(q))) break;
-        }
+        for (pugi::xml_node node = quiz.child("question"); node; node = node.next_sibling("question"))
+            if (!question(node, node.next_sibling() ? offsetOf(node.next_sibling()) : text.size(), number))
+                break;
         return std::move(in_);
     }
 
-  private:
+    // The question `node`, whose text ends at `end`, read and added as the next after `number`; false
+    // when no more are wanted.
+    bool question(pugi::xml_node node, std::size_t end, int& number) {
+        const std::string type = node.attribute("type").value();
+        if (type == "category") return true;
+        ImportedQuestion q;
+        q.number = ++number;
+        q.place = placeOf(node);
+        end_ = end;
+        q.title = std::string(trim(contentOf(node.child("name").child("text"))));
+        if (type == "multichoice") {
+            multichoice(node, q);
+        } else if (type == "truefalse") {
+            trueFalse(node, q);
+        } else {
+            q.error(q.place, (type.empty() ? std::string("a question without a type")
+                                           : "a question of type \"" + type + "\"") +
+                                 " is not multiple choice");
+        }
+        return in_.add(std::move(q));
+    }
+
     std::size_t offsetOf(pugi::xml_node node) const {
         const std::ptrdiff_t at = node.offset_debug();
         if (at < 0) return 0;
-        std::size_t o = static_cast<std::size_t>(at);
+        std::size_t o = base_ + static_cast<std::size_t>(at);
         // An element's offset is that of its name; its place is its '<'.
         if (node.type() == pugi::node_element && o > 0 && src_.text()[o - 1] == '<') --o;
         return o;
@@ -213,6 +254,8 @@ class Reader : ReaderBase {
     }
 
     std::size_t end_ = 0;
+    std::size_t base_ = 0;  // where the parsed text begins in the input
+    std::string bytes_;     // the element parsed alone
 };
 
 }  // namespace
