@@ -1,5 +1,7 @@
 #include "formats/moodle_xml_helper.h"
 
+#include <initializer_list>
+
 #include "quizfile/helper_process.h"
 #include "quizfile/helper_wire.h"
 
@@ -53,9 +55,14 @@ void readQuestion(WireReader& r, Question& q) {
     q.studentAnswer = r.text();
 }
 
-// The helper's answer, or HelperUnavailable with its reason when it failed.
-std::string helperAnswer(const std::vector<std::string>& arguments, std::string_view input) {
-    HelperResult r = runHelper("xml", arguments, input);
+// The helper's answer to `input` (sent piece by piece, so that no piece is copied), or HelperUnavailable
+// with its reason when it failed.
+std::string helperAnswer(const std::vector<std::string>& arguments,
+                         std::initializer_list<std::string_view> input) {
+    const auto helper = startHelper("xml", arguments);
+    for (const std::string_view piece : input)
+        if (!helper->send(piece)) break;
+    HelperResult r = helper->finish();
     if (r.status != 0) {
         std::string reason = r.error;
         while (!reason.empty() && reason.back() == '\n') reason.pop_back();
@@ -135,17 +142,18 @@ ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding
     std::vector<std::string> arguments = {"read"};
     if (most != kAllQuestions) arguments.push_back("most=" + std::to_string(most));
     if (!folding) {
-        const std::string answer = helperAnswer(arguments, bytes);
+        const std::string answer = helperAnswer(arguments, {bytes});
         WireReader r(answer);
         if (!readImportedInput(r, in) || !r.atEnd())
             throw HelperUnavailable("marvent-xml gave a malformed answer");
         return in;
     }
     arguments.push_back("folding");
-    WireWriter request;
-    request.text(bytes);
-    request.text(foldingBytes(*folding));
-    const std::string answer = helperAnswer(arguments, request.bytes());
+    // The request's two texts, the input's bytes sent as they lie.
+    WireWriter size, table;
+    size.number(static_cast<std::int64_t>(bytes.size()));
+    table.text(foldingBytes(*folding));
+    const std::string answer = helperAnswer(arguments, {size.bytes(), bytes, table.bytes()});
     WireReader r(answer);
     if (!readImportedInput(r, in) || !readFoldUseBytes(r.text(), *folding) || !r.ok() || !r.atEnd())
         throw HelperUnavailable("marvent-xml gave a malformed answer");

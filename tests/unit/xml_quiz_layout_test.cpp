@@ -1,0 +1,78 @@
+// The Moodle XML reader parses a plain quiz one element at a time (formats/xml_quiz_layout.h): what it
+// reads so, every question, text, note and place, is what the parse of the whole gives; and the scan
+// leaves every other layout to that parse.
+#include "formats/xml_quiz_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/moodle_xml_reader.h"
+
+namespace marvent {
+namespace {
+
+std::string described(const ImportedInput& in) {
+    std::string out;
+    const auto notes = [&](const std::vector<ImportNote>& list) {
+        for (const ImportNote& n : list)
+            out += std::to_string(n.place.line) + ":" + std::to_string(n.place.column) +
+                   (n.kind == NoteKind::Warning ? ": warning: " : ": ") + n.message + "\n";
+    };
+    notes(in.notes);
+    for (const ImportedQuestion& q : in.questions) {
+        out += q.label() + " at " + std::to_string(q.place.line) + ":" + std::to_string(q.place.column) +
+               ", answer " + std::to_string(q.answer) + "\n";
+        for (const std::string& line : q.stem) out += " " + line + "\n";
+        for (const std::string& choice : q.choices) out += " - " + choice + "\n";
+        notes(q.notes);
+    }
+    return out;
+}
+
+TEST(XmlQuizLayout, ElementByElementReadsAsTheWhole) {
+    const std::string question =
+        " <question type=\"multichoice\" note='a>b'>\n  <name><text>Q</text></name>\n"
+        "  <questiontext format=\"html\"><text><![CDATA[<p>It </question> \xe2\x82\xac]]>"
+        "<!-- </question> --></text></questiontext>\n"
+        "  <answer fraction=\"100\"><text>r\xe2\x80\x94ght</text></answer>\n"
+        "  <answer fraction=\"50\"><text>&lt;w&gt; <?pi x?></text></answer>\n </question>\n";
+    const std::string bodies[] = {
+        question + question,
+        " <question type=\"category\"/>\n <info><x/></info>\n" + question + " <!-- c -->\n" + question +
+            " <question type=\"essay\"></question>\n <question>\r\n</question >\n",
+        question +
+            " <question type=\"truefalse\"><answer fraction=\"100\"><text>maybe</text></answer>"
+            "</question>\n <tail/>",
+    };
+    for (const std::string& body : bodies) {
+        const std::string plain = "<?xml version=\"1.0\"?>\n<quiz>\n" + body + "</quiz>\n";
+        ASSERT_TRUE(quizElementSpans(plain, 256)) << body;
+        // The same places, in a layout left to the whole's parse.
+        const std::string other = "<?xml version=\"1.0\"?>\n<quiz a=\"\">\n" + body + "</quiz>\n";
+        ASSERT_FALSE(quizElementSpans(other, 256));
+        EXPECT_EQ(described(readMoodleXml(plain)), described(readMoodleXml(other))) << body;
+        TextFolding fold;
+        TextFolding foldToo;
+        EXPECT_EQ(described(readMoodleXml(plain, &fold)), described(readMoodleXml(other, &foldToo)));
+    }
+}
+
+TEST(XmlQuizLayout, SpansAndTheLayoutsLeftToTheWholeParse) {
+    const auto spans =
+        quizElementSpans("<quiz>\n<question a=\"/>\"/><b><c/></b><question></question></quiz>", 256);
+    ASSERT_TRUE(spans);
+    ASSERT_EQ(spans->size(), 3u);
+    EXPECT_EQ((*spans)[0].begin, 7u);
+    EXPECT_EQ((*spans)[0].end, 25u);
+    EXPECT_TRUE((*spans)[0].question);
+    EXPECT_FALSE((*spans)[1].question);
+    EXPECT_EQ((*spans)[2].end, 57u);
+    for (const std::string_view text :
+         {"<quiz>x<question/></quiz>", "<quiz><![CDATA[x]]></quiz>", "<!DOCTYPE quiz><quiz></quiz>",
+          "<root><question/></root>", "<quiz><question>", "<quiz></quiz>x", "<quiz><!-- </quiz>",
+          "<quiz><a><b><c/></b></a></quiz>", "<?pi?><quiz></quiz>", "<quiz></quiz><quiz></quiz>"})
+        EXPECT_FALSE(quizElementSpans(text, 3)) << text;
+    EXPECT_TRUE(quizElementSpans("<quiz><a><b/></a></quiz>", 3));
+}
+
+}  // namespace
+}  // namespace marvent
