@@ -14,6 +14,8 @@ class Scan {
 
     std::optional<std::vector<XmlElementSpan>> quiz(int mostDepth) {
         std::vector<XmlElementSpan> spans;
+        // A zero byte ends the whole's parse wherever it lies, even in a comment the scan passes over.
+        if (t_.find('\0') != std::string_view::npos) return {};
         if (at("<?xml") && t_.size() > 5 && isSpace(t_[5]) && !skipPast("?>")) return {};
         if (!comments() || !at("<quiz")) return {};
         i_ += 5;

@@ -71,6 +71,7 @@ TEST(XmlQuizLayout, SpansAndTheLayoutsLeftToTheWholeParse) {
           "<root><question/></root>", "<quiz><question>", "<quiz></quiz>x", "<quiz><!-- </quiz>",
           "<quiz><a><b><c/></b></a></quiz>", "<?pi?><quiz></quiz>", "<quiz></quiz><quiz></quiz>"})
         EXPECT_FALSE(quizElementSpans(text, 3)) << text;
+    EXPECT_FALSE(quizElementSpans(std::string_view("<quiz><!-- \0 --></quiz>", 23), 3));
     EXPECT_TRUE(quizElementSpans("<quiz><a><b/></a></quiz>", 3));
 }
 
