@@ -192,26 +192,20 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     template <typename Fill = void (*)(JsonValue&)>
     bool add(
         JsonValue::Kind kind, Fill fill = [](JsonValue&) {}) {
-        JsonValue v;
-        v.kind = kind;
-        v.offset = next();
+        const std::size_t offset = next();
         const bool opens = kind == JsonValue::Kind::Object || kind == JsonValue::Kind::Array;
         if (opens && stack_.size() >= static_cast<std::size_t>(kMostNesting)) {
-            fault_ = {v.offset, nestingMessage()};
+            fault_ = {offset, nestingMessage()};
             return refuse();
         }
         if (opens && names_.size() <= stack_.size()) names_.resize(stack_.size() + 1);
+        // Made in its place, not moved there.
+        JsonValue& v = stack_.empty() ? root.emplace() : stack_.back()->items.emplace_back();
+        v.kind = kind;
+        v.offset = offset;
         fill(v);
-        if (stack_.empty()) {
-            root = std::move(v);
-            current_ = &*root;
-        } else {
-            JsonValue& parent = *stack_.back();
-            parent.items.push_back(std::move(v));
-            current_ = &parent.items.back();
-            if (!opens) return handOver();
-        }
-        return true;
+        current_ = &v;
+        return stack_.empty() || opens || handOver();
     }
 
     TokenStarts offsets_;

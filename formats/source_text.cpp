@@ -39,7 +39,7 @@ SourceText::Mark SourceText::overAscii(Mark m, std::size_t stop) const {
         if (lf == 0) {
             m.column += 8;
         } else {
-            m.line += std::popcount(lf);
+            m.line += static_cast<int>(((lf >> 7) * kOnes) >> 56);  // the LFs summed in the top byte
             m.column = 8 - ((63 - std::countl_zero(lf)) >> 3);
         }
         m.offset += 8;
