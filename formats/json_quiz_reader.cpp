@@ -1,6 +1,7 @@
 #include "formats/json_quiz_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "codepage/letter_case.h"
@@ -86,10 +87,17 @@ class Reader : ReaderBase {
     // Where the string token at `offset` ends.
     std::size_t tokenEnd(std::size_t offset) const {
         const std::string_view t = src_.text();
-        std::size_t i = offset + 1;
-        for (; i < t.size() && t[i] != '"'; ++i)
-            if (t[i] == '\\') ++i;
-        return std::min(i + 1, t.size());
+        // The closing quote: the first one behind an even number of backslashes.
+        for (std::size_t i = offset + 1; i < t.size();) {
+            const void* q = std::memchr(t.data() + i, '"', t.size() - i);
+            if (!q) break;
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - t.data());
+            std::size_t backslashes = 0;
+            while (at - backslashes > offset + 1 && t[at - backslashes - 1] == '\\') ++backslashes;
+            if (backslashes % 2 == 0) return at + 1;
+            i = at + 1;
+        }
+        return t.size();
     }
 
     // A string member as the file's bytes, at most `width` characters (no limit at 0) and on one line,

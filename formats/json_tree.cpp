@@ -73,6 +73,11 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
         : offsets_(text), fault_(fault), streamed_(streamed), onItem_(onItem) {}
 
     std::optional<JsonValue> root;
+    // Whether the handler turned an event down (a fault or onItem's stop), rather than the parser the text.
+    bool refused = false;
+    // The items of the streamed array handed to onItem so far; so many first ones are passed over.
+    std::size_t handed = 0;
+    std::size_t passOver = 0;
     // Set by a parser that tells where each value and member name begins, in place of finding it again.
     bool givenOffsets = false;
     std::size_t givenOffset = 0;
@@ -124,7 +129,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
         }
         if (twice) {
             fault_ = {at, "the member \"" + k + "\" is named twice"};
-            return false;
+            return refuse();
         }
         object.keys.push_back(std::move(k));
         object.keyOffsets.push_back(at);
@@ -168,40 +173,39 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     static void reserveRoom(JsonValue& v) { v.items.reserve(kRoom); }
     static constexpr std::size_t kFewMembers = 16;
 
+    bool refuse() {
+        refused = true;
+        return false;
+    }
+
     std::size_t next() { return givenOffsets ? givenOffset : offsets_.next(); }
 
     // An item of the streamed array that is whole goes to onItem; false when it wants no more.
     bool handOver() {
         if (!streaming_ || stack_.empty() || stack_.back() != streaming_ || streaming_->items.empty())
             return true;
-        const bool more = onItem_(std::move(streaming_->items.back()));
+        const bool more = handed++ < passOver || onItem_(std::move(streaming_->items.back()));
         streaming_->items.pop_back();
-        return more;
+        return more || refuse();
     }
 
     template <typename Fill = void (*)(JsonValue&)>
     bool add(
         JsonValue::Kind kind, Fill fill = [](JsonValue&) {}) {
-        JsonValue v;
-        v.kind = kind;
-        v.offset = next();
+        const std::size_t offset = next();
         const bool opens = kind == JsonValue::Kind::Object || kind == JsonValue::Kind::Array;
         if (opens && stack_.size() >= static_cast<std::size_t>(kMostNesting)) {
-            fault_ = {v.offset, nestingMessage()};
-            return false;
+            fault_ = {offset, nestingMessage()};
+            return refuse();
         }
         if (opens && names_.size() <= stack_.size()) names_.resize(stack_.size() + 1);
+        // Made in its place, not moved there.
+        JsonValue& v = stack_.empty() ? root.emplace() : stack_.back()->items.emplace_back();
+        v.kind = kind;
+        v.offset = offset;
         fill(v);
-        if (stack_.empty()) {
-            root = std::move(v);
-            current_ = &*root;
-        } else {
-            JsonValue& parent = *stack_.back();
-            parent.items.push_back(std::move(v));
-            current_ = &parent.items.back();
-            if (!opens) return handOver();
-        }
-        return true;
+        current_ = &v;
+        return stack_.empty() || opens || handOver();
     }
 
     TokenStarts offsets_;
@@ -218,15 +222,16 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
 
 std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed,
                                    const std::function<bool(JsonValue&&)>& onItem) {
+    // Plain text is read by the quick reader. Where it meets text that is not plain, the text is read again
+    // by nlohmann-json, whose events up to there are the same: the items already handed over are passed
+    // over, so each is handed over once, and a fault is told in nlohmann-json's words at its place.
+    TreeBuilder quick(text, fault, streamed, onItem);
+    quick.givenOffsets = true;
+    if (parsePlainJson(text, quick, quick.givenOffset)) return std::move(quick.root);
+    if (quick.refused) return std::nullopt;
     TreeBuilder builder(text, fault, streamed, onItem);
-    bool whole = false;
-    if (isPlainJson(text)) {
-        builder.givenOffsets = true;
-        whole = parsePlainJson(text, builder, builder.givenOffset);
-    } else {
-        whole = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-    }
-    if (!whole) return std::nullopt;
+    builder.passOver = quick.handed;
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
     return std::move(builder.root);
 }
 

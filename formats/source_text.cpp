@@ -1,6 +1,7 @@
 #include "formats/source_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -24,35 +25,42 @@ SourceText::Mark SourceText::step(Mark m) const {
     return {m.offset + decodeUtf8(text_, m.offset).length, m.line, m.column + 1};
 }
 
-namespace {
-
-// Whether none of the eight bytes at `p` is LF or above 0x7F (a byte of LF is a zero byte of w ^ LFs).
-bool plainAscii(const char* p) {
+SourceText::Mark SourceText::overAscii(Mark m, std::size_t stop) const {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    const std::uint64_t lf = w ^ (kOnes * '\n');
-    return ((((lf - kOnes) & ~lf) | w) & kHighs) == 0;
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+    const char* p = text_.data();
+    // Eight ASCII bytes at a time: a line for each LF, the columns counted from the last.
+    while (m.offset + 8 <= stop) {
+        std::uint64_t w;
+        std::memcpy(&w, p + m.offset, 8);
+        if (w & kHighs) break;
+        const std::uint64_t y = w ^ (kOnes * '\n');
+        const std::uint64_t lf = ~(((y & kLows) + kLows) | y | kLows);  // 0x80 in each LF byte
+        if (lf == 0) {
+            m.column += 8;
+        } else {
+            m.line += static_cast<int>(((lf >> 7) * kOnes) >> 56);  // the LFs summed in the top byte
+            m.column = 8 - ((63 - std::countl_zero(lf)) >> 3);
+        }
+        m.offset += 8;
+    }
+    for (; m.offset < stop && static_cast<unsigned char>(p[m.offset]) < 0x80; ++m.offset) {
+        if (p[m.offset] == '\n') {
+            ++m.line;
+            m.column = 1;
+        } else {
+            ++m.column;
+        }
+    }
+    return m;
 }
-
-}  // namespace
 
 void SourceText::walkTo(std::size_t offset) const {
     offset = std::min(offset, text_.size());
     Mark m = walked_;
-    const char* p = text_.data();
     while (m.offset < offset) {
-        // A run of ASCII bytes other than LF is that many columns.
-        std::size_t run = m.offset;
-        const std::size_t stop = std::min(text_.size(), marks_.back().offset + kMarkStride);
-        while (run + 8 <= stop && plainAscii(p + run)) run += 8;
-        while (run < stop && static_cast<unsigned char>(p[run]) < 0x80 && p[run] != '\n') ++run;
-        if (run > m.offset) {
-            m.column += static_cast<int>(run - m.offset);
-            m.offset = run;
-        } else {
-            m = step(m);
-        }
+        const Mark over = overAscii(m, std::min(text_.size(), marks_.back().offset + kMarkStride));
+        m = over.offset > m.offset ? over : step(m);
         if (m.offset >= marks_.back().offset + kMarkStride) marks_.push_back(m);
     }
     walked_ = m;
@@ -70,7 +78,10 @@ SourceText::Mark SourceText::markBefore(std::size_t offset) const {
 TextPlace SourceText::place(std::size_t offset) const {
     offset = std::min(offset, text_.size());
     Mark m = markBefore(offset);
-    while (m.offset < offset) m = step(m);
+    while (m.offset < offset) {
+        const Mark over = overAscii(m, offset);
+        m = over.offset > m.offset ? over : step(m);
+    }
     last_ = m;
     return {m.line, m.column};
 }

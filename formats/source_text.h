@@ -55,6 +55,8 @@ class SourceText {
     Mark markBefore(std::size_t offset) const;
     // Walks the text on from the last mark up to `offset` (or a little past it).
     void walkTo(std::size_t offset) const;
+    // `m` moved over the ASCII bytes from it up to `stop` (LFs counted as lines).
+    Mark overAscii(Mark m, std::size_t stop) const;
     // `from` moved on by one character.
     Mark step(Mark from) const;
 

@@ -34,13 +34,15 @@ TEST(Utf8, MalformedSequencesAreOneByteEach) {
 }
 
 // A place is the line and the column in characters counted from the line's start, on lines of any
-// length, with characters of several bytes and malformed bytes, asked for in any order, and back.
+// length (short and empty ones too), with characters of several bytes and malformed bytes, asked for in any
+// order, and back.
 TEST(SourceText, PlacesOnLongLinesInAnyOrder) {
     std::string text;
     for (int i = 0; i < 6000; ++i) {
         text += i % 7 == 0 ? "\u0141" : i % 11 == 0 ? "\U0001F600" : "a";
         if (i % 1999 == 0) text += '\n';
-        if (i % 501 == 0) text += "\xE2\x82";  // cut short: two characters
+        if (i % 501 == 0) text += "\xE2\x82";                              // cut short: two characters
+        if (i > 4000 && i % 5 == 0) text += i % 3 == 0 ? "\n\n\n" : "\n";  // short lines, and empty ones
     }
     struct Expected {
         std::size_t offset;

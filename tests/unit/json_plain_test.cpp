@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "formats/json_tree.h"
+
 namespace marvent {
 namespace {
 
@@ -103,6 +105,47 @@ TEST(JsonPlain, LeavesEveryOtherTextToTheLibrary) {
          }) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(isPlainJson(text));
+    }
+}
+
+// A streamed list read by the quick reader until the text proves not plain, then again by nlohmann-json:
+// each item is handed over once, in order, at its place, and a fault behind them is told as the library
+// tells it.
+TEST(JsonPlain, ItemsHandedOverOnceWhereTheTextProvesNotPlain) {
+    const struct {
+        std::string text;
+        std::size_t stopAt;  // the item on which onItem asks for no more; 0 for none
+        std::string handed;
+        bool whole;
+    } cases[] = {
+        {R"({"q": [{"a": 1}, {"a": 2}, {"a": 3}]})", 0, "1@7 2@17 3@27 ", true},
+        {R"({"q": [{"a": 1}, {"a": 2.5}, {"a": 3}]})", 0, "1@7 2.5@17 3@29 ", true},
+        {R"({"q": [{"a": 1}, {"a": 2}, {"a": 3}]} x)", 0, "1@7 2@17 3@27 ", false},
+        {R"({"q": [{"a": 1}, {"a": 2}, {"a": 1e0}, x]})", 0, "1@7 2@17 1@27 ", false},
+        {R"({"q": [{"a": 1}, {"a": 2}, {"a": 3.5}]})", 2, "1@7 2@17 ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string handed;
+        std::size_t items = 0;
+        JsonFault fault;
+        const auto root = parseJson(c.text, fault, "q", [&](JsonValue&& item) {
+            const JsonValue& a = *item.member("a");
+            std::string n = std::to_string(a.number);
+            n.erase(n.find_last_not_of('0') + 1);
+            if (n.back() == '.') n.pop_back();
+            handed += n + "@" + std::to_string(item.offset) + " ";
+            return ++items != c.stopAt;
+        });
+        EXPECT_EQ(handed, c.handed);
+        EXPECT_EQ(root.has_value(), c.whole);
+        if (c.stopAt) {
+            EXPECT_EQ(fault.message, "");
+        }
+        if (!c.whole && !c.stopAt) {
+            EXPECT_EQ(fault.offset, c.text.find('x'));
+            EXPECT_TRUE(fault.message.starts_with("not valid JSON: syntax error")) << fault.message;
+        }
     }
 }
 
