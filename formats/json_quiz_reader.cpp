@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "codepage/letter_case.h"
 #include "formats/json_tree.h"
@@ -189,11 +190,11 @@ class Reader : ReaderBase {
                 q.error(place(v.offset), name + " is a string");
                 continue;
             }
-            if (auto l = line(v, name, kLineWidth, q.notes)) q.record->lines[k] = *l;
+            if (auto l = line(v, name, kLineWidth, q.notes)) q.record->lines[k] = std::move(*l);
         }
-        if (auto a = text(item, "answer", 1, q.notes)) q.record->answer = *a;
-        if (auto r = text(item, "reference", 3, q.notes)) q.record->reference = *r;
-        if (auto s = text(item, "studentAnswer", 1, q.notes)) q.record->studentAnswer = *s;
+        if (auto a = text(item, "answer", 1, q.notes)) q.record->answer = std::move(*a);
+        if (auto r = text(item, "reference", 3, q.notes)) q.record->reference = std::move(*r);
+        if (auto s = text(item, "studentAnswer", 1, q.notes)) q.record->studentAnswer = std::move(*s);
         if (auto m = number(item, "master", q.notes)) {
             q.record->masterNumber = *m;
             q.masterGiven = true;
