@@ -58,18 +58,18 @@ class SeenTexts {
   public:
     // The question that already holds the text of `record`, or nothing; `where` is kept for it if new.
     const Origin* find(std::string_view record, Origin&& where) {
-        const QuestionScan scan = scanQuestion(record);
-        if (!scan.holdsText) return nullptr;
         char text[kNormalisedTextMax];
-        const std::string_view mine(text, normaliseText(record, text));
+        const NormalisedText scan = normalisedText(record, text);
+        if (!scan.holdsText) return nullptr;
+        const std::string_view mine(text, scan.length);
         if ((entries_.size() + 1) * 2 > slots_.size()) grow();
-        std::size_t at = scan.textHash & (slots_.size() - 1);
+        std::size_t at = scan.hash & (slots_.size() - 1);
         for (; slots_[at] != 0; at = (at + 1) & (slots_.size() - 1)) {
             const Entry& e = entries_[slots_[at] - 1];
-            if (e.hash == scan.textHash && std::string_view(texts_).substr(e.offset, e.length) == mine)
+            if (e.hash == scan.hash && std::string_view(texts_).substr(e.offset, e.length) == mine)
                 return &e.origin;
         }
-        entries_.push_back({scan.textHash, texts_.size(), mine.size(), std::move(where)});
+        entries_.push_back({scan.hash, texts_.size(), mine.size(), std::move(where)});
         slots_[at] = entries_.size();
         texts_ += mine;
         return nullptr;

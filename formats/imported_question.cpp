@@ -61,7 +61,7 @@ bool questionRecord(ImportedQuestion& q, Question& into) {
             q.warning(q.place,
                       "line 1 begins with \"0\": the question stays hidden from the printed test, which ends "
                       "there");
-        into = std::move(*q.record);
+        std::swap(into, *q.record);  // `q` keeps the storage of `into`, for a reader to use again
         return true;
     }
     std::vector<std::string> stem;

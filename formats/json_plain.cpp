@@ -46,8 +46,13 @@ bool eightPlain(const char* p) {
 // is plain. Emitting is done only on plain text, so it stops only where the handler asks.
 class PlainJson {
   public:
-    PlainJson(std::string_view text, JsonSax* sax, std::size_t* at)
-        : begin_(text.data()), p_(begin_), end_(begin_ + text.size()), sax_(sax), at_(at) {}
+    PlainJson(std::string_view text, JsonSax* sax, std::size_t* at, std::size_t* stringEnd)
+        : begin_(text.data()),
+          p_(begin_),
+          end_(begin_ + text.size()),
+          sax_(sax),
+          at_(at),
+          stringEnd_(stringEnd) {}
 
     bool run() {
         blanks();
@@ -70,6 +75,7 @@ class PlainJson {
             case '[': return array(depth);
             case '"':
                 if (!string()) return false;
+                if (stringEnd_) *stringEnd_ = static_cast<std::size_t>(p_ - begin_);
                 return !sax_ || sax_->string(text_);
             case 't': return literal("true", 4) && (!sax_ || sax_->boolean(true));
             case 'f': return literal("false", 5) && (!sax_ || sax_->boolean(false));
@@ -247,17 +253,18 @@ class PlainJson {
     const char* end_;
     JsonSax* sax_;
     std::size_t* at_;
+    std::size_t* stringEnd_;
     std::string text_;
 };
 
 }  // namespace
 
 bool isPlainJson(std::string_view text) {
-    return PlainJson(text, nullptr, nullptr).run();
+    return PlainJson(text, nullptr, nullptr, nullptr).run();
 }
 
-bool parsePlainJson(std::string_view text, JsonSax& sax, std::size_t& at) {
-    return PlainJson(text, &sax, &at).run();
+bool parsePlainJson(std::string_view text, JsonSax& sax, std::size_t& at, std::size_t* stringEnd) {
+    return PlainJson(text, &sax, &at, stringEnd).run();
 }
 
 }  // namespace marvent

@@ -17,7 +17,8 @@ using JsonSax = nlohmann::json_sax<nlohmann::json>;
 bool isPlainJson(std::string_view text);
 
 // The events of plain `text` handed to `sax`, `at` set before each to the offset where its value or member
-// name begins; false as soon as the handler returns false.
-bool parsePlainJson(std::string_view text, JsonSax& sax, std::size_t& at);
+// name begins, and `stringEnd` (when given) before each string value to the offset behind its closing
+// quote; false as soon as the handler returns false.
+bool parsePlainJson(std::string_view text, JsonSax& sax, std::size_t& at, std::size_t* stringEnd = nullptr);
 
 }  // namespace marvent

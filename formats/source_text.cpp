@@ -124,6 +124,12 @@ void StorableText::findBounds() {
 
 std::string StorableText::line(std::string_view utf8) {
     std::string out;
+    line(utf8, out);
+    return out;
+}
+
+void StorableText::line(std::string_view utf8, std::string& out) {
+    out.clear();
     out.reserve(utf8.size());
     const char* p = utf8.data();
     for (std::size_t pos = 0; pos < utf8.size();) {
@@ -160,7 +166,6 @@ std::string StorableText::line(std::string_view utf8) {
         }
         pos += c.length;
     }
-    return out;
 }
 
 }  // namespace marvent
