@@ -1,6 +1,7 @@
 #include "formats/json_plain.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,19 +28,32 @@ std::uint64_t eight(const char* p) {
     return x;
 }
 
-// Whether some byte of x is 0.
-constexpr std::uint64_t anyZero(std::uint64_t x) {
-    return (x - kOnes) & ~x & kHighs;
+constexpr std::uint64_t kLows = ~kHighs;
+
+// 0x80 in each byte of x that is 0, and only there.
+constexpr std::uint64_t zeros(std::uint64_t x) {
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+constexpr std::uint64_t bytesOf(std::uint64_t x, char c) {
+    return zeros(x ^ (kOnes * static_cast<unsigned char>(c)));
 }
 
-// Whether the eight bytes at p are all `c`; all plain (as kPlainByte).
-bool eightSame(const char* p, char c) {
-    return eight(p) == kOnes * static_cast<unsigned char>(c);
-}
-bool eightPlain(const char* p) {
+// The bytes of the eight at p that end a run (0x80 in each): of blanks; of plain bytes (as kPlainByte).
+std::uint64_t notBlank(const char* p) {
     const std::uint64_t x = eight(p);
-    return ((x & kHighs) | ((x - kOnes * 0x20) & ~x & kHighs) | anyZero(x ^ (kOnes * '"')) |
-            anyZero(x ^ (kOnes * '\\'))) == 0;
+    return ~(bytesOf(x, ' ') | bytesOf(x, '\n') | bytesOf(x, '\r') | bytesOf(x, '\t')) & kHighs;
+}
+std::uint64_t notPlain(const char* p) {
+    const std::uint64_t x = eight(p);
+    // Below 0x20: an ASCII byte that 0x60 does not carry into its top bit.
+    const std::uint64_t control = ~((x & kLows) + kOnes * 0x60) & kHighs;
+    return (x & kHighs) | control | bytesOf(x, '"') | bytesOf(x, '\\');
+}
+
+// The first of eight bytes that a mask of them marks (not 0), counted in the text's order.
+int firstMarked(std::uint64_t mask) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) >> 3;
+    return std::countl_zero(mask) >> 3;
 }
 
 // One walk over the text: with a handler, giving it the events; without, only telling whether the text
@@ -63,7 +77,13 @@ class PlainJson {
 
   private:
     void blanks() {
-        while (end_ - p_ >= 8 && eightSame(p_, ' ')) p_ += 8;
+        while (end_ - p_ >= 8) {
+            if (const std::uint64_t end = notBlank(p_)) {
+                p_ += firstMarked(end);
+                return;
+            }
+            p_ += 8;
+        }
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
 
@@ -190,8 +210,15 @@ class PlainJson {
         if (sax_) text_.clear();
         for (;;) {
             const char* run = p_;
-            while (end_ - p_ >= 8 && eightPlain(p_)) p_ += 8;
-            while (p_ < end_ && kPlainByte[static_cast<unsigned char>(*p_)]) ++p_;
+            while (end_ - p_ >= 8) {
+                if (const std::uint64_t end = notPlain(p_)) {
+                    p_ += firstMarked(end);
+                    break;
+                }
+                p_ += 8;
+            }
+            if (end_ - p_ < 8)
+                while (p_ < end_ && kPlainByte[static_cast<unsigned char>(*p_)]) ++p_;
             if (sax_) text_.append(run, p_);
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);

@@ -69,6 +69,32 @@ TEST(JsonPlain, GivesTheEventsOfNlohmannJson) {
     }
 }
 
+// Eight bytes are read at a time: a string's end, an escape, a character beyond ASCII and the end of a run
+// of blanks at each place among them.
+TEST(JsonPlain, FindsEachByteThatEndsARunWhereverItLies) {
+    std::string text = "[";
+    for (int n = 0; n < 18; ++n) {
+        for (const char* odd : {"\\n", "\\\"", "\xC3\xA9", "\\u00e9", ""}) {
+            text += "\"" + std::string(static_cast<std::size_t>(n), 'a') + odd +
+                    std::string(static_cast<std::size_t>(17 - n), 'b') + "\",";
+            text += std::string(static_cast<std::size_t>(n), ' ') + (n % 3 == 0 ? "\n\t" : "\r\n") +
+                    std::string(static_cast<std::size_t>(n % 9), ' ');
+        }
+    }
+    text += "\"\"]";
+    ASSERT_TRUE(isPlainJson(text));
+    Events quick, library;
+    std::size_t at = 0;
+    quick.at = &at;
+    ASSERT_TRUE(parsePlainJson(text, quick, at));
+    ASSERT_TRUE(nlohmann::json::sax_parse(text, &library));
+    EXPECT_EQ(withoutPlaces(quick.log), library.log);
+    for (std::size_t n = 0; n < 18; ++n) {
+        EXPECT_FALSE(isPlainJson("\"" + std::string(n, 'a') + "\x1F" + std::string(9, 'b') + "\""));
+        EXPECT_FALSE(isPlainJson("\"" + std::string(n, 'a') + "\xFF" + std::string(9, 'b') + "\""));
+    }
+}
+
 TEST(JsonPlain, TellsWhereEachValueAndNameBegins) {
     Events quick;
     std::size_t at = 0;
