@@ -33,7 +33,7 @@ struct ImportOptions {
 struct Collected {
     Collected(const Quiz& quiz, bool replace) : records(quiz, replace) {}
     RecordAppend records;  // the file as it will be, the questions taken added as they come
-    Question question;     // the question at hand, its storage used again for the next
+    Question question;     // a question of the multiple-choice form, its storage used again for the next
     std::string record;    // and its record
     std::optional<ImportedHeader> header;
     int bad = 0;  // questions that cannot be stored
@@ -132,7 +132,7 @@ bool collect(ExchangeFormat format, const std::vector<std::string>& names, int i
             return false;
         }
         ++read;
-        const bool record = questionRecord(q, out.question);
+        const Question* record = questionRecord(q, out.question);
         for (ImportNote& n : q.notes) {
             if (!record && n.kind == NoteKind::Warning) continue;
             if (!record && o.skipBad) {
@@ -147,7 +147,7 @@ bool collect(ExchangeFormat format, const std::vector<std::string>& names, int i
             return true;
         }
         out.record.clear();
-        appendQuestionRecord(out.question, out.record);
+        appendQuestionRecord(*record, out.record);
         if (const Origin* first = seen.find(out.record, {input, q.number, q.place.line, q.title})) {
             const std::string same =
                 "the same text as " + where(*first, names, o.file) + ", ignoring case and spacing";

@@ -60,7 +60,7 @@ int firstMarked(std::uint64_t mask) {
 // is plain. Emitting is done only on plain text, so it stops only where the handler asks.
 class PlainJson {
   public:
-    PlainJson(std::string_view text, JsonSax* sax, std::size_t* at, std::size_t* stringEnd)
+    PlainJson(std::string_view text, PlainJsonSax* sax, std::size_t* at, std::size_t* stringEnd)
         : begin_(text.data()),
           p_(begin_),
           end_(begin_ + text.size()),
@@ -96,7 +96,7 @@ class PlainJson {
             case '"':
                 if (!string()) return false;
                 if (stringEnd_) *stringEnd_ = static_cast<std::size_t>(p_ - begin_);
-                return !sax_ || sax_->string(text_);
+                return !sax_ || (escaped_ ? sax_->string(text_) : sax_->plainString(plain_));
             case 't': return literal("true", 4) && (!sax_ || sax_->boolean(true));
             case 'f': return literal("false", 5) && (!sax_ || sax_->boolean(false));
             case 'n': return literal("null", 4) && (!sax_ || sax_->null());
@@ -138,6 +138,7 @@ class PlainJson {
             if (p_ == end_ || *p_ != '"') return false;
             if (at_) *at_ = static_cast<std::size_t>(p_ - begin_);
             if (!string()) return false;
+            if (sax_ && !escaped_) text_.assign(plain_);
             if (sax_ && !sax_->key(text_)) return false;
             blanks();
             if (p_ == end_ || *p_ != ':') return false;
@@ -207,7 +208,8 @@ class PlainJson {
     // The string at p_ (its opening quote) into text_ when emitting.
     bool string() {
         ++p_;
-        if (sax_) text_.clear();
+        const char* const first = p_;
+        escaped_ = false;
         for (;;) {
             const char* run = p_;
             while (end_ - p_ >= 8) {
@@ -219,21 +221,25 @@ class PlainJson {
             }
             if (end_ - p_ < 8)
                 while (p_ < end_ && kPlainByte[static_cast<unsigned char>(*p_)]) ++p_;
-            if (sax_) text_.append(run, p_);
+            if (sax_ && escaped_) text_.append(run, p_);
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
+                if (!escaped_) plain_ = std::string_view(first, static_cast<std::size_t>(p_ - first));
                 ++p_;
                 return true;
             }
             if (c < 0x20) return false;
             if (c == '\\') {
+                // From the first escape on, the value is made in text_.
+                if (sax_ && !escaped_) text_.assign(first, p_);
+                escaped_ = true;
                 if (!escape()) return false;
                 continue;
             }
             const std::size_t n = character();
             if (n == 0) return false;
-            if (sax_) text_.append(p_, n);
+            if (sax_ && escaped_) text_.append(p_, n);
             p_ += n;
         }
     }
@@ -278,9 +284,12 @@ class PlainJson {
     const char* begin_;
     const char* p_;
     const char* end_;
-    JsonSax* sax_;
+    PlainJsonSax* sax_;
     std::size_t* at_;
     std::size_t* stringEnd_;
+    // The string read last: the text's own bytes where it holds no escape, else made in text_.
+    bool escaped_ = false;
+    std::string_view plain_;
     std::string text_;
 };
 
@@ -290,7 +299,7 @@ bool isPlainJson(std::string_view text) {
     return PlainJson(text, nullptr, nullptr, nullptr).run();
 }
 
-bool parsePlainJson(std::string_view text, JsonSax& sax, std::size_t& at, std::size_t* stringEnd) {
+bool parsePlainJson(std::string_view text, PlainJsonSax& sax, std::size_t& at, std::size_t* stringEnd) {
     return PlainJson(text, &sax, &at, stringEnd).run();
 }
 

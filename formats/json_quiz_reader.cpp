@@ -32,7 +32,7 @@ class Reader : ReaderBase {
             q.place = place(item.offset);
             question(item, q);
             const bool more = questions.add(std::move(q));
-            if (q.record) spare_ = std::move(q.record);  // what the sink left, for the next question
+            if (q.record) spare_ = std::move(q.record);  // its storage, for the next question
             return more;
         });
         if (questions.stopped) return questions;

@@ -70,7 +70,7 @@ class TokenStarts {
     std::size_t i_ = 0;
 };
 
-class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+class TreeBuilder : public PlainJsonSax {
   public:
     TreeBuilder(std::string_view text, JsonFault& fault, std::string_view streamed,
                 const std::function<bool(JsonValue&&)>& onItem)
@@ -107,7 +107,8 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     bool number_float(number_float_t v, const string_t&) override {
         return add(JsonValue::Kind::Float, [&](JsonValue& j) { j.number = v; });
     }
-    bool string(string_t& v) override {
+    bool string(string_t& v) override { return plainString(v); }
+    bool plainString(std::string_view v) override {
         return add(JsonValue::Kind::String, [&](JsonValue& j) {
             j.text.assign(v);
             j.end = givenOffsets ? givenEnd : offsets_.end();

@@ -12,7 +12,7 @@ namespace marvent {
 namespace {
 
 // Every event written down, with where the quick reader says it begins.
-struct Events : JsonSax {
+struct Events : PlainJsonSax {
     std::string log;
     const std::size_t* at = nullptr;
     bool put(const std::string& e) {
