@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formats/input_text.h"
 
 namespace marvent {
@@ -50,6 +54,25 @@ std::uint64_t notPlain(const char* p) {
     return (x & kHighs) | control | bytesOf(x, '"') | bytesOf(x, '\\');
 }
 
+#if defined(__SSE2__)
+// The same for sixteen bytes, a bit each (bit 0 for the first).
+unsigned notBlank16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i blank = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
+}
+unsigned notPlain16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed, the bytes from 0x80 on are below 0x20 too.
+    const __m128i odd = _mm_or_si128(
+        _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(odd));
+}
+#endif
+
 // The first of eight bytes that a mask of them marks (not 0), counted in the text's order.
 int firstMarked(std::uint64_t mask) {
     if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) >> 3;
@@ -77,6 +100,15 @@ class PlainJson {
 
   private:
     void blanks() {
+#if defined(__SSE2__)
+        while (end_ - p_ >= 16) {
+            if (const unsigned end = notBlank16(p_)) {
+                p_ += std::countr_zero(end);
+                return;
+            }
+            p_ += 16;
+        }
+#endif
         while (end_ - p_ >= 8) {
             if (const std::uint64_t end = notBlank(p_)) {
                 p_ += firstMarked(end);
@@ -85,6 +117,27 @@ class PlainJson {
             p_ += 8;
         }
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    // p_ moved over the bytes that a string holds as they are.
+    void plainRun() {
+#if defined(__SSE2__)
+        while (end_ - p_ >= 16) {
+            if (const unsigned end = notPlain16(p_)) {
+                p_ += std::countr_zero(end);
+                return;
+            }
+            p_ += 16;
+        }
+#endif
+        while (end_ - p_ >= 8) {
+            if (const std::uint64_t end = notPlain(p_)) {
+                p_ += firstMarked(end);
+                return;
+            }
+            p_ += 8;
+        }
+        while (p_ < end_ && kPlainByte[static_cast<unsigned char>(*p_)]) ++p_;
     }
 
     bool value(int depth) {
@@ -212,15 +265,7 @@ class PlainJson {
         escaped_ = false;
         for (;;) {
             const char* run = p_;
-            while (end_ - p_ >= 8) {
-                if (const std::uint64_t end = notPlain(p_)) {
-                    p_ += firstMarked(end);
-                    break;
-                }
-                p_ += 8;
-            }
-            if (end_ - p_ < 8)
-                while (p_ < end_ && kPlainByte[static_cast<unsigned char>(*p_)]) ++p_;
+            plainRun();
             if (sax_ && escaped_) text_.append(run, p_);
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);

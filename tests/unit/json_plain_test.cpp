@@ -89,7 +89,16 @@ TEST(JsonPlain, FindsEachByteThatEndsARunWhereverItLies) {
     ASSERT_TRUE(parsePlainJson(text, quick, at));
     ASSERT_TRUE(nlohmann::json::sax_parse(text, &library));
     EXPECT_EQ(withoutPlaces(quick.log), library.log);
+    // Short texts too, whose runs end in their last sixteen bytes.
     for (std::size_t n = 0; n < 18; ++n) {
+        const std::string blanks = std::string(n, ' ') + "\t\r\n";
+        const std::string shortText =
+            "[" + blanks.substr(blanks.size() - n) + "\"" + std::string(n, 'a') + "\"]";
+        Events shortQuick, shortLibrary;
+        ASSERT_TRUE(parsePlainJson(shortText, shortQuick, at));
+        ASSERT_TRUE(nlohmann::json::sax_parse(shortText, &shortLibrary));
+        EXPECT_EQ(shortQuick.log, shortLibrary.log);
+        EXPECT_FALSE(isPlainJson("[" + std::string(n, ' ') + "\v1]"));
         EXPECT_FALSE(isPlainJson("\"" + std::string(n, 'a') + "\x1F" + std::string(9, 'b') + "\""));
         EXPECT_FALSE(isPlainJson("\"" + std::string(n, 'a') + "\xFF" + std::string(9, 'b') + "\""));
     }
