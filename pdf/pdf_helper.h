@@ -66,6 +66,7 @@ class PdfSet {
     explicit PdfSet(std::unique_ptr<HelperProcess> helper) : helper_(std::move(helper)) {}
     std::unique_ptr<HelperProcess> helper_;
     int sent_ = 0, taken_ = 0;
+    bool answered_ = false;  // the helper's "R" taken
 };
 
 // The threads a set is asked to draw with: MARVENT_PDF_THREADS (`setting`) when it is a number from 1 to
@@ -75,15 +76,19 @@ int pdfThreadsSetting(const std::string& setting);
 // HelperUnavailable when marvent-pdf is missing: for a command to ask before it changes anything.
 void requirePdfHelper();
 
+// The helper's side: the next frame's body from standard input (false at its end, or a frame cut short),
+// and bytes written whole to standard output (false when they cannot be).
+bool readPdfFrame(std::string& body);
+bool writePdfOutput(std::string_view bytes);
 // The helper's side and marvent's: a frame of `body`, and the PdfInfo in a frame.
 std::string pdfFrame(std::string_view body);
 void writePdfInfo(WireWriter& out, const PdfInfo& info);
 PdfInfo readPdfInfo(WireReader& in);
-// Starts marvent-pdf on a document of `kind`, `more` after the PdfInfo in its first frame; nothing, and
-// the reason, when it cannot make one.
+// Starts the helper of a document of `kind`, `more` after the PdfInfo in its first frame, and waits for its
+// answer when `wait`: nothing, and the reason, when it cannot make one.
 std::unique_ptr<HelperProcess> startPdfHelper(const char* kind, const PdfInfo& info, std::string& error,
-                                              const std::string& more = {});
-// The end of a document made by marvent-pdf: its bytes, or false and the reason.
-bool finishPdfHelper(HelperProcess& helper, std::string& bytes, std::string& error);
+                                              const std::string& more = {}, bool wait = true);
+// The end of a document of `kind` made by its helper: its bytes, or false and the reason.
+bool finishPdfHelper(HelperProcess& helper, std::string& bytes, std::string& error, const char* kind);
 
 }  // namespace marvent
