@@ -93,9 +93,9 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
     // The helper that makes the PDFs starts now, and finds its font while the pages are laid out here.
     std::unique_ptr<PdfSet> set;
     std::string failed, reason;
-    if (pdf && !(set = PdfSet::create(info.paper, 2, 0, reason))) {
-        diagnostics.error((hasPdfExtension(keyPath) && !hasPdfExtension(testPath) ? keyPath : o.output) + ": " +
-                          reason);
+    if (pdf && !(set = PdfSet::create(info.paper, 0, reason))) {
+        diagnostics.error((hasPdfExtension(keyPath) && !hasPdfExtension(testPath) ? keyPath : o.output) +
+                          ": " + reason);
         return exitCode(ExitStatus::FileUnusable);
     }
     auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);

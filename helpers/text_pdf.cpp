@@ -1,19 +1,22 @@
 // marvent-text-pdf: writes the PDFs of printed pages for marvent (pdf/text_pdf.h), without cairo: a
 // document ("pages") or a set of them ("set"), as pdf/pdf_helper.h tells. Each document's pages are
 // compressed on every core; the documents are written one after another, in the order they came.
+#include "pdf/text_pdf.h"
+
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "pdf/pdf_helper.h"
-#include "pdf/text_pdf.h"
 
 namespace marvent {
 namespace {
@@ -99,26 +102,41 @@ int run() {
     const std::string kind = r.text();
     const PdfInfo info = readPdfInfo(r);
     std::int64_t asked = 0;
-    if (kind == "set") {
-        (void)r.number();  // the most documents drawn at once: every document here has every thread
-        asked = r.number();
-    }
+    if (kind == "set") asked = r.number();
     if (!r.ok() || !r.atEnd() || (kind != "pages" && kind != "set") || asked < 0)
         return fail("marvent-text-pdf: a malformed request");
-    MonoFontFile file;
-    if (!findMonoFontFile(file, error)) return fail(error);
-    const std::unique_ptr<const TextPdfFont> font = TextPdfFont::open(file, error);
-    if (!font) return fail(error);
-    if (!writePdfOutput("R")) return 1;
+    // The font is found and read on a thread of its own while the first document comes in; a document
+    // of pages waits for it, as marvent waits for the answer before it sends a page.
+    std::unique_ptr<const TextPdfFont> font;
+    std::jthread finding([&font, &error] {
+        MonoFontFile file;
+        if (findMonoFontFile(file, error)) font = TextPdfFont::open(file, error);
+    });
+    bool found = false;
+    const auto haveFont = [&] {
+        if (found) return;
+        finding.join();
+        found = true;
+        if (!font) std::_Exit(fail(error));
+        if (!writePdfOutput("R")) std::_Exit(1);
+    };
     Workers workers(asked > 0 ? static_cast<int>(std::min<std::int64_t>(asked, 64)) : std::min(cores(), 16));
     const ForEach forEach = [&workers](std::size_t count, const std::function<void(std::size_t)>& work) {
         workers.each(count, work);
     };
-    std::vector<std::vector<std::string>> pages;
+    // The lines are read in place, in the frames' bodies kept while the document is written.
+    const auto lines = [](WireReader& r) {
+        std::vector<std::string_view> out(r.count());
+        for (std::string_view& line : out) line = r.textView();
+        return out;
+    };
+    std::vector<std::vector<std::string_view>> pages;
     if (kind == "pages") {
-        while (readPdfFrame(body)) {
-            WireReader page(body);
-            pages.push_back(page.texts());
+        haveFont();
+        std::deque<std::string> bodies;
+        while (readPdfFrame(bodies.emplace_back())) {
+            WireReader page(bodies.back());
+            pages.push_back(lines(page));
             if (!page.ok()) return fail("marvent-text-pdf: a malformed page");
         }
         return writePdfOutput(textPdf(info, pages, *font, forEach)) ? 0 : 1;
@@ -128,10 +146,12 @@ int run() {
         const PdfInfo docInfo = readPdfInfo(doc);
         const std::size_t count = doc.count();
         pages.clear();
-        for (std::size_t i = 0; i < count && doc.ok(); ++i) pages.push_back(doc.texts());
+        for (std::size_t i = 0; i < count && doc.ok(); ++i) pages.push_back(lines(doc));
         if (!doc.ok() || !doc.atEnd()) return fail("marvent-text-pdf: a malformed document");
+        haveFont();
         if (!writePdfOutput(pdfFrame(textPdf(docInfo, pages, *font, forEach)))) return 1;
     }
+    haveFont();
     return 0;
 }
 

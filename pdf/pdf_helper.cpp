@@ -37,6 +37,16 @@ std::string helperReason(const HelperResult& r, std::string_view kind) {
     return reason;
 }
 
+// A printed page's lines, each without the blanks that end it: they are not set, and most lines of a page
+// end in a run of them.
+void writeLines(WireWriter& out, const std::vector<std::string>& lines) {
+    out.number(static_cast<std::int64_t>(lines.size()));
+    for (const std::string& line : lines) {
+        const std::size_t end = line.find_last_not_of(' ');
+        out.text(std::string_view(line).substr(0, end == std::string::npos ? 0 : end + 1));
+    }
+}
+
 }  // namespace
 
 void requirePdfHelper() {
@@ -121,7 +131,7 @@ std::unique_ptr<PdfPages> PdfPages::create(const PdfInfo& info, std::string& err
 
 void PdfPages::addPrintedPage(const std::vector<std::string>& lines) {
     WireWriter page;
-    page.texts(lines);
+    writeLines(page, lines);
     // A helper that stopped reading has failed; finish tells why.
     (void)helper_->send(pdfFrame(page.bytes()));
 }
@@ -134,11 +144,9 @@ bool PdfPages::finish(std::string& bytes, std::string& error) {
     return finishPdfHelper(*helper_, bytes, error, "pages");
 }
 
-std::unique_ptr<PdfSet> PdfSet::create(const PaperSize& paper, int most, int threads, std::string& error) {
+std::unique_ptr<PdfSet> PdfSet::create(const PaperSize& paper, int threads, std::string& error) {
     WireWriter more;
-    more.number(most);
     more.number(threads);
-    // The helper finds the font while the caller lays out the pages: its answer is taken with the first PDF.
     auto helper = startPdfHelper("set", {paper, "", 0}, error, more.bytes(), false);
     if (!helper) return nullptr;
     return std::unique_ptr<PdfSet>(new PdfSet(std::move(helper)));
@@ -150,7 +158,7 @@ void PdfSet::add(const PdfInfo& info, const std::vector<PrintedPage>& first,
     writePdfInfo(doc, info);
     doc.number(static_cast<std::int64_t>(first.size() + second.size()));
     for (const auto* pages : {&first, &second})
-        for (const PrintedPage& page : *pages) doc.texts(page.lines);
+        for (const PrintedPage& page : *pages) writeLines(doc, page.lines);
     // A helper that stopped reading has failed; next tells why.
     (void)helper_->send(pdfFrame(doc.bytes()));
     ++sent_;

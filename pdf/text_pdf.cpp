@@ -3,11 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "codepage/cp437.h"
 #include "codepage/utf8.h"
@@ -17,6 +17,13 @@ namespace marvent {
 namespace {
 
 constexpr int kFirstPageObject = 10;  // objects 1 to 9 are the document's and the font's
+
+// The bytes a literal string escapes.
+constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (char c : {'(', ')', '\\', '\r', '\n'}) escaped[static_cast<std::uint8_t>(c)] = true;
+    return escaped;
+}();
 
 // A number as a PDF writes it: up to six decimals, no trailing zeros.
 std::string number(double v) {
@@ -37,15 +44,15 @@ void appendInt(std::string& out, std::size_t v) {
 // `bytes` as a PDF literal string, its delimiters and line ends escaped.
 void appendLiteral(std::string& out, std::string_view bytes) {
     out += '(';
-    for (char c : bytes) {
-        switch (c) {
-            case '(':
-            case ')':
-            case '\\': out += '\\', out += c; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
-        }
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t end = i;
+        while (end < bytes.size() && !kEscaped[static_cast<std::uint8_t>(bytes[end])]) ++end;
+        out.append(bytes.data() + i, end - i);
+        if (end == bytes.size()) break;
+        const char c = bytes[end];
+        out += '\\';
+        out += c == '\r' ? 'r' : c == '\n' ? 'n' : c;
+        i = end + 1;
     }
     out += ')';
 }
@@ -86,15 +93,15 @@ std::string infoDate(std::int64_t seconds) {
 
 // The printed pages as the PDF's pages: each a run of at most 66 lines.
 struct PageLines {
-    const std::vector<std::string>* lines;
+    const std::vector<std::string_view>* lines;
     std::size_t from, to;
 };
 
-std::vector<PageLines> pdfPages(const std::vector<std::vector<std::string>>& pages) {
+std::vector<PageLines> pdfPages(const std::vector<std::vector<std::string_view>>& pages) {
     std::vector<PageLines> out;
-    for (const std::vector<std::string>& lines : pages) {
+    for (const std::vector<std::string_view>& lines : pages) {
         std::size_t count = lines.size();
-        while (count > 0 && lines[count - 1].find_first_not_of(' ') == std::string::npos) --count;
+        while (count > 0 && lines[count - 1].find_first_not_of(' ') == std::string_view::npos) --count;
         std::size_t at = 0;
         do {
             const std::size_t to = std::min(count, at + kGridLines);
@@ -110,23 +117,24 @@ std::string pageContent(const PageLines& page, const std::string& start) {
     std::string out = start;
     std::size_t current = 0;  // the line the text position is on, from 0
     for (std::size_t i = page.from; i < page.to; ++i) {
-        const std::string& line = (*page.lines)[i];
+        const std::string_view line = (*page.lines)[i];
         const std::size_t end = line.find_last_not_of(' ');
-        if (end == std::string::npos) continue;
+        if (end == std::string_view::npos) continue;
         const std::size_t at = i - page.from;
         for (; current + 1 < at; ++current) out += "T*\n";
-        appendLiteral(out, std::string_view(line).substr(0, end + 1));
+        appendLiteral(out, line.substr(0, end + 1));
         out += at == current ? "Tj\n" : "'\n";
         current = at;
     }
     return out + "ET\n";
 }
 
-// `data` deflated, with a compressor kept by each thread.
+// `data` deflated, with a compressor kept by each thread. A page's content is a kilobyte or two: a small
+// window and hash table compress it as well as the largest, and are cleared for each page much sooner.
 std::string deflated(std::string_view data) {
     struct Compressor {
         z_stream z{};
-        bool ready = deflateInit(&z, 6) == Z_OK;
+        bool ready = deflateInit2(&z, 3, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) == Z_OK;
         ~Compressor() {
             if (ready) deflateEnd(&z);
         }
@@ -208,8 +216,9 @@ std::string toUnicodeCMap(const bool (&used)[256]) {
 }
 
 std::string cmapProgram(const char* name, const char* ordering, const std::string& mappings) {
-    return std::string("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (") +
+    return std::string(
+               "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+               "/CIDSystemInfo << /Registry (Adobe) /Ordering (") +
            ordering + ") /Supplement 0 >> def\n/CMapName /" + name +
            " def\n/CMapType 1 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" + mappings +
            "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
@@ -218,10 +227,14 @@ std::string cmapProgram(const char* name, const char* ordering, const std::strin
 }  // namespace
 
 std::unique_ptr<const TextPdfFont> TextPdfFont::open(const MonoFontFile& file, std::string& error) {
+    std::string bytes;
     std::ifstream in(file.path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.seekg(0, std::ios::end)) {
+        bytes.resize(static_cast<std::size_t>(in.tellg()));
+        in.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
     std::unique_ptr<TextPdfFont> font(new TextPdfFont());
-    if (!in.good() && !in.eof()) {
+    if (!in) {
         error = std::string("the font ") + kMonoFontFamily + " cannot be read";
         return nullptr;
     }
@@ -240,7 +253,7 @@ TextGrid TextPdfFont::grid(const PaperSize& paper) const {
                     font_.ascender() / em);
 }
 
-std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::string>>& printed,
+std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::string_view>>& printed,
                     const TextPdfFont& font, const ForEach& forEach) {
     const TextGrid grid = font.grid(info.paper);
     const std::vector<PageLines> pages = pdfPages(printed);
@@ -302,9 +315,9 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
     // not a whole number goes in /W: some readers take only a whole one in /DW).
     objects[4] = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
                  " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                 " /FontDescriptor 6 0 R /W [" + std::to_string(glyphs.front()) + " " +
-                 std::to_string(glyphs.back()) + " " + number(grid.advance / grid.fontSize * 1000) +
-                 "] /CIDToGIDMap /Identity >>";
+                 " /FontDescriptor 6 0 R /W [" +
+                 std::to_string(glyphs.front()) + " " + std::to_string(glyphs.back()) + " " +
+                 number(grid.advance / grid.fontSize * 1000) + "] /CIDToGIDMap /Identity >>";
     objects[5] = "<< /Type /FontDescriptor /FontName /" + name + " /Flags 5 /FontBBox [" + units(box[0]) +
                  " " + units(box[1]) + " " + units(box[2]) + " " + units(box[3]) +
                  "] /ItalicAngle 0 /Ascent " + units(font.font().ascender()) + " /Descent " +

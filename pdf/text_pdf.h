@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf/mono_font_file.h"
@@ -41,7 +42,7 @@ using ForEach = std::function<void(std::size_t count, const std::function<void(s
 
 // The PDF of printed pages, each its lines as PdfDocument::addPrintedPage takes them: its empty lines at
 // the end left out, a page of more than 66 lines going on on a further page.
-std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::string>>& pages,
+std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::string_view>>& pages,
                     const TextPdfFont& font, const ForEach& forEach);
 
 }  // namespace marvent

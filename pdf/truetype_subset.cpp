@@ -10,7 +10,8 @@ namespace {
 
 std::uint32_t u16(std::string_view s, std::size_t at) {
     if (at + 2 > s.size()) return 0;
-    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at]) << 8 | static_cast<std::uint8_t>(s[at + 1]));
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at]) << 8 |
+                                      static_cast<std::uint8_t>(s[at + 1]));
 }
 
 int s16(std::string_view s, std::size_t at) {
@@ -182,8 +183,8 @@ std::string TrueTypeFont::subset(const std::vector<std::uint32_t>& used) const {
     }
     put32(loca, static_cast<std::uint32_t>(glyf.size()));
     std::string head(table("head")), hhea(table("hhea")), maxp(table("maxp"));
-    set32(head, 8, 0);              // checkSumAdjustment, set below
-    head[50] = 0, head[51] = 1;     // long loca offsets
+    set32(head, 8, 0);           // checkSumAdjustment, set below
+    head[50] = 0, head[51] = 1;  // long loca offsets
     const std::uint32_t metrics = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(metricCount_));
     hhea[34] = static_cast<char>(metrics >> 8), hhea[35] = static_cast<char>(metrics & 0xff);
     maxp[4] = static_cast<char>(count >> 8), maxp[5] = static_cast<char>(count & 0xff);
