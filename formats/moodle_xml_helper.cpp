@@ -1,6 +1,6 @@
 #include "formats/moodle_xml_helper.h"
 
-#include <initializer_list>
+#include <cstring>
 
 #include "quizfile/helper_process.h"
 #include "quizfile/helper_wire.h"
@@ -55,26 +55,55 @@ void readQuestion(WireReader& r, Question& q) {
     q.studentAnswer = r.text();
 }
 
-// The helper's answer to `input` (sent piece by piece, so that no piece is copied), or HelperUnavailable
-// with its reason when it failed.
-std::string helperAnswer(const std::vector<std::string>& arguments,
-                         std::initializer_list<std::string_view> input) {
-    const auto helper = startHelper("xml", arguments);
-    for (const std::string_view piece : input)
-        if (!helper->send(piece)) break;
-    HelperResult r = helper->finish();
-    if (r.status != 0) {
-        std::string reason = r.error;
-        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-        throw HelperUnavailable("marvent-xml failed (status " + std::to_string(r.status) + ")" +
-                                (reason.empty() ? "" : ": " + reason));
+// A frame: its length, then its bytes (the writer's, after the 8 it kept for the length).
+std::string framed(WireWriter& w) {
+    std::string bytes = w.take();
+    const auto length = static_cast<std::int64_t>(bytes.size() - 8);
+    std::memcpy(bytes.data(), &length, 8);
+    return bytes;
+}
+
+void readImported(WireReader& r, ImportedQuestion& q) {
+    q.place = readPlace(r);
+    q.number = static_cast<int>(r.number());
+    q.title = r.text();
+    q.stem = r.texts();
+    q.choices = r.texts();
+    q.answer = static_cast<int>(r.number());
+    q.lossless = r.number() != 0;
+    if (r.number() != 0) readQuestion(r, q.record.emplace());
+    q.masterGiven = r.number() != 0;
+    readNotes(r, q.notes);
+}
+
+void readEnd(WireReader& r, ImportedInput& in) {
+    readNotes(r, in.notes);
+    if (r.number() != 0) {
+        ImportedHeader& h = in.header.emplace();
+        const bool text = r.number() != 0;
+        std::string headerText = r.text();
+        if (text) h.headerText = std::move(headerText);
+        h.gradeGiven = r.number() != 0;
+        h.gradeValue = static_cast<std::int16_t>(r.number());
+        h.studentName = r.text();
+        h.gradeCount = static_cast<std::int16_t>(r.number());
     }
-    return std::move(r.output);
+}
+
+// Why the helper failed, or that its answer is malformed when it ended well.
+[[noreturn]] void fail(const HelperResult& r) {
+    if (r.status == 0) throw HelperUnavailable("marvent-xml gave a malformed answer");
+    std::string reason = r.error;
+    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    throw HelperUnavailable("marvent-xml failed (status " + std::to_string(r.status) + ")" +
+                            (reason.empty() ? "" : ": " + reason));
 }
 
 }  // namespace
 
-void writeImportedQuestion(WireWriter& w, const ImportedQuestion& q) {
+std::string questionFrame(const ImportedQuestion& q) {
+    WireWriter w;
+    w.number(0);
     w.number(1);
     writePlace(w, q.place);
     w.number(q.number);
@@ -87,9 +116,12 @@ void writeImportedQuestion(WireWriter& w, const ImportedQuestion& q) {
     if (q.record) writeQuestion(w, *q.record);
     w.number(q.masterGiven ? 1 : 0);
     writeNotes(w, q.notes);
+    return framed(w);
 }
 
-void writeImportedEnd(WireWriter& w, const ImportedInput& in) {
+std::string endFrame(const ImportedInput& in, TextFolding* folding) {
+    WireWriter w;
+    w.number(0);
     w.number(0);
     writeNotes(w, in.notes);
     w.number(in.header ? 1 : 0);
@@ -101,37 +133,8 @@ void writeImportedEnd(WireWriter& w, const ImportedInput& in) {
         w.text(in.header->studentName);
         w.number(in.header->gradeCount);
     }
-}
-
-bool readImportedInput(WireReader& r, ImportedInput& in) {
-    bool taking = true;
-    while (r.ok() && r.number() == 1) {
-        ImportedQuestion q;
-        q.place = readPlace(r);
-        q.number = static_cast<int>(r.number());
-        q.title = r.text();
-        q.stem = r.texts();
-        q.choices = r.texts();
-        q.answer = static_cast<int>(r.number());
-        q.lossless = r.number() != 0;
-        if (r.number() != 0) readQuestion(r, q.record.emplace());
-        q.masterGiven = r.number() != 0;
-        readNotes(r, q.notes);
-        // Once the reader would stop, the questions behind are passed over to reach the notes.
-        if (taking && r.ok()) taking = in.add(std::move(q));
-    }
-    readNotes(r, in.notes);
-    if (r.number() != 0) {
-        ImportedHeader& h = in.header.emplace();
-        const bool text = r.number() != 0;
-        std::string headerText = r.text();
-        if (text) h.headerText = std::move(headerText);
-        h.gradeGiven = r.number() != 0;
-        h.gradeValue = static_cast<std::int16_t>(r.number());
-        h.studentName = r.text();
-        h.gradeCount = static_cast<std::int16_t>(r.number());
-    }
-    return r.ok();
+    if (folding) w.text(foldUseBytes(*folding));
+    return framed(w);
 }
 
 ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding, std::size_t most,
@@ -141,22 +144,35 @@ ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding
     in.sink = sink;
     std::vector<std::string> arguments = {"read"};
     if (most != kAllQuestions) arguments.push_back("most=" + std::to_string(most));
-    if (!folding) {
-        const std::string answer = helperAnswer(arguments, {bytes});
-        WireReader r(answer);
-        if (!readImportedInput(r, in) || !r.atEnd())
-            throw HelperUnavailable("marvent-xml gave a malformed answer");
-        return in;
+    if (folding) arguments.push_back("folding");
+    const auto helper = startHelper("xml", arguments);
+    // The input's bytes sent as they lie, after their length.
+    WireWriter length, table;
+    length.number(static_cast<std::int64_t>(bytes.size()));
+    if (folding) table.text(foldingBytes(*folding));
+    if (!helper->send(length.bytes()) || !helper->send(bytes) || !helper->send(table.bytes()))
+        fail(helper->finish());
+    // Each question given on as its frame comes; once the reader would stop, those behind are passed over
+    // to reach the end.
+    bool taking = true;
+    for (std::string frame;;) {
+        if (!helper->take(8, frame)) fail(helper->finish());
+        const std::int64_t size = WireReader(frame).number();
+        if (size < 8 || !helper->take(static_cast<std::size_t>(size), frame)) fail(helper->finish());
+        WireReader r(frame);
+        if (r.number() == 0) {
+            readEnd(r, in);
+            if (folding && !readFoldUseBytes(r.text(), *folding)) fail(helper->finish());
+            if (!r.ok() || !r.atEnd()) fail(helper->finish());
+            break;
+        }
+        ImportedQuestion q;
+        readImported(r, q);
+        if (!r.ok() || !r.atEnd()) fail(helper->finish());
+        if (taking) taking = in.add(std::move(q));
     }
-    arguments.push_back("folding");
-    // The request's two texts, the input's bytes sent as they lie.
-    WireWriter size, table;
-    size.number(static_cast<std::int64_t>(bytes.size()));
-    table.text(foldingBytes(*folding));
-    const std::string answer = helperAnswer(arguments, {size.bytes(), bytes, table.bytes()});
-    WireReader r(answer);
-    if (!readImportedInput(r, in) || !readFoldUseBytes(r.text(), *folding) || !r.ok() || !r.atEnd())
-        throw HelperUnavailable("marvent-xml gave a malformed answer");
+    const HelperResult r = helper->finish();
+    if (r.status != 0 || !r.output.empty()) fail(r);
     return in;
 }
 

@@ -20,14 +20,12 @@ namespace marvent {
 // Each question goes to `sink` (see ImportedInput) as its bytes come back.
 ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding = nullptr,
                                     std::size_t most = kAllQuestions, const QuestionSink& sink = {});
-// A read with folding travels as the input and foldingBytes, each a text, and comes back as the
-// answer of readMoodleXmlInto, then foldUseBytes as a text.
 
-// Both ends of the wire. The helper writes each question as its reader hands it over (so that no input is
-// held as questions whole), then the end: the notes and the header of `input`. marvent gives each
-// question read back to `input` (ImportedInput::add) as it comes; false when the bytes are malformed.
-void writeImportedQuestion(WireWriter& w, const ImportedQuestion& q);
-void writeImportedEnd(WireWriter& w, const ImportedInput& input);
-bool readImportedInput(WireReader& r, ImportedInput& input);
+// The request: the input's bytes as a text, then with folding the folding's (foldingBytes) as a text.
+// The answer, a frame at a time (its length, then its bytes), so that marvent gives each question on
+// while the helper reads the next: a frame for each question as the helper's reader hands it over, then
+// the end: the notes, the header and, with folding, what the reader wanted and folded (foldUseBytes).
+std::string questionFrame(const ImportedQuestion& q);
+std::string endFrame(const ImportedInput& input, TextFolding* folding);
 
 }  // namespace marvent

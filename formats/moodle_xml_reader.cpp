@@ -1,11 +1,13 @@
 #include "formats/moodle_xml_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <pugixml.hpp>
 
 #include "formats/html_text.h"
 #include "formats/input_text.h"
+#include "formats/parallel_work.h"
 #include "formats/reader_base.h"
 #include "formats/xml_quiz_layout.h"
 
@@ -46,80 +48,24 @@ pugi::xml_node tooDeep(const pugi::xml_document& doc) {
     return {};
 }
 
-class Reader : ReaderBase {
+bool isCategory(pugi::xml_node question) {
+    return std::string_view(question.attribute("type").value()) == "category";
+}
+
+// Question elements made into questions, their places counted in `src`: the input, or a piece of it.
+class QuestionMaker {
   public:
-    using ReaderBase::ReaderBase;
+    explicit QuestionMaker(const SourceText& src) : src_(src) {}
 
-    ImportedInput read() {
-        if (const auto spans = quizElementSpans(src_.text(), kMostNesting); spans && readEach(*spans))
-            return std::move(in_);
-        return readWhole();
-    }
-
-  private:
-    // A plain quiz read one element at a time, each parsed alone with its places counted from its
-    // start, so that no tree of the whole input is held. Every element is parsed once first, and false
-    // (nothing read) when one fails, as the whole's parse then tells the fault.
-    bool readEach(const std::vector<XmlElementSpan>& spans) {
-        pugi::xml_document doc;
-        for (const XmlElementSpan& span : spans)
-            if (!parseAlone(doc, span)) return false;
-        int number = 0;
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            if (!spans[i].question) continue;
-            parseAlone(doc, spans[i]);
-            base_ = spans[i].begin;
-            const std::size_t end = i + 1 < spans.size() ? spans[i + 1].begin : src_.text().size();
-            if (!question(doc.first_child(), end, number)) break;
-        }
-        return true;
-    }
-
-    // `span` parsed into `doc` (its bytes copied into storage used again); false unless it is one
-    // element.
-    bool parseAlone(pugi::xml_document& doc, const XmlElementSpan& span) {
-        bytes_.assign(src_.text().substr(span.begin, span.end - span.begin));
-        const pugi::xml_parse_result result =
-            doc.load_buffer_inplace(bytes_.data(), bytes_.size(), pugi::parse_default, pugi::encoding_utf8);
-        const pugi::xml_node root = doc.first_child();
-        return result && root.type() == pugi::node_element && root == doc.last_child();
-    }
-
-    ImportedInput readWhole() {
-        pugi::xml_document doc;
-        const std::string_view text = src_.text();
-        const pugi::xml_parse_result result =
-            doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-        if (!result) {
-            in_.notes.push_back({NoteKind::Error, src_.place(static_cast<std::size_t>(result.offset)),
-                                 std::string("not well-formed XML: ") + result.description()});
-            return std::move(in_);
-        }
-        if (const pugi::xml_node deep = tooDeep(doc)) {
-            in_.notes.push_back({NoteKind::Error, placeOf(deep), nestingMessage()});
-            return std::move(in_);
-        }
-        const pugi::xml_node quiz = doc.child("quiz");
-        if (!quiz) {
-            in_.notes.push_back({NoteKind::Error, {1, 1}, "no <quiz> element: not a Moodle XML quiz"});
-            return std::move(in_);
-        }
-        int number = 0;
-        for (pugi::xml_node node = quiz.child("question"); node; node = node.next_sibling("question"))
-            if (!question(node, node.next_sibling() ? offsetOf(node.next_sibling()) : text.size(), number))
-                break;
-        return std::move(in_);
-    }
-
-    // The question `node`, whose text ends at `end`, read and added as the next after `number`; false
-    // when no more are wanted.
-    bool question(pugi::xml_node node, std::size_t end, int& number) {
-        const std::string type = node.attribute("type").value();
-        if (type == "category") return true;
-        ImportedQuestion q;
-        q.number = ++number;
-        q.place = placeOf(node);
+    // The question `node` (no category), parsed from the bytes at `base` of the text and whose text ends
+    // at `end`, as question `number`.
+    ImportedQuestion make(pugi::xml_node node, std::size_t base, std::size_t end, int number) {
+        base_ = base;
         end_ = end;
+        const std::string type = node.attribute("type").value();
+        ImportedQuestion q;
+        q.number = number;
+        q.place = placeOf(node);
         q.title = std::string(trim(contentOf(node.child("name").child("text"))));
         if (type == "multichoice") {
             multichoice(node, q);
@@ -130,7 +76,7 @@ class Reader : ReaderBase {
                                            : "a question of type \"" + type + "\"") +
                                  " is not multiple choice");
         }
-        return in_.add(std::move(q));
+        return q;
     }
 
     std::size_t offsetOf(pugi::xml_node node) const {
@@ -143,6 +89,7 @@ class Reader : ReaderBase {
     }
     TextPlace placeOf(pugi::xml_node node) const { return src_.place(offsetOf(node)); }
 
+  private:
     // The text of `holder`'s <text> in `holder`'s format (Moodle's auto-format when it names none).
     PlainText textOf(pugi::xml_node holder) const {
         const pugi::xml_node text = holder.child("text");
@@ -253,16 +200,197 @@ class Reader : ReaderBase {
         if (right != 1) q.error(q.place, "a true/false question has one answer of fraction 100");
     }
 
-    std::size_t end_ = 0;
-    std::size_t base_ = 0;  // where the parsed text begins in the input
-    std::string bytes_;     // the element parsed alone
+    const SourceText& src_;
+    std::size_t base_ = 0;  // where the parsed bytes begin in the text
+    std::size_t end_ = 0;   // where the question's text ends
+};
+
+// An element of the input parsed alone, in storage used again for the next.
+class ElementParser {
+  public:
+    // The element of `span` in `text`; false unless it parses as one element.
+    bool parse(std::string_view text, const XmlElementSpan& span) {
+        bytes_.assign(text.substr(span.begin, span.end - span.begin));
+        const pugi::xml_parse_result result =
+            doc_.load_buffer_inplace(bytes_.data(), bytes_.size(), pugi::parse_default, pugi::encoding_utf8);
+        const pugi::xml_node root = doc_.first_child();
+        return result && root.type() == pugi::node_element && root == doc_.last_child();
+    }
+    pugi::xml_node root() const { return doc_.first_child(); }
+
+  private:
+    pugi::xml_document doc_;
+    std::string bytes_;
+};
+
+// `at`, a place counted from the start of a piece of the input that begins at `base`, counted from the
+// input's start.
+TextPlace placeFrom(TextPlace base, TextPlace at) {
+    if (at.line == 1) return {base.line, base.column + at.column - 1};
+    return {base.line + at.line - 1, at.column};
+}
+
+// A question made on a worker, with the folds it wanted and made there (told to the reader's folding in
+// its turn, as if made there).
+struct MadeQuestion {
+    ImportedQuestion q;
+    std::vector<char32_t> wanted;
+    std::vector<TextFolding::Folded> folded;
+};
+
+// A run of the quiz's elements, its text from its first element to the next run's first (or the input's
+// end).
+struct Piece {
+    std::size_t first = 0, last = 0;  // its spans
+    std::size_t begin = 0, end = 0;   // its text
+    // Found when its elements are checked: the questions it numbers and the place of its end, counted
+    // from its start; then, from the pieces before it, the place of its start and the questions before.
+    int numbered = 0;
+    TextPlace endPlace;
+    TextPlace place;
+    int numberedBefore = 0;
+    std::vector<MadeQuestion> made;
+};
+
+// What a worker keeps from piece to piece.
+struct Worker {
+    ElementParser parser;
+    TextFolding folding;
+};
+
+// Elements to a piece: enough to outweigh handing it between threads, few enough to spread the work.
+constexpr std::size_t kPieceElements = 64;
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+class Reader : ReaderBase {
+  public:
+    Reader(std::string_view bytes, TextFolding* folding, std::size_t most, const QuestionSink& sink,
+           unsigned threads)
+        : ReaderBase(bytes, folding, most, sink), threads_(std::max(1u, threads)) {}
+
+    ImportedInput read() {
+        if (const auto spans = quizElementSpans(src_.text(), kMostNesting); spans && readEach(*spans))
+            return std::move(in_);
+        return readWhole();
+    }
+
+  private:
+    // A plain quiz read one element at a time, so that no tree of the whole input is held: the elements
+    // in pieces, each piece on a worker, its places counted from its start. Every element is parsed once
+    // first, and false (nothing read) when one fails, as the whole's parse then tells the fault.
+    bool readEach(const std::vector<XmlElementSpan>& spans) {
+        const std::string_view text = src_.text();
+        std::vector<Piece> pieces;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (pieces.empty() || i - pieces.back().first >= kPieceElements ||
+                spans[i].begin - pieces.back().begin >= kPieceBytes) {
+                Piece& p = pieces.emplace_back();
+                p.first = i;
+                p.begin = spans[i].begin;
+            }
+            pieces.back().last = i + 1;
+        }
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            pieces[k].end = k + 1 < pieces.size() ? pieces[k + 1].begin : text.size();
+        std::vector<Worker> workers(std::min<std::size_t>(threads_, std::max<std::size_t>(pieces.size(), 1)));
+        const auto check = [&](unsigned w, std::size_t k) {
+            Piece& p = pieces[k];
+            for (std::size_t i = p.first; i < p.last; ++i) {
+                if (!workers[w].parser.parse(text, spans[i])) return false;
+                if (spans[i].question && !isCategory(workers[w].parser.root())) ++p.numbered;
+            }
+            p.endPlace = SourceText(text.substr(p.begin, p.end - p.begin)).place(p.end - p.begin);
+            return true;
+        };
+        if (!everyPart(pieces.size(), threads_, check)) return false;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            pieces[k].place =
+                k == 0 ? src_.place(pieces[0].begin) : placeFrom(pieces[k - 1].place, pieces[k - 1].endPlace);
+            pieces[k].numberedBefore = k == 0 ? 0 : pieces[k - 1].numberedBefore + pieces[k - 1].numbered;
+        }
+        TextFolding* folding = src_.folding();
+        if (folding)
+            for (Worker& w : workers) w.folding = *folding;
+        const auto make = [&](unsigned w, std::size_t k) {
+            Piece& p = pieces[k];
+            TextFolding* piecesFolding = folding ? &workers[w].folding : nullptr;
+            const SourceText piece(text.substr(p.begin, p.end - p.begin), piecesFolding);
+            QuestionMaker maker(piece);
+            int number = p.numberedBefore;
+            for (std::size_t i = p.first; i < p.last; ++i) {
+                if (!spans[i].question) continue;
+                ElementParser& parser = workers[w].parser;
+                parser.parse(text, spans[i]);
+                if (isCategory(parser.root())) continue;
+                const std::size_t end = i + 1 < spans.size() ? spans[i + 1].begin : text.size();
+                MadeQuestion& m = p.made.emplace_back();
+                m.q = maker.make(parser.root(), spans[i].begin - p.begin, end - p.begin, ++number);
+                m.q.place = placeFrom(p.place, m.q.place);
+                for (ImportNote& n : m.q.notes) n.place = placeFrom(p.place, n.place);
+                if (piecesFolding) {
+                    m.wanted = piecesFolding->wanted();
+                    piecesFolding->clearWanted();
+                    m.folded = piecesFolding->takeFolded();
+                }
+            }
+        };
+        const auto take = [&](std::size_t k) {
+            std::vector<MadeQuestion> made = std::move(pieces[k].made);
+            for (MadeQuestion& m : made) {
+                if (folding) {
+                    for (const char32_t c : m.wanted) folding->fold(c);  // unknown here too: wanted
+                    for (const TextFolding::Folded& f : m.folded) folding->addFolded(f);
+                }
+                if (!in_.add(std::move(m.q))) return false;
+            }
+            return true;
+        };
+        partsInOrder(pieces.size(), threads_, 2 * threads_, make, take);
+        return true;
+    }
+
+    ImportedInput readWhole() {
+        pugi::xml_document doc;
+        const std::string_view text = src_.text();
+        QuestionMaker maker(src_);
+        const pugi::xml_parse_result result =
+            doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        if (!result) {
+            in_.notes.push_back({NoteKind::Error, src_.place(static_cast<std::size_t>(result.offset)),
+                                 std::string("not well-formed XML: ") + result.description()});
+            return std::move(in_);
+        }
+        if (const pugi::xml_node deep = tooDeep(doc)) {
+            in_.notes.push_back({NoteKind::Error, maker.placeOf(deep), nestingMessage()});
+            return std::move(in_);
+        }
+        const pugi::xml_node quiz = doc.child("quiz");
+        if (!quiz) {
+            in_.notes.push_back({NoteKind::Error, {1, 1}, "no <quiz> element: not a Moodle XML quiz"});
+            return std::move(in_);
+        }
+        int number = 0;
+        for (pugi::xml_node node = quiz.child("question"); node; node = node.next_sibling("question")) {
+            if (isCategory(node)) continue;
+            const std::size_t end = node.next_sibling() ? maker.offsetOf(node.next_sibling()) : text.size();
+            if (!in_.add(maker.make(node, 0, end, ++number))) break;
+        }
+        return std::move(in_);
+    }
+
+    unsigned threads_;
 };
 
 }  // namespace
 
 ImportedInput readMoodleXml(std::string_view bytes, TextFolding* folding, std::size_t most,
                             const QuestionSink& sink) {
-    return Reader(bytes, folding, most, sink).read();
+    return Reader(bytes, folding, most, sink, 1).read();
+}
+
+ImportedInput readMoodleXmlOnThreads(unsigned threads, std::string_view bytes, TextFolding* folding,
+                                     std::size_t most, const QuestionSink& sink) {
+    return Reader(bytes, folding, most, sink, threads).read();
 }
 
 }  // namespace marvent

@@ -14,5 +14,9 @@ namespace marvent {
 // At most `most` questions are kept, or each goes to `sink` (see ImportedInput).
 ImportedInput readMoodleXml(std::string_view bytes, TextFolding* folding = nullptr,
                             std::size_t most = kAllQuestions, const QuestionSink& sink = {});
+// The same with a plain quiz read on up to `threads` threads, its questions handed over in order on this
+// one: what is read is the same for any number.
+ImportedInput readMoodleXmlOnThreads(unsigned threads, std::string_view bytes, TextFolding* folding,
+                                     std::size_t most, const QuestionSink& sink);
 
 }  // namespace marvent

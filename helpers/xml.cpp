@@ -1,13 +1,16 @@
 // marvent-xml: reads Moodle XML for marvent with pugixml (formats/moodle_xml_helper.h).
-//   marvent-xml read [most=N]   the XML's bytes in, the questions (no more than one past N) and notes
-//                       out
-//   marvent-xml read [most=N] folding   the same, with the folding of the command
-//                       (formats/text_folding.h) in and what it wanted and folded out
+//   marvent-xml read [most=N] [folding]   the request in (the XML's bytes, and with folding the folding
+//                       of the command, formats/text_folding.h); each question (no more than one past N)
+//                       out as it is read, then the notes (and with folding what it wanted and folded)
+#include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "formats/moodle_xml_helper.h"
@@ -17,32 +20,21 @@
 
 namespace {
 
-// `bytes` read with readMoodleXml, each question written to `w` as the reader hands it over, no more than
-// one past `most` (its place is told), then the notes and the header.
-void readMoodleXmlInto(std::string_view bytes, marvent::TextFolding* folding, std::size_t most,
-                       marvent::WireWriter& w) {
-    using namespace marvent;
-    std::size_t written = 0;
-    const ImportedInput in = readMoodleXml(bytes, folding, most, [&](ImportedQuestion&& q) {
-        writeImportedQuestion(w, q);
-        return ++written <= most;
-    });
-    writeImportedEnd(w, in);
+unsigned cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
 }
 
-// The whole of standard input, read in large blocks (a stream read byte by byte took most of the time).
-bool readAll(std::string& into) {
-    constexpr std::size_t kBlock = 1 << 20;
-    std::size_t held = 0;
-    for (;;) {
-        if (into.size() < held + kBlock) into.resize(held + kBlock);
-        const ssize_t n = ::read(0, into.data() + held, kBlock);
-        if (n == 0) break;
+// Exactly `size` bytes of standard input.
+bool readExactly(char* into, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::read(0, into, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        held += static_cast<std::size_t>(n);
+        if (n <= 0) return false;
+        into += n;
+        size -= static_cast<std::size_t>(n);
     }
-    into.resize(held);
     return true;
 }
 
@@ -56,52 +48,70 @@ bool writeAll(std::string_view bytes) {
     return true;
 }
 
-// The helper's end of a read with folding; empty when the request is malformed.
-std::string readMoodleXmlWithFolding(std::string_view request, std::size_t most) {
-    using namespace marvent;
-    WireReader r(request);
-    const std::string_view bytes = r.textView();
-    const std::string table = r.text();
-    TextFolding folding;
-    if (!r.ok() || !r.atEnd() || !readFoldingBytes(table, folding)) return "";
-    WireWriter answer;
-    readMoodleXmlInto(bytes, &folding, most, answer);
-    answer.text(foldUseBytes(folding));
-    return answer.take();
+// A text of standard input, its length first, into storage of its size (not cleared first: it is read
+// over).
+bool readText(std::unique_ptr<char[]>& into, std::size_t& size) {
+    std::int64_t length = 0;
+    if (!readExactly(reinterpret_cast<char*>(&length), 8) || length < 0) return false;
+    size = static_cast<std::size_t>(length);
+    into.reset(new char[size]);
+    return readExactly(into.get(), size);
 }
+
+// The answer's frames, written in large blocks.
+class Answer {
+  public:
+    bool add(const std::string& frame) {
+        bytes_ += frame;
+        return bytes_.size() < kBlock || flush();
+    }
+    bool flush() {
+        const bool written = writeAll(bytes_);
+        bytes_.clear();
+        return written;
+    }
+
+  private:
+    static constexpr std::size_t kBlock = 1 << 16;
+    std::string bytes_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace marvent;
     const std::string mode = argc >= 2 ? argv[1] : "";
-    // read's words: most=N, folding.
+    if (mode != "read") {
+        std::fputs("usage: marvent-xml read [most=N] [folding]\n", stderr);
+        return 2;
+    }
     std::size_t most = kAllQuestions;
     bool folding = false;
-    for (int i = 2; mode == "read" && i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::string word = argv[i];
         if (word == "folding") folding = true;
         if (word.starts_with("most=")) most = std::strtoull(word.c_str() + 5, nullptr, 10);
     }
-    std::string input;
-    if (!readAll(input)) {
-        std::fputs("marvent-xml: standard input cannot be read\n", stderr);
+    // Larger pipes, so that the input and the answer pass in fewer turns (refused: the default stays).
+    fcntl(0, F_SETPIPE_SZ, 1 << 20);
+    fcntl(1, F_SETPIPE_SZ, 1 << 20);
+    std::unique_ptr<char[]> input, table;
+    std::size_t inputSize = 0, tableSize = 0;
+    TextFolding fold;
+    if (!readText(input, inputSize) ||
+        (folding && (!readText(table, tableSize) ||
+                     !readFoldingBytes(std::string_view(table.get(), tableSize), fold)))) {
+        std::fputs("marvent-xml: malformed request\n", stderr);
         return 1;
     }
-    std::string answer;
-    if (mode == "read" && folding) {
-        answer = readMoodleXmlWithFolding(input, most);
-        if (answer.empty()) {
-            std::fputs("marvent-xml: malformed request\n", stderr);
-            return 1;
-        }
-    } else if (mode == "read") {
-        WireWriter w;
-        readMoodleXmlInto(input, nullptr, most, w);
-        answer = w.take();
-    } else {
-        std::fputs("usage: marvent-xml read [most=N] [folding]\n", stderr);
-        return 2;
-    }
-    return writeAll(answer) ? 0 : 1;
+    Answer answer;
+    std::size_t written = 0;
+    bool writing = true;
+    const ImportedInput in =
+        readMoodleXmlOnThreads(cores(), std::string_view(input.get(), inputSize), folding ? &fold : nullptr,
+                               most, [&](ImportedQuestion&& q) {
+                                   writing = writing && answer.add(questionFrame(q));
+                                   return writing && ++written <= most;
+                               });
+    return writing && answer.add(endFrame(in, folding ? &fold : nullptr)) && answer.flush() ? 0 : 1;
 }

@@ -56,6 +56,54 @@ TEST(XmlQuizLayout, ElementByElementReadsAsTheWhole) {
     }
 }
 
+std::string foldsOf(TextFolding& folding) {
+    std::string out;
+    for (const char32_t c : folding.wanted()) out += "wanted " + std::to_string(c) + "\n";
+    for (const TextFolding::Folded& f : folding.takeFolded())
+        out += "folded " + std::to_string(f.code) + " x " + std::to_string(f.count) + "\n";
+    return out;
+}
+
+// Read on threads, a quiz long enough for many pieces (places carried from piece to piece, on one line
+// too), with categories, faults and folds met in another order on each thread: what the whole's parse
+// reads, whether kept or handed to a sink that stops, and the same folds wanted and made.
+TEST(XmlQuizLayout, ReadOnThreadsAsTheWhole) {
+    std::string body;
+    for (int i = 0; i < 400; ++i) {
+        body +=
+            i % 7 == 0 ? " <question type=\"category\"><category><text>c</text></category></question>\n" : "";
+        const std::string mark = i % 3 == 0 ? "\xe2\x80\x99" : i % 5 == 0 ? "\xe2\x80\x94" : "\xc5\x81";
+        body += " <question type=\"multichoice\"><name><text>Q" + std::to_string(i) +
+                "</text></name>\n  <questiontext format=\"html\"><text>" + std::string(i % 11, 'x') +
+                "line " + mark + "<br/>two \xe2\x82\xac" + (i % 13 == 0 ? "\xf0\x9f\x98\x80" : "") +
+                "</text></questiontext>\n  <answer fraction=\"100\"><text>r" + mark +
+                "</text></answer>\n  <answer fraction=\"" + (i % 17 == 0 ? "x" : "0") +
+                "\"><text>w</text></answer>\n </question>\n";
+    }
+    std::string oneLine = body;
+    std::erase(oneLine, '\n');
+    for (const std::string& b : {body, oneLine}) {
+        const std::string plain = "<quiz>\n" + b + "</quiz>\n", whole = "<quiz a=\"\">\n" + b + "</quiz>\n";
+        for (const std::size_t most : {kAllQuestions, std::size_t{300}}) {
+            TextFolding wholeFolding(FoldLevel::Punctuation), threadsFolding(FoldLevel::Punctuation);
+            for (TextFolding* f : {&wholeFolding, &threadsFolding}) f->learn(0x2019, false, "'");
+            const ImportedInput expected = readMoodleXml(whole, &wholeFolding, most);
+            std::string handed;
+            std::size_t count = 0;
+            readMoodleXmlOnThreads(4, plain, &threadsFolding, kAllQuestions, [&](ImportedQuestion&& q) {
+                ImportedInput one;
+                one.questions.push_back(std::move(q));
+                handed += described(one);
+                return ++count <= most;
+            });
+            EXPECT_EQ(described(expected), handed) << most;
+            EXPECT_EQ(foldsOf(wholeFolding), foldsOf(threadsFolding));
+            EXPECT_EQ(described(readMoodleXmlOnThreads(3, plain, nullptr, most, {})),
+                      described(readMoodleXml(whole, nullptr, most)));
+        }
+    }
+}
+
 TEST(XmlQuizLayout, SpansAndTheLayoutsLeftToTheWholeParse) {
     const auto spans =
         quizElementSpans("<quiz>\n<question a=\"/>\"/><b><c/></b><question></question></quiz>", 256);
