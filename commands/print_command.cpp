@@ -33,21 +33,16 @@ struct PrintFile {
     PrintWhat what;
 };
 
-// The files' bytes: a PDF for a name ending in .pdf, else text. The PDFs are drawn side by side by one
-// helper. False, with the file at fault and the reason, when a PDF cannot be made.
-bool render(const std::vector<PrintFile>& wanted, const PdfInfo& info, std::vector<OutputFileBytes>& files,
-            std::string& failed, std::string& reason) {
-    std::unique_ptr<PdfSet> set;
+// The files' bytes: a PDF for a name ending in .pdf, made by the helper of `set`, else text. False, with
+// the file at fault and the reason, when a PDF cannot be made.
+bool render(const std::vector<PrintFile>& wanted, const PdfInfo& info, PdfSet* set,
+            std::vector<OutputFileBytes>& files, std::string& failed, std::string& reason) {
     std::vector<std::size_t> drawn;
     for (const PrintFile& f : wanted) {
         files.push_back({f.path, ""});
         if (!hasPdfExtension(f.path)) {
             files.back().bytes = printoutText(f.test, f.key, f.what);
             continue;
-        }
-        if (!set && !(set = PdfSet::create(info.paper, static_cast<int>(wanted.size()), 0, reason))) {
-            failed = f.path;
-            return false;
         }
         // The title tells the key from the test in a reader's window: "ALGEBRA, KEY".
         PdfInfo titled = info;
@@ -95,6 +90,14 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
     ExitStatus status = checkOutputs(
         context, diagnostics, {testPath.empty() && keyPath.empty() ? o.output : testPath, keyPath}, {o.file});
     if (status != ExitStatus::Done) return exitCode(status);
+    // The helper that makes the PDFs starts now, and finds its font while the pages are laid out here.
+    std::unique_ptr<PdfSet> set;
+    std::string failed, reason;
+    if (pdf && !(set = PdfSet::create(info.paper, 0, reason))) {
+        diagnostics.error((hasPdfExtension(keyPath) && !hasPdfExtension(testPath) ? keyPath : o.output) +
+                          ": " + reason);
+        return exitCode(ExitStatus::FileUnusable);
+    }
     auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
     if (!q) return exitCode(status);
     const std::vector<Question>& questions = q->quiz.questions;
@@ -109,8 +112,7 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
             return exitCode(ExitStatus::Done);
         }
         std::vector<OutputFileBytes> files;
-        std::string failed, reason;
-        if (!render({{o.output, test, key, o.what}}, info, files, failed, reason)) {
+        if (!render({{o.output, test, key, o.what}}, info, set.get(), files, failed, reason)) {
             diagnostics.error(failed + ": " + reason);
             return exitCode(ExitStatus::FileUnusable);
         }
@@ -132,8 +134,7 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
         wanted.push_back({testPath, test, none, PrintWhat::Test});
     wanted.push_back({keyPath, none, key, PrintWhat::Key});
     std::vector<OutputFileBytes> files;
-    std::string failed, reason;
-    if (!render(wanted, info, files, failed, reason)) {
+    if (!render(wanted, info, set.get(), files, failed, reason)) {
         diagnostics.error(failed + ": " + reason);
         return exitCode(ExitStatus::FileUnusable);
     }

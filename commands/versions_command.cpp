@@ -59,17 +59,17 @@ std::string versionFile(const char* kind, int version, const char* extension) {
     return name;
 }
 
-// A version's test and key as the bytes of their files: text as marvent print writes it, or PDFs, drawn
-// in parallel by one helper and handed to the writer in the order they were sent.
+// A version's test and key as the bytes of their files: text as marvent print writes it, or PDFs, written
+// by one helper (their pages compressed in parallel) and handed to the writer in the order they were sent.
 class VersionFiles {
   public:
     VersionFiles(bool pdf, PdfInfo info) : pdf_(pdf), info_(std::move(info)) {}
     const char* extension() const { return pdf_ ? "PDF" : "TXT"; }
 
-    // Starts the helper of a set of `count` versions with `threads` threads (0: as many as the cores);
-    // false, and the reason, when PDFs cannot be made.
-    bool start(int count, int threads, std::string& reason) {
-        if (pdf_) set_ = PdfSet::create(info_.paper, count, threads, reason);
+    // Starts the helper of the set's PDFs with `threads` threads (0: as many as the cores); false, and the
+    // reason, when PDFs cannot be made.
+    bool start(int threads, std::string& reason) {
+        if (pdf_) set_ = PdfSet::create(info_.paper, threads, reason);
         return !pdf_ || set_;
     }
 
@@ -193,11 +193,11 @@ int run(CommandContext& context, const VersionsOptions& o) {
     if ((status = dir.remove(diagnostics, "KEYS.CSV", removed)) != ExitStatus::Done) return exitCode(status);
     if (removed && (status = dir.sync(diagnostics)) != ExitStatus::Done) return exitCode(status);
 
-    // The versions are drawn and laid out here while the helper draws the PDFs and the writer puts the
+    // The versions are drawn and laid out here while the helper writes the PDFs and the writer puts the
     // last ones on the disk; until it has finished, only it tells of faults.
     std::string keys = versionKeysHeading();
     std::string failed, reason;
-    if (!files.start(o.count, pdfThreadsSetting(context.environment("MARVENT_PDF_THREADS")), reason)) {
+    if (!files.start(pdfThreadsSetting(context.environment("MARVENT_PDF_THREADS")), reason)) {
         diagnostics.error(dir.path(versionFile("TEST", 1, files.extension())) + ": " + reason);
         return exitCode(ExitStatus::FileUnusable);
     }

@@ -118,7 +118,7 @@ bool gradeReportPdf(const ItemAnalysis& analysis, const Grades& grades, const Re
     auto helper = startPdfHelper("report", info, error);
     if (!helper) return false;
     (void)helper->send(pdfFrame(gradeReportFigures(analysis, grades, cls)));
-    return finishPdfHelper(*helper, bytes, error);
+    return finishPdfHelper(*helper, bytes, error, "report");
 }
 
 }  // namespace marvent

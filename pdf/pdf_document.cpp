@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 
 #include "codepage/cp437.h"
 #include "pdf/mono_font.h"
@@ -41,49 +39,16 @@ std::string utf8Of(std::uint8_t code) {
 
 }  // namespace
 
-TextGrid textGrid(const PaperSize& paper, double advance, double height, double ascent) {
-    const double width = paper.width - 2 * kMargin, tall = paper.height - 2 * kMargin;
-    TextGrid g;
-    g.fontSize = std::min(width / (kGridColumns * advance), tall / (kGridLines * height));
-    g.advance = advance * g.fontSize;
-    g.pitch = tall / kGridLines;
-    g.ascent = ascent * g.fontSize + (g.pitch - height * g.fontSize) / 2;
-    g.left = kMargin + (width - kGridColumns * g.advance) / 2;
-    g.top = kMargin;
-    return g;
-}
-
-std::string pdfDate(std::int64_t seconds) {
-    using namespace std::chrono;
-    const sys_seconds t{std::chrono::seconds(seconds)};
-    const sys_days day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss<std::chrono::seconds> time{t - day};
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ldZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
-                  static_cast<long>(time.seconds().count()));
-    return text;
-}
-
 std::shared_ptr<const PdfFont> PdfFont::open(const PaperSize& paper, std::string& error) {
-    MonoFontFile file;
-    cairo_font_face_t* face = openMonoFont(error, &file);
-    return face ? make(paper, face, file, error) : nullptr;
-}
-
-std::shared_ptr<const PdfFont> PdfFont::copy(std::string& error) const {
-    cairo_font_face_t* face = openMonoFontFile(file_, error);
-    return face ? make(paper_, face, file_, error) : nullptr;
+    cairo_font_face_t* face = openMonoFont(error);
+    return face ? make(paper, face, error) : nullptr;
 }
 
 // The font of `face`, which it takes.
 std::shared_ptr<const PdfFont> PdfFont::make(const PaperSize& paper, cairo_font_face_t* face,
-                                             const MonoFontFile& file, std::string& error) {
+                                             std::string& error) {
     std::shared_ptr<PdfFont> font(new PdfFont());
     font->paper_ = paper;
-    font->file_ = file;
     cairo_scaled_font_t* unit = scaledFont(face, 1);
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(unit, &extents);

@@ -15,25 +15,10 @@
 
 #include "pdf/mono_font.h"
 #include "pdf/pdf_info.h"
+#include "pdf/text_grid.h"
 #include "quiz/page_layout.h"
 
 namespace marvent {
-
-inline constexpr int kGridColumns = 80;
-inline constexpr int kGridLines = 66;
-inline constexpr double kMargin = 36;  // half an inch, in points
-
-// Where the lines of a page stand, in points from the page's top left corner.
-struct TextGrid {
-    double left = 0, top = 0;  // the top left corner of column 1 of line 1
-    double advance = 0;        // one column
-    double pitch = 0;          // one line
-    double fontSize = 0;
-    double ascent = 0;  // from the top of a line down to its baseline
-    double x(int column) const { return left + (column - 1) * advance; }
-    double lineTop(int line) const { return top + (line - 1) * pitch; }
-    double baseline(int line) const { return lineTop(line) + ascent; }
-};
 
 // The font of printed pages at the size of a paper's grid, with each code's glyph looked up: set up once
 // and shared by the documents of that paper, in any thread (cairo locks what a font caches).
@@ -41,8 +26,6 @@ class PdfFont {
   public:
     // Nothing, and the reason in `error`, when the font is missing or cannot be used.
     static std::shared_ptr<const PdfFont> open(const PaperSize& paper, std::string& error);
-    // The same font on a face of its own, for another thread (pdf/mono_font.h).
-    std::shared_ptr<const PdfFont> copy(std::string& error) const;
     ~PdfFont();
     PdfFont(const PdfFont&) = delete;
     PdfFont& operator=(const PdfFont&) = delete;
@@ -55,9 +38,8 @@ class PdfFont {
   private:
     PdfFont() = default;
     static std::shared_ptr<const PdfFont> make(const PaperSize& paper, cairo_font_face_t* face,
-                                               const MonoFontFile& file, std::string& error);
+                                               std::string& error);
     PaperSize paper_;
-    MonoFontFile file_;
     TextGrid grid_;
     cairo_scaled_font_t* font_ = nullptr;
     unsigned long glyphIndex_[256] = {};
@@ -105,13 +87,5 @@ class PdfDocument {
     int pages_ = 0;
     bool finished_ = false;
 };
-
-// The grid of a paper for a font whose glyphs are `advance` wide and whose lines are `height` high at a
-// size of 1: the one size at which 80 columns and 66 lines fit within the margins; the lines spread over
-// the height, the columns centred across the width.
-TextGrid textGrid(const PaperSize& paper, double advance, double height, double ascent);
-
-// A date as cairo takes it for the document's dates (YYYY-MM-DDThh:mm:ssZ), `seconds` after 1970 UTC.
-std::string pdfDate(std::int64_t seconds);
 
 }  // namespace marvent

@@ -1,21 +1,76 @@
 #include "pdf/pdf_helper.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace marvent {
 
 namespace {
 
+// The helper of a kind of document: printed pages alone are written by marvent-text-pdf, a report drawn
+// by marvent-pdf.
+const char* helperOf(std::string_view kind) {
+    return kind == "report" ? "pdf" : "text-pdf";
+}
+
+// Reads exactly `count` bytes from standard input; false at its end.
+bool readInput(std::string& into, std::size_t count) {
+    into.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(STDIN_FILENO, into.data() + got, count - got);
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+        else if (!(n < 0 && errno == EINTR))
+            return false;
+    }
+    return true;
+}
+
 // The helper's reason on its standard error, without its line end; a reason of its own when it gave none.
-std::string helperReason(const HelperResult& r) {
+std::string helperReason(const HelperResult& r, std::string_view kind) {
     std::string reason = r.error;
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
-    if (reason.empty()) reason = "marvent-pdf ended with status " + std::to_string(r.status);
+    if (reason.empty())
+        reason = std::string("marvent-") + helperOf(kind) + " ended with status " + std::to_string(r.status);
     return reason;
+}
+
+// A printed page's lines, each without the blanks that end it: they are not set, and most lines of a page
+// end in a run of them.
+void writeLines(WireWriter& out, const std::vector<std::string>& lines) {
+    out.number(static_cast<std::int64_t>(lines.size()));
+    for (const std::string& line : lines) {
+        const std::size_t end = line.find_last_not_of(' ');
+        out.text(std::string_view(line).substr(0, end == std::string::npos ? 0 : end + 1));
+    }
 }
 
 }  // namespace
 
 void requirePdfHelper() {
-    if (helperPath("pdf").empty()) throw HelperUnavailable(helperMissing("pdf"));
+    for (const char* name : {"pdf", "text-pdf"})
+        if (helperPath(name).empty()) throw HelperUnavailable(helperMissing(name));
+}
+
+bool readPdfFrame(std::string& body) {
+    std::string length;
+    if (!readInput(length, 8)) return false;
+    WireReader r(length);
+    const std::int64_t n = r.number();
+    return n >= 0 && readInput(body, static_cast<std::size_t>(n));
+}
+
+bool writePdfOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        else if (!(n < 0 && errno == EINTR))
+            return false;
+    }
+    return true;
 }
 
 std::string pdfFrame(std::string_view body) {
@@ -46,22 +101,22 @@ PdfInfo readPdfInfo(WireReader& in) {
 }
 
 std::unique_ptr<HelperProcess> startPdfHelper(const char* kind, const PdfInfo& info, std::string& error,
-                                              const std::string& more) {
-    auto helper = startHelper("pdf", {});
+                                              const std::string& more, bool wait) {
+    auto helper = startHelper(helperOf(kind), {});
     WireWriter head;
     head.text(kind);
     writePdfInfo(head, info);
-    if (!helper->send(pdfFrame(head.bytes() + more)) || !helper->awaitOutput(1)) {
-        error = helperReason(helper->finish());
+    if (!helper->send(pdfFrame(head.bytes() + more)) || (wait && !helper->awaitOutput(1))) {
+        error = helperReason(helper->finish(), kind);
         return nullptr;
     }
     return helper;
 }
 
-bool finishPdfHelper(HelperProcess& helper, std::string& bytes, std::string& error) {
+bool finishPdfHelper(HelperProcess& helper, std::string& bytes, std::string& error, const char* kind) {
     HelperResult r = helper.finish();
     if (r.status != 0 || r.output.empty() || r.output[0] != 'R') {
-        error = helperReason(r);
+        error = helperReason(r, kind);
         return false;
     }
     bytes = r.output.substr(1);
@@ -76,7 +131,7 @@ std::unique_ptr<PdfPages> PdfPages::create(const PdfInfo& info, std::string& err
 
 void PdfPages::addPrintedPage(const std::vector<std::string>& lines) {
     WireWriter page;
-    page.texts(lines);
+    writeLines(page, lines);
     // A helper that stopped reading has failed; finish tells why.
     (void)helper_->send(pdfFrame(page.bytes()));
 }
@@ -86,16 +141,14 @@ void PdfPages::addPrintedPages(const std::vector<PrintedPage>& pages) {
 }
 
 bool PdfPages::finish(std::string& bytes, std::string& error) {
-    return finishPdfHelper(*helper_, bytes, error);
+    return finishPdfHelper(*helper_, bytes, error, "pages");
 }
 
-std::unique_ptr<PdfSet> PdfSet::create(const PaperSize& paper, int most, int threads, std::string& error) {
+std::unique_ptr<PdfSet> PdfSet::create(const PaperSize& paper, int threads, std::string& error) {
     WireWriter more;
-    more.number(most);
     more.number(threads);
-    auto helper = startPdfHelper("set", {paper, "", 0}, error, more.bytes());
-    std::string ready;
-    if (!helper || !helper->take(1, ready)) return nullptr;
+    auto helper = startPdfHelper("set", {paper, "", 0}, error, more.bytes(), false);
+    if (!helper) return nullptr;
     return std::unique_ptr<PdfSet>(new PdfSet(std::move(helper)));
 }
 
@@ -105,7 +158,7 @@ void PdfSet::add(const PdfInfo& info, const std::vector<PrintedPage>& first,
     writePdfInfo(doc, info);
     doc.number(static_cast<std::int64_t>(first.size() + second.size()));
     for (const auto* pages : {&first, &second})
-        for (const PrintedPage& page : *pages) doc.texts(page.lines);
+        for (const PrintedPage& page : *pages) writeLines(doc, page.lines);
     // A helper that stopped reading has failed; next tells why.
     (void)helper_->send(pdfFrame(doc.bytes()));
     ++sent_;
@@ -113,7 +166,8 @@ void PdfSet::add(const PdfInfo& info, const std::vector<PrintedPage>& first,
 
 bool PdfSet::next(std::string& bytes, std::string& error) {
     std::string length;
-    if (taken_ < sent_ && helper_->take(8, length)) {
+    if (!answered_ && helper_->take(1, length)) answered_ = length == "R";
+    if (answered_ && taken_ < sent_ && helper_->take(8, length)) {
         WireReader r(length);
         const std::int64_t n = r.number();
         if (n >= 0 && helper_->take(static_cast<std::size_t>(n), bytes)) {
@@ -121,12 +175,13 @@ bool PdfSet::next(std::string& bytes, std::string& error) {
             return true;
         }
     }
-    error = helperReason(helper_->finish());
+    error = helperReason(helper_->finish(), "set");
     return false;
 }
 
 bool PdfSet::ready() const {
-    const std::string_view come = helper_->collected();
+    std::string_view come = helper_->collected();
+    if (!answered_) come.remove_prefix(std::min<std::size_t>(come.size(), 1));
     if (taken_ == sent_ || come.size() < 8) return false;
     WireReader r(come.substr(0, 8));
     const std::int64_t n = r.number();

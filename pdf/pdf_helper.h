@@ -1,17 +1,17 @@
-// PDFs made by the helper marvent-pdf (helpers/pdf.cpp), which alone links cairo, fontconfig and FreeType:
-// marvent sends it what to set and takes the document's bytes back. The same pages and PdfInfo give the
-// same bytes as a PdfDocument made in place.
+// PDFs made by the helpers, which alone link their libraries: printed pages by marvent-text-pdf
+// (helpers/text_pdf.cpp, fontconfig and zlib: pdf/text_pdf.h), the grade report by marvent-pdf
+// (helpers/pdf.cpp, cairo). marvent sends the helper what to set and takes the document's bytes back.
 //
 // What travels on the helper's standard input is a series of frames, each its length (8 bytes) and a
 // WireWriter's bytes: first the kind ("pages" or "report") and the PdfInfo; then, for pages, one frame a
-// printed page (its lines), for a report one frame of the figures. The helper answers "R" as soon as the
-// document is made (the font found), and when its input ends writes the PDF after it; a failure is its
-// reason on standard error and exit status 1.
+// printed page (its lines, without the blanks that end them), for a report one frame of the figures. The
+// helper answers "R" as soon as the document is made (the font found), and when its input ends writes the
+// PDF after it; a failure is its reason on standard error and exit status 1.
 //
-// A set ("set", the PdfInfo of its paper, the most threads worth drawing with and the threads asked for,
-// 0 for as many as there are cores) is documents of one paper, each one frame (its PdfInfo and its
-// pages): the font is set up once, the documents drawn in parallel, and each one's PDF comes back as soon
-// as those before it have, as a frame, in the order they were sent.
+// A set ("set", the PdfInfo of its paper and the threads asked for, 0 for as many as there are cores) is
+// documents of one paper, each one frame (its PdfInfo and its pages): the font is set up once while the first
+// document comes, and after the answer each one's PDF comes back as a frame, in the order they were sent, its
+// pages compressed on the threads.
 #pragma once
 
 #include <memory>
@@ -26,7 +26,7 @@
 
 namespace marvent {
 
-// A PDF of printed pages, set as PdfDocument::addPrintedPage sets them.
+// A PDF of printed pages, set as PdfDocument::addPrintedPage sets them (pdf/text_pdf.h).
 class PdfPages {
   public:
     // Nothing, and the reason in `error`, when the document cannot be made (the font missing);
@@ -47,9 +47,10 @@ class PdfPages {
 // PdfPages would make, whatever the number of threads.
 class PdfSet {
   public:
-    // A set of documents on `paper`, drawn with at most `most` threads (`threads` when it is not 0):
-    // nothing, and the reason, as PdfPages::create.
-    static std::unique_ptr<PdfSet> create(const PaperSize& paper, int most, int threads, std::string& error);
+    // A set of documents on `paper`, their pages compressed on `threads` threads (0: as many as there are
+    // cores): nothing, and the reason, as PdfPages::create. The helper's answer is taken with the first
+    // document, so that it finds its font while the caller lays out the pages.
+    static std::unique_ptr<PdfSet> create(const PaperSize& paper, int threads, std::string& error);
     // Sends a document to be drawn: the pages of `first`, then those of `second`.
     void add(const PdfInfo& info, const std::vector<PrintedPage>& first,
              const std::vector<PrintedPage>& second = {});
@@ -66,24 +67,29 @@ class PdfSet {
     explicit PdfSet(std::unique_ptr<HelperProcess> helper) : helper_(std::move(helper)) {}
     std::unique_ptr<HelperProcess> helper_;
     int sent_ = 0, taken_ = 0;
+    bool answered_ = false;  // the helper's "R" taken
 };
 
 // The threads a set is asked to draw with: MARVENT_PDF_THREADS (`setting`) when it is a number from 1 to
 // 64, kept for tests that compare the bytes of one thread and of several; else 0, as many as the cores.
 int pdfThreadsSetting(const std::string& setting);
 
-// HelperUnavailable when marvent-pdf is missing: for a command to ask before it changes anything.
+// HelperUnavailable when a PDF helper is missing: for a command to ask before it changes anything.
 void requirePdfHelper();
 
+// The helper's side: the next frame's body from standard input (false at its end, or a frame cut short),
+// and bytes written whole to standard output (false when they cannot be).
+bool readPdfFrame(std::string& body);
+bool writePdfOutput(std::string_view bytes);
 // The helper's side and marvent's: a frame of `body`, and the PdfInfo in a frame.
 std::string pdfFrame(std::string_view body);
 void writePdfInfo(WireWriter& out, const PdfInfo& info);
 PdfInfo readPdfInfo(WireReader& in);
-// Starts marvent-pdf on a document of `kind`, `more` after the PdfInfo in its first frame; nothing, and
-// the reason, when it cannot make one.
+// Starts the helper of a document of `kind`, `more` after the PdfInfo in its first frame, and waits for its
+// answer when `wait`: nothing, and the reason, when it cannot make one.
 std::unique_ptr<HelperProcess> startPdfHelper(const char* kind, const PdfInfo& info, std::string& error,
-                                              const std::string& more = {});
-// The end of a document made by marvent-pdf: its bytes, or false and the reason.
-bool finishPdfHelper(HelperProcess& helper, std::string& bytes, std::string& error);
+                                              const std::string& more = {}, bool wait = true);
+// The end of a document of `kind` made by its helper: its bytes, or false and the reason.
+bool finishPdfHelper(HelperProcess& helper, std::string& bytes, std::string& error, const char* kind);
 
 }  // namespace marvent

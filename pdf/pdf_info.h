@@ -1,5 +1,5 @@
 // What a PDF is made for: its paper, title and dates, and the names and settings that ask for one. Light:
-// marvent reads these itself and leaves the drawing to the helper marvent-pdf (pdf/pdf_helper.h).
+// marvent reads these itself and leaves the writing to the PDF helpers (pdf/pdf_helper.h).
 #pragma once
 
 #include <cstdint>

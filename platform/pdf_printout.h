@@ -4,7 +4,7 @@
 // "ANSWER KEY", the subject and the date, so that the test's file can be handed out. Each document goes
 // through the whole-file replace: written beside its file as NAME.new, synced and renamed over it when
 // the run ends, so a reader never sees half a document; a run ended early (F10) leaves the pages printed
-// so far as complete PDFs. The pages are set by the helper marvent-pdf (pdf/pdf_helper.h), each sent
+// so far as complete PDFs. The pages are set by the helper marvent-text-pdf (pdf/pdf_helper.h), each sent
 // as it ends; a missing helper is a printer not available, as a missing font is.
 #pragma once
 

@@ -8,7 +8,7 @@ needed=$(readelf -d "$BIN" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for heavy in cairo fontconfig freetype pixman libX xcb pugixml icu opencv poppler qrencode zxing; do
     if grep -qi "$heavy" <<<"$needed"; then fail "marvent needs $(grep -i "$heavy" <<<"$needed" | tr '\n' ' ')"; fi
 done
-for helper in pdf xml fold; do
+for helper in pdf text-pdf xml fold; do
     [ -x "$(dirname "$BIN")/lib/marvent/marvent-$helper" ] || fail "no lib/marvent/marvent-$helper beside marvent"
 done
 

@@ -1,6 +1,7 @@
 // PDFs of printed pages, read back with poppler's tools: one PDF page per printed page on the paper asked
 // for, the lines as real text in their columns, the font embedded as a subset, the same bytes for the
-// same input, the dates that SOURCE_DATE_EPOCH gives.
+// same input, the dates that SOURCE_DATE_EPOCH gives; both as cairo sets them (PdfDocument) and as the
+// writer of printed pages alone writes them (textPdf).
 #include "pdf/pdf_document.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "codepage/cp437.h"
+#include "pdf/text_pdf.h"
 #include "quiz/page_layout.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/temp_dir.h"
@@ -75,8 +77,26 @@ std::vector<Question> questions(int count) {
     return qs;
 }
 
-std::string renderAll(const PdfInfo& info, const std::vector<PrintedPage>& pages, TextGrid* grid = nullptr) {
+// The writers of printed pages.
+enum class Writer { Cairo, Text };
+
+std::string renderAll(const PdfInfo& info, const std::vector<PrintedPage>& pages, TextGrid* grid = nullptr,
+                      Writer writer = Writer::Cairo) {
     std::string error, bytes;
+    if (writer == Writer::Text) {
+        MonoFontFile file;
+        EXPECT_TRUE(findMonoFontFile(file, error)) << error;
+        const auto font = TextPdfFont::open(file, error);
+        EXPECT_TRUE(font) << error;
+        if (!font) return {};
+        if (grid) *grid = font->grid(info.paper);
+        std::vector<std::vector<std::string_view>> lines;
+        for (const PrintedPage& page : pages) lines.emplace_back(page.lines.begin(), page.lines.end());
+        return textPdf(info, lines, *font,
+                       [](std::size_t count, const std::function<void(std::size_t)>& work) {
+                           for (std::size_t i = 0; i < count; ++i) work(i);
+                       });
+    }
     auto doc = PdfDocument::create(info, error);
     EXPECT_TRUE(doc) << error;
     if (!doc) return {};
@@ -86,13 +106,18 @@ std::string renderAll(const PdfInfo& info, const std::vector<PrintedPage>& pages
     return bytes;
 }
 
-TEST_F(PdfDocumentTest, EachPrintedPageIsAPageWhoseLinesAreItsTextInTheirColumns) {
+class PrintedPagesTest : public PdfDocumentTest, public ::testing::WithParamInterface<Writer> {};
+INSTANTIATE_TEST_SUITE_P(Writers, PrintedPagesTest, ::testing::Values(Writer::Cairo, Writer::Text),
+                         [](const auto& p) { return p.param == Writer::Cairo ? "Cairo" : "Text"; });
+
+TEST_P(PrintedPagesTest, EachPrintedPageIsAPageWhoseLinesAreItsTextInTheirColumns) {
     const auto qs = questions(13);
     std::vector<PrintedPage> pages = layoutTest(qs, {"ALGEBRA \xC9\xCD\xBB", ""});
     const std::vector<PrintedPage> key = layoutKey(qs);
     pages.insert(pages.end(), key.begin(), key.end());
     TextGrid grid;
-    const std::string path = save(renderAll({kA4, "ALGEBRA \xE2\x95\x94", 1700000000}, pages, &grid));
+    const std::string path =
+        save(renderAll({kA4, "ALGEBRA \xE2\x95\x94", 1700000000}, pages, &grid, GetParam()));
 
     const std::string info = run("pdfinfo '" + path + "'");
     EXPECT_NE(info.find("Pages:           4\n"), std::string::npos)
@@ -128,11 +153,11 @@ TEST_F(PdfDocumentTest, EachPrintedPageIsAPageWhoseLinesAreItsTextInTheirColumns
     EXPECT_GE(count, 1);
 }
 
-TEST_F(PdfDocumentTest, TheSameInputGivesTheSameBytesAndTheDatesFollowTheGivenTime) {
+TEST_P(PrintedPagesTest, TheSameInputGivesTheSameBytesAndTheDatesFollowTheGivenTime) {
     const auto pages = layoutTest(questions(7), {"X", ""});
-    const std::string a = renderAll({kLetter, "X", 0}, pages), b = renderAll({kLetter, "X", 0}, pages);
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a, renderAll({kLetter, "X", 86400}, pages));
+    const std::string a = renderAll({kLetter, "X", 0}, pages, nullptr, GetParam());
+    EXPECT_EQ(a, renderAll({kLetter, "X", 0}, pages, nullptr, GetParam()));
+    EXPECT_NE(a, renderAll({kLetter, "X", 86400}, pages, nullptr, GetParam()));
     const std::string info = run("pdfinfo '" + save(a) + "'");
     EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
@@ -169,21 +194,14 @@ TEST_F(PdfDocumentTest, EightyColumnsAndSixtySixLinesFitWithinTheMarginsAtTheOne
     }
 }
 
-TEST_F(PdfDocumentTest, TheEmptyLinesThatEndAPageAreNotDrawnAndALongPageGoesOnOnTheNext) {
-    std::string error, bytes;
-    auto doc = PdfDocument::create({kA4, "", 0}, error);
-    ASSERT_TRUE(doc) << error;
-    std::vector<std::string> page(60, "LINE");
-    page.resize(68);  // the key's first page: its lines and the eight of its page break
-    doc->addPrintedPage(page);
-    EXPECT_EQ(doc->pages(), 1);
-    std::vector<std::string> tall(70);
-    for (int i = 0; i < 70; ++i) tall[i] = "TALL " + std::to_string(i + 1);
-    doc->addPrintedPage(tall);
-    EXPECT_EQ(doc->pages(), 3);
-    const TextGrid grid = doc->grid();
-    ASSERT_TRUE(doc->finish(bytes, error)) << error;
-    const std::string path = save(bytes);
+TEST_P(PrintedPagesTest, TheEmptyLinesThatEndAPageAreNotDrawnAndALongPageGoesOnOnTheNext) {
+    PrintedPage page, tall;
+    page.lines.assign(60, "LINE");
+    page.lines.resize(68);  // the key's first page: its lines and the eight of its page break
+    for (int i = 0; i < 70; ++i) tall.lines.push_back("TALL " + std::to_string(i + 1));
+    TextGrid grid;
+    const std::string path = save(renderAll({kA4, "", 0}, {page, tall}, &grid, GetParam()));
+    EXPECT_EQ(pdfPageCount(path), 3);
     EXPECT_TRUE(pageText(path, grid, 2).ends_with("TALL 66\n"));
     EXPECT_EQ(pageText(path, grid, 3), "TALL 67\nTALL 68\nTALL 69\nTALL 70\n");
 }

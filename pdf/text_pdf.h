@@ -1,0 +1,48 @@
+// PDFs of printed pages alone, written here without cairo: the same pages, the same characters at the same
+// places as PdfDocument sets them (pdf/pdf_document.h), with only the glyphs used of the font embedded.
+// Each code page 437 byte is one byte of the page's text (a CMap of its own maps it to its glyph, and a
+// ToUnicode CMap to its character, so that a reader copies the text out); each page's content is
+// compressed on its own, so that the pages can be compressed on several threads and the bytes do not
+// depend on how many.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/mono_font_file.h"
+#include "pdf/pdf_info.h"
+#include "pdf/text_grid.h"
+#include "pdf/truetype_subset.h"
+
+namespace marvent {
+
+// The font of printed pages read from its file, with each code's glyph looked up.
+class TextPdfFont {
+  public:
+    // Nothing, and the reason in `error`, when the file cannot be read or is not a font that can be used.
+    static std::unique_ptr<const TextPdfFont> open(const MonoFontFile& file, std::string& error);
+
+    const TrueTypeFont& font() const { return font_; }
+    // The grid of `paper`, from the font's design metrics (its ascent, descent and widest advance).
+    TextGrid grid(const PaperSize& paper) const;
+    std::uint32_t glyph(std::uint8_t code) const { return glyph_[code]; }
+
+  private:
+    TrueTypeFont font_;
+    std::uint32_t glyph_[256] = {};
+};
+
+// Runs `work(i)` for every i below `count`, on the threads it has, and returns when every one is done.
+using ForEach = std::function<void(std::size_t count, const std::function<void(std::size_t)>& work)>;
+
+// The PDF of printed pages, each its lines as PdfDocument::addPrintedPage takes them: its empty lines at
+// the end left out, a page of more than 66 lines going on on a further page.
+std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::string_view>>& pages,
+                    const TextPdfFont& font, const ForEach& forEach);
+
+}  // namespace marvent
