@@ -17,7 +17,27 @@ namespace marvent {
 
 namespace {
 constexpr std::size_t kMarkStride = 256;  // bytes between marks
+
+// Where the run of printable ASCII (32 to 126) from `from` ends.
+std::size_t printableEnd(std::string_view text, std::size_t from) {
+    const char* p = text.data();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; signed, the bytes from 128 on are below 32 too.
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i odd =
+            _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(32)), _mm_cmpeq_epi8(v, _mm_set1_epi8(127)));
+        if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(odd)))
+            return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+#endif
+    while (i < text.size() && static_cast<unsigned char>(p[i]) >= 32 &&
+           static_cast<unsigned char>(p[i]) < 127)
+        ++i;
+    return i;
 }
+}  // namespace
 
 SourceText::SourceText(std::string_view content, TextFolding* folding)
     : text_(withoutByteOrderMark(content)), folding_(folding) {
@@ -153,10 +173,7 @@ void StorableText::line(std::string_view utf8, std::string& out) {
     out.reserve(utf8.size());
     const char* p = utf8.data();
     for (std::size_t pos = 0; pos < utf8.size();) {
-        std::size_t run = pos;
-        while (run < utf8.size() && static_cast<unsigned char>(p[run]) >= 32 &&
-               static_cast<unsigned char>(p[run]) < 127)
-            ++run;
+        const std::size_t run = printableEnd(utf8, pos);
         if (run > pos) {
             out.append(p + pos, run - pos);
             pos = run;

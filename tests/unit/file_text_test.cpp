@@ -39,6 +39,10 @@ TEST(Utf8, MalformedSequencesAreOneByteEach) {
 TEST(SourceText, PlacesOnLongLinesInAnyOrder) {
     std::string text;
     for (int i = 0; i < 6000; ++i) {
+        if (i >= 2000 && i < 3500) {  // ASCII alone, in lines of many lengths: read many bytes at a time
+            text += i % 37 == 0 || i % 23 == 0 ? '\n' : 'a';
+            continue;
+        }
         text += i % 7 == 0 ? "\u0141" : i % 11 == 0 ? "\U0001F600" : "a";
         if (i % 1999 == 0) text += '\n';
         if (i % 501 == 0) text += "\xE2\x82";                              // cut short: two characters
@@ -72,6 +76,19 @@ TEST(SourceText, PlacesOnLongLinesInAnyOrder) {
     const TextPlace last = expected.back().place;
     EXPECT_EQ(src.offsetOf({last.line + 1, 1}), text.size());
     EXPECT_EQ(src.offsetOf({1, 100000}), text.find('\n'));
+}
+
+// Printable ASCII is taken many bytes at a time: a character that is not is found wherever it lies.
+TEST(StorableText, CharactersBetweenPrintableRunsWhereverTheyLie) {
+    for (std::size_t n = 0; n < 40; ++n) {
+        const std::string text = std::string(n, 'a') + "\u00e9" + std::string(n % 19, 'b') + "\u0141c";
+        const SourceText src(text);
+        std::vector<ImportNote> notes;
+        EXPECT_EQ(StorableText(src, 0, text.size(), notes).line(text),
+                  std::string(n, 'a') + "\x82" + std::string(n % 19, 'b') + "c");
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].place.column, static_cast<int>(n + n % 19) + 2);
+    }
 }
 
 TEST(InputText, LinesBomAndLineEnds) {
