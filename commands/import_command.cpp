@@ -1,6 +1,7 @@
 #include "commands/import_command.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -53,9 +54,15 @@ struct Origin {
 
 // The texts seen so far, with case and spacing ignored as check's duplicate rule ignores them, each with
 // the question it is first seen in: the texts kept one behind the other in one string, found through a
-// table of open addressing by the hash that the scan of a record gives.
+// table of open addressing by the hash that the scan of a record gives. Room for the most questions a
+// file holds is only address space until it is used, and spares copying the texts as they grow.
 class SeenTexts {
   public:
+    SeenTexts() {
+        texts_.reserve(static_cast<std::size_t>(kMostQuestions) * kNormalisedTextMax);
+        entries_.reserve(static_cast<std::size_t>(kMostQuestions));
+    }
+
     // The question that already holds the text of `record`, or nothing; `where` is kept for it if new.
     const Origin* find(std::string_view record, Origin&& where) {
         char text[kNormalisedTextMax];
@@ -63,14 +70,16 @@ class SeenTexts {
         if (!scan.holdsText) return nullptr;
         const std::string_view mine(text, scan.length);
         if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+        const auto check = static_cast<std::uint32_t>(std::uint64_t{scan.hash} >> 32);
         std::size_t at = scan.hash & (slots_.size() - 1);
-        for (; slots_[at] != 0; at = (at + 1) & (slots_.size() - 1)) {
-            const Entry& e = entries_[slots_[at] - 1];
+        for (; slots_[at].entry != 0; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].check != check) continue;
+            const Entry& e = entries_[slots_[at].entry - 1];
             if (e.hash == scan.hash && std::string_view(texts_).substr(e.offset, e.length) == mine)
                 return &e.origin;
         }
         entries_.push_back({scan.hash, texts_.size(), mine.size(), std::move(where)});
-        slots_[at] = entries_.size();
+        slots_[at] = {static_cast<std::uint32_t>(entries_.size()), check};
         texts_ += mine;
         return nullptr;
     }
@@ -80,17 +89,22 @@ class SeenTexts {
         std::size_t hash, offset, length;
         Origin origin;
     };
+    struct Slot {
+        std::uint32_t entry = 0;  // entry + 1, 0 for a free slot
+        std::uint32_t check = 0;  // the hash's high half, so that most other texts are passed by here
+    };
     void grow() {
-        slots_.assign(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+        slots_.assign(std::max<std::size_t>(1024, slots_.size() * 2), Slot{});
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             std::size_t at = entries_[i].hash & (slots_.size() - 1);
-            while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
-            slots_[at] = i + 1;
+            while (slots_[at].entry != 0) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = {static_cast<std::uint32_t>(i + 1),
+                          static_cast<std::uint32_t>(std::uint64_t{entries_[i].hash} >> 32)};
         }
     }
     std::string texts_;
     std::vector<Entry> entries_;
-    std::vector<std::size_t> slots_;  // entry + 1, 0 for a free slot
+    std::vector<Slot> slots_;
 };
 
 // "question 3 of in.gift (line 12)", "question 7 of QUIZ.DAT".
