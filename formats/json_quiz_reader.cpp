@@ -47,7 +47,7 @@ class Reader : ReaderBase {
             return std::move(in_);
         }
         const JsonValue* format = root->member("format");
-        if (!format || format->kind != Kind::String || format->text != "marvent-quiz") {
+        if (!format || format->kind != Kind::String || format->text() != "marvent-quiz") {
             inputError(format ? format->offset : root->offset,
                        "not a MARVENT question list: \"format\" is \"marvent-quiz\"");
             return std::move(in_);
@@ -110,12 +110,12 @@ class Reader : ReaderBase {
     bool line(const JsonValue& v, std::string_view key, std::size_t width, std::vector<ImportNote>& notes,
               std::string& out) {
         const auto name = [&] { return key[0] <= '9' ? "line " + std::string(key) : memberName(key); };
-        if (v.text.find('\n') != std::string::npos) {
+        if (v.text().find('\n') != std::string_view::npos) {
             notes.push_back({NoteKind::Error, place(v.offset), name() + " holds a line break"});
             return false;
         }
         const std::size_t before = notes.size();
-        StorableText(src_, v.offset, v.end, notes).line(withoutTrailingBlanks(v.text), out);
+        StorableText(src_, v.offset, v.end, notes).line(withoutTrailingBlanks(v.text()), out);
         if (notes.size() != before) return false;
         if (width > 0 && out.size() > width) {
             notes.push_back({NoteKind::Error, place(v.offset),
@@ -206,7 +206,7 @@ class Reader : ReaderBase {
                 q.error(place(stem->offset), "\"stem\" is a string");
             } else {
                 StorableText t(src_, stem->offset, stem->end, q.notes);
-                std::string_view rest = stem->text;
+                std::string_view rest = stem->text();
                 for (;;) {
                     const std::size_t nl = rest.find('\n');
                     std::string_view line = rest.substr(0, nl);
@@ -225,7 +225,7 @@ class Reader : ReaderBase {
                 q.error(place(c.offset), "a choice is a string");
                 continue;
             }
-            std::string text(c.text);
+            std::string text(c.text());
             std::replace(text.begin(), text.end(), '\n', ' ');
             StorableText t(src_, c.offset, c.end, q.notes);
             q.choices.push_back(t.line(withoutTrailingBlanks(text)));
@@ -236,8 +236,8 @@ class Reader : ReaderBase {
                     std::to_string(n) + (n == 1 ? " choice" : " choices") + "; a question has at least 2");
         if (n > 5) q.error(place(list->offset), std::to_string(n) + " choices; a question has at most 5");
         const JsonValue* a = item.member("answer");
-        const bool letter = a && a->kind == Kind::String && a->text.size() == 1;
-        const char l = letter ? asciiUpper(a->text[0]) : '\0';
+        const bool letter = a && a->kind == Kind::String && a->text().size() == 1;
+        const char l = letter ? asciiUpper(a->text()[0]) : '\0';
         if (!letter || choiceIndex(l, n) < 0)
             return q.error(a ? place(a->offset) : q.place, "\"answer\" is the letter of one of the choices");
         q.answer = choiceIndex(l, n);

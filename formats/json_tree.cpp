@@ -107,10 +107,16 @@ class TreeBuilder : public PlainJsonSax {
     bool number_float(number_float_t v, const string_t&) override {
         return add(JsonValue::Kind::Float, [&](JsonValue& j) { j.number = v; });
     }
-    bool string(string_t& v) override { return plainString(v); }
+    bool string(string_t& v) override {
+        return add(JsonValue::Kind::String, [&](JsonValue& j) {
+            j.ownText.assign(v);
+            j.owned = true;
+            j.end = givenOffsets ? givenEnd : offsets_.end();
+        });
+    }
     bool plainString(std::string_view v) override {
         return add(JsonValue::Kind::String, [&](JsonValue& j) {
-            j.text.assign(v);
+            j.plainText = v;
             j.end = givenOffsets ? givenEnd : offsets_.end();
         });
     }

@@ -26,14 +26,17 @@ struct JsonValue {
     bool integerFits = true;  // false for an integer beyond 64 bits
     std::int64_t integer = 0;
     double number = 0;
-    std::pmr::string text;                    // a string's value
+    std::string_view plainText;  // a string's value as the bytes of the text, where it holds no escape
+    std::pmr::string ownText;    // else its value
+    bool owned = false;
     std::pmr::vector<JsonValue> items;        // an array's values, an object's member values
     std::pmr::vector<std::pmr::string> keys;  // an object's member names, one per item
     std::pmr::vector<std::size_t> keyOffsets;
 
     JsonValue() = default;
-    explicit JsonValue(const Allocator& a) : text(a), items(a), keys(a), keyOffsets(a) {}
+    explicit JsonValue(const Allocator& a) : ownText(a), items(a), keys(a), keyOffsets(a) {}
 
+    std::string_view text() const { return owned ? std::string_view(ownText) : plainText; }
     const JsonValue* member(std::string_view key) const;
     bool isObject() const { return kind == Kind::Object; }
 };
@@ -43,11 +46,12 @@ struct JsonFault {
     std::string message;
 };
 
-// The value of `text`; nothing, with the fault, when it is not JSON, an object names a member twice or
-// values are nested more than kMostNesting deep (so that no walk over the tree goes deeper than that).
-// When the top value is an object, each item of its array member `streamed` is handed to `onItem` as soon
-// as it is whole, and that array is left empty: a long list is read without holding all of it. When
-// `onItem` returns false the text is read no further: nothing is returned and the fault is empty.
+// The value of `text`, whose string values may be views of `text` (which outlives them); nothing, with the
+// fault, when it is not JSON, an object names a member twice or values are nested more than kMostNesting deep
+// (so that no walk over the tree goes deeper than that). When the top value is an object, each item of its
+// array member `streamed` is handed to `onItem` as soon as it is whole, and that array is left empty: a long
+// list is read without holding all of it. When `onItem` returns false the text is read no further: nothing is
+// returned and the fault is empty.
 std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed = {},
                                    const std::function<bool(JsonValue&&)>& onItem = {});
 
