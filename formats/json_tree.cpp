@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory_resource>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -202,8 +203,7 @@ class TreeBuilder : public PlainJsonSax {
     bool handOver() {
         if (!streaming_ || stack_.empty() || stack_.back() != streaming_ || !item_) return true;
         const bool more = handed++ < passOver || onItem_(std::move(*item_));
-        item_.reset();
-        arena_.release();
+        dropItem();
         return more || refuse();
     }
 
@@ -220,7 +220,7 @@ class TreeBuilder : public PlainJsonSax {
         // Made in its place, not moved there: an item of the streamed array in the arena, a value within a
         // container with the container's storage.
         JsonValue& v = stack_.empty()                ? root.emplace()
-                       : stack_.back() == streaming_ ? item_.emplace(JsonValue::Allocator(&arena_))
+                       : stack_.back() == streaming_ ? newItem()
                                                      : stack_.back()->items.emplace_back(JsonValue::Allocator(
                                                            stack_.back()->items.get_allocator()));
         v.kind = kind;
@@ -243,7 +243,19 @@ class TreeBuilder : public PlainJsonSax {
     static constexpr std::size_t kArenaBytes = 64 * 1024;
     std::vector<std::byte> arenaBytes_ = std::vector<std::byte>(kArenaBytes);
     std::pmr::monotonic_buffer_resource arena_{arenaBytes_.data(), arenaBytes_.size()};
-    std::optional<JsonValue> item_;  // made after the arena, so gone before it
+    JsonValue* item_ = nullptr;
+
+    // The item and every value in it are made in the arena and hold storage of it alone, so the arena is
+    // given back whole in place of their destructors, which would only give that storage back to it.
+    JsonValue& newItem() {
+        item_ = new (arena_.allocate(sizeof(JsonValue), alignof(JsonValue)))
+            JsonValue(JsonValue::Allocator(&arena_));
+        return *item_;
+    }
+    void dropItem() {
+        item_ = nullptr;
+        arena_.release();
+    }
 };
 
 }  // namespace
