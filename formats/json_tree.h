@@ -49,9 +49,9 @@ struct JsonFault {
 // The value of `text`, whose string values may be views of `text` (which outlives them); nothing, with the
 // fault, when it is not JSON, an object names a member twice or values are nested more than kMostNesting deep
 // (so that no walk over the tree goes deeper than that). When the top value is an object, each item of its
-// array member `streamed` is handed to `onItem` as soon as it is whole, and that array is left empty: a long
-// list is read without holding all of it. When `onItem` returns false the text is read no further: nothing is
-// returned and the fault is empty.
+// array member `streamed` is handed to `onItem` as soon as it is whole (it lives until onItem returns), and
+// that array is left empty: a long list is read without holding all of it. When `onItem` returns false the
+// text is read no further: nothing is returned and the fault is empty.
 std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std::string_view streamed = {},
                                    const std::function<bool(JsonValue&&)>& onItem = {});
 
