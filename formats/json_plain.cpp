@@ -100,6 +100,13 @@ class PlainJson {
 
   private:
     void blanks() {
+        // Mostly there are none, or one between a member's name and its value: no blank is above ' '.
+        const auto above = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+        if (p_ != end_ && above(*p_)) return;
+        if (end_ - p_ >= 2 && *p_ == ' ' && above(p_[1])) {
+            ++p_;
+            return;
+        }
 #if defined(__SSE2__)
         while (end_ - p_ >= 16) {
             if (const unsigned end = notBlank16(p_)) {

@@ -99,7 +99,8 @@ void SourceText::walkTo(std::size_t offset) const {
     offset = std::min(offset, text_.size());
     Mark m = walked_;
     while (m.offset < offset) {
-        const Mark over = overAscii(m, std::min(text_.size(), marks_.back().offset + kMarkStride));
+        // As far as the place asked for, so that it is not counted again from a mark.
+        const Mark over = overAscii(m, std::min(offset, marks_.back().offset + kMarkStride));
         m = over.offset > m.offset ? over : step(m);
         if (m.offset >= marks_.back().offset + kMarkStride) marks_.push_back(m);
     }

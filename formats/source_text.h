@@ -53,7 +53,7 @@ class SourceText {
     };
     // The mark at or before `offset`, the text walked that far first.
     Mark markBefore(std::size_t offset) const;
-    // Walks the text on from the last mark up to `offset` (or a little past it).
+    // Walks the text on from where it was walked up to `offset` (past it only within a character).
     void walkTo(std::size_t offset) const;
     // `m` moved over the ASCII bytes from it up to `stop` (LFs counted as lines).
     Mark overAscii(Mark m, std::size_t stop) const;
