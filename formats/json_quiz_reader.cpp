@@ -82,7 +82,10 @@ class Reader : ReaderBase {
     void unread(const JsonValue& object, std::initializer_list<std::string_view> known,
                 std::vector<ImportNote>& notes) {
         for (std::size_t i = 0; i < object.keys.size(); ++i) {
-            if (std::find(known.begin(), known.end(), object.keys[i]) != known.end()) continue;
+            const std::string_view key = object.keys[i];
+            // Export names them in the order given: the one in its place is looked at first.
+            if (i < known.size() && known.begin()[i] == key) continue;
+            if (std::find(known.begin(), known.end(), key) != known.end()) continue;
             notes.push_back({NoteKind::Warning, place(object.keyOffsets[i]),
                              "the member \"" + std::string(object.keys[i]) + "\" is not read"});
         }
