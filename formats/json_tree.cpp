@@ -12,9 +12,16 @@
 
 namespace marvent {
 
+namespace {
+// Whether two member names are the same; most differ in length or their first byte, looked at first.
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+}
+}  // namespace
+
 const JsonValue* JsonValue::member(std::string_view key) const {
     for (std::size_t i = 0; i < keys.size(); ++i)
-        if (keys[i] == key) return &items[i];
+        if (sameName(keys[i], key)) return &items[i];
     return nullptr;
 }
 
@@ -138,7 +145,7 @@ class TreeBuilder : public PlainJsonSax {
         bool twice = false;
         if (object.keys.size() < kFewMembers) {
             twice = std::any_of(object.keys.begin(), object.keys.end(),
-                                [&](const std::pmr::string& name) { return std::string_view(name) == k; });
+                                [&](const std::pmr::string& name) { return sameName(name, k); });
         } else {
             std::unordered_set<std::string>& names = names_[stack_.size() - 1];
             if (names.empty())
