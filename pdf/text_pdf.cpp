@@ -1,6 +1,6 @@
 #include "pdf/text_pdf.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
@@ -129,25 +129,16 @@ std::string pageContent(const PageLines& page, const std::string& start) {
     return out + "ET\n";
 }
 
-// `data` deflated, with a compressor kept by each thread. A page's content is a kilobyte or two: a small
-// window and hash table compress it as well as the largest, and are cleared for each page much sooner.
+// `data` deflated in the zlib format, with a compressor kept by each thread: libdeflate's fastest level
+// compresses a page's text as tightly as zlib's default and in a fraction of its time.
 std::string deflated(std::string_view data) {
     struct Compressor {
-        z_stream z{};
-        bool ready = deflateInit2(&z, 3, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) == Z_OK;
-        ~Compressor() {
-            if (ready) deflateEnd(&z);
-        }
+        libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+        ~Compressor() { libdeflate_free_compressor(c); }
     };
-    thread_local Compressor c;
-    std::string out(deflateBound(&c.z, data.size()), '\0');
-    deflateReset(&c.z);
-    c.z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    c.z.avail_in = static_cast<uInt>(data.size());
-    c.z.next_out = reinterpret_cast<Bytef*>(out.data());
-    c.z.avail_out = static_cast<uInt>(out.size());
-    deflate(&c.z, Z_FINISH);
-    out.resize(c.z.total_out);
+    thread_local Compressor z;
+    std::string out(libdeflate_zlib_compress_bound(z.c, data.size()), '\0');
+    out.resize(libdeflate_zlib_compress(z.c, data.data(), data.size(), out.data(), out.size()));
     return out;
 }
 
@@ -272,19 +263,19 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
                               " TL\n1 0 0 1 " + number(grid.left) + " " +
                               number(info.paper.height - grid.baseline(1)) + " Tm\n";
     // The pages' contents and the font program, compressed side by side.
+    // The font program first, the largest.
     std::vector<std::string> streams(pages.size() + 1);
     std::size_t programSize = 0;
     forEach(streams.size(), [&](std::size_t i) {
-        if (i < pages.size()) {
-            streams[i] = deflated(pageContent(pages[i], start));
+        if (i > 0) {
+            streams[i] = deflated(pageContent(pages[i - 1], start));
         } else {
             const std::string program = font.font().subset(glyphs);
             programSize = program.size();
             streams[i] = deflated(program);
         }
     });
-    const std::string fontProgram = std::move(streams.back());
-    streams.pop_back();
+    const std::string fontProgram = std::move(streams.front());
 
     const std::string name = subsetTag(glyphs) + "+DejaVuSansMono";
     const double em = font.font().unitsPerEm();
@@ -346,7 +337,7 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
         appendInt(page, kFirstPageObject + 2 * i + 1);
         page += " 0 R >>";
         object(page);
-        object(streamObject(streams[i]));
+        object(streamObject(streams[i + 1]));
     }
     const std::size_t xref = out.size();
     out += "xref\n0 ";
