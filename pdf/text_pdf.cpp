@@ -130,7 +130,7 @@ std::string pageContent(const PageLines& page, const std::string& start) {
 }
 
 // `data` deflated in the zlib format, with a compressor kept by each thread: libdeflate's fastest level
-// compresses a page's text as tightly as zlib's default and in a fraction of its time.
+// compresses a page's text about as tightly as zlib's default, in half the time of zlib's fastest.
 std::string deflated(std::string_view data) {
     struct Compressor {
         libdeflate_compressor* c = libdeflate_alloc_compressor(1);
