@@ -160,49 +160,24 @@ std::string subsetTag(const std::vector<std::uint32_t>& glyphs) {
     return tag;
 }
 
-// The CMap that maps each code used to its glyph (a CID that is the glyph id).
-std::string encodingCMap(const bool (&used)[256], const TextPdfFont& font) {
-    std::string body, out;
-    int count = 0;
-    const auto flush = [&] {
-        if (count == 0) return;
-        appendInt(out, static_cast<std::size_t>(count));
-        out += " begincidchar\n" + body + "endcidchar\n";
-        body.clear();
-        count = 0;
-    };
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (int code = 0; code < 256; ++code) {
-        if (!used[code]) continue;
-        body += '<', body += kHex[code >> 4], body += kHex[code & 15], body += "> ";
-        appendInt(body, font.glyph(static_cast<std::uint8_t>(code)));
-        body += '\n';
-        if (++count == 100) flush();
+// The mappings of a CMap for each code used, `what` ("cidchar" or "bfchar") `target(code)` in blocks of at
+// most 100, as a CMap holds them.
+std::string cmapMappings(const bool (&used)[256], const char* what,
+                         const std::function<std::string(std::uint8_t)>& target) {
+    std::vector<std::string> entries;
+    char code[8];
+    for (int c = 0; c < 256; ++c) {
+        if (!used[c]) continue;
+        std::snprintf(code, sizeof code, "<%02X> ", static_cast<unsigned>(c));
+        entries.push_back(code + target(static_cast<std::uint8_t>(c)) + "\n");
     }
-    flush();
-    return out;
-}
-
-// The CMap that maps each code used to its Unicode character.
-std::string toUnicodeCMap(const bool (&used)[256]) {
-    std::string body, out;
-    int count = 0;
-    const auto flush = [&] {
-        if (count == 0) return;
-        appendInt(out, static_cast<std::size_t>(count));
-        out += " beginbfchar\n" + body + "endbfchar\n";
-        body.clear();
-        count = 0;
-    };
-    char text[24];
-    for (int code = 0; code < 256; ++code) {
-        if (!used[code]) continue;
-        std::snprintf(text, sizeof text, "<%02X> <%04X>\n", static_cast<unsigned>(code),
-                      static_cast<unsigned>(cp437ToUnicode(static_cast<std::uint8_t>(code))));
-        body += text;
-        if (++count == 100) flush();
+    std::string out;
+    for (std::size_t at = 0; at < entries.size(); at += 100) {
+        const std::size_t n = std::min<std::size_t>(100, entries.size() - at);
+        out += std::to_string(n) + " begin" + what + "\n";
+        for (std::size_t i = at; i < at + n; ++i) out += entries[i];
+        out += std::string("end") + what + "\n";
     }
-    flush();
     return out;
 }
 
@@ -315,9 +290,17 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
                  units(font.font().descender()) + " /CapHeight " + units(font.font().ascender()) +
                  " /StemV 80 /FontFile2 7 0 R >>";
     objects[6] = streamObject(fontProgram, " /Length1 " + std::to_string(programSize));
-    objects[7] = streamObject(deflated(cmapProgram("MARVENT-CP437-UCS", "UCS", toUnicodeCMap(used))));
+    // Each code's character for a reader that copies the text, and its glyph (a CID that is the glyph id).
+    const std::string unicode = cmapMappings(used, "bfchar", [](std::uint8_t code) {
+        char text[8];
+        std::snprintf(text, sizeof text, "<%04X>", static_cast<unsigned>(cp437ToUnicode(code)));
+        return std::string(text);
+    });
+    const std::string glyph = cmapMappings(
+        used, "cidchar", [&font](std::uint8_t code) { return std::to_string(font.glyph(code)); });
+    objects[7] = streamObject(deflated(cmapProgram("MARVENT-CP437-UCS", "UCS", unicode)));
     objects[8] = streamObject(
-        deflated(cmapProgram("MARVENT-CP437", "Identity", encodingCMap(used, font))),
+        deflated(cmapProgram("MARVENT-CP437", "Identity", glyph)),
         " /Type /CMap /CMapName /MARVENT-CP437 /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
         "/Supplement 0 >>");
 
