@@ -177,7 +177,7 @@ int run() {
             pages.push_back(lines(page));
             if (!page.ok()) return fail("marvent-text-pdf: a malformed page");
         }
-        return writePdfOutput(textPdf(info, pages, *font, forEach)) ? 0 : 1;
+        std::_Exit(writePdfOutput(textPdf(info, pages, *font, forEach)) ? 0 : 1);
     }
     // A failure ends the process at once, whatever the reader waits for.
     Incoming incoming;
@@ -192,7 +192,8 @@ int run() {
         if (!writePdfOutput(pdfFrame(textPdf(docInfo, pages, *font, forEach)))) std::_Exit(1);
     }
     haveFont();
-    return 0;
+    // Everything is written: the process ends at once, without waiting for its threads to wind down.
+    std::_Exit(0);
 }
 
 }  // namespace
