@@ -154,13 +154,19 @@ std::unique_ptr<PdfSet> PdfSet::create(const PaperSize& paper, int threads, std:
 
 void PdfSet::add(const PdfInfo& info, const std::vector<PrintedPage>& first,
                  const std::vector<PrintedPage>& second) {
+    // The frame made in place: its length, set once the body is written, and the body.
     WireWriter doc;
+    doc.number(0);
     writePdfInfo(doc, info);
     doc.number(static_cast<std::int64_t>(first.size() + second.size()));
     for (const auto* pages : {&first, &second})
         for (const PrintedPage& page : *pages) writeLines(doc, page.lines);
+    std::string frame = doc.take();
+    WireWriter length;
+    length.number(static_cast<std::int64_t>(frame.size() - 8));
+    frame.replace(0, 8, length.bytes());
     // A helper that stopped reading has failed; next tells why.
-    (void)helper_->send(pdfFrame(doc.bytes()));
+    (void)helper_->send(frame);
     ++sent_;
 }
 
