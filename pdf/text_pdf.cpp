@@ -305,37 +305,49 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
         "/Supplement 0 >>");
 
     std::string out = "%PDF-1.5\n%\xb5\xed\xae\xfb\n";
+    std::size_t size = 256 + 64 * pages.size();
+    for (const std::string& o : objects) size += o.size() + 32;
+    for (const std::string& stream : streams) size += stream.size() + 128;
+    out.reserve(size);
     std::vector<std::size_t> offsets;
-    const auto object = [&](const std::string& body) {
+    const auto begin = [&] {
         offsets.push_back(out.size());
         appendInt(out, offsets.size());
         out += " 0 obj\n";
-        out += body;
-        out += "\nendobj\n";
     };
-    for (const std::string& o : objects) object(o);
-    std::string page;
+    for (const std::string& o : objects) {
+        begin();
+        out += o;
+        out += "\nendobj\n";
+    }
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        page = "<< /Type /Page /Parent 2 0 R /Contents ";
-        appendInt(page, kFirstPageObject + 2 * i + 1);
-        page += " 0 R >>";
-        object(page);
-        object(streamObject(streams[i + 1]));
+        begin();
+        out += "<< /Type /Page /Parent 2 0 R /Contents ";
+        appendInt(out, kFirstPageObject + 2 * i + 1);
+        out += " 0 R >>\nendobj\n";
+        begin();
+        out += "<< /Length ";
+        appendInt(out, streams[i + 1].size());
+        out += " /Filter /FlateDecode >>\nstream\n";
+        out += streams[i + 1];
+        out += "\nendstream\nendobj\n";
     }
     const std::size_t xref = out.size();
     out += "xref\n0 ";
     appendInt(out, offsets.size() + 1);
     out += "\n0000000000 65535 f \n";
-    char entry[24];
     for (std::size_t at : offsets) {
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
+        char entry[] = "0000000000 00000 n \n";
+        for (int digit = 9; digit >= 0 && at > 0; --digit, at /= 10)
+            entry[digit] = static_cast<char>('0' + at % 10);
         out += entry;
     }
     out += "trailer\n<< /Size ";
     appendInt(out, offsets.size() + 1);
     out += " /Root 1 0 R /Info 3 0 R >>\nstartxref\n";
     appendInt(out, xref);
-    return out + "\n%%EOF\n";
+    out += "\n%%EOF\n";
+    return out;
 }
 
 }  // namespace marvent
