@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <tuple>
 
 #include "codepage/cp437.h"
 #include "codepage/utf8.h"
@@ -213,6 +214,19 @@ std::unique_ptr<const TextPdfFont> TextPdfFont::open(const MonoFontFile& file, s
     return font;
 }
 
+std::pair<std::string, std::size_t> TextPdfFont::program(const std::vector<std::uint32_t>& used) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (used == lastUsed_) return lastProgram_;
+    }
+    const std::string program = font_.subset(used);
+    std::pair<std::string, std::size_t> made{deflated(program), program.size()};
+    std::lock_guard lock(mutex_);
+    lastUsed_ = used;
+    lastProgram_ = made;
+    return made;
+}
+
 TextGrid TextPdfFont::grid(const PaperSize& paper) const {
     const double em = font_.unitsPerEm();
     return textGrid(paper, font_.maxAdvance() / em, (font_.ascender() - font_.descender()) / em,
@@ -239,15 +253,13 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
                               number(info.paper.height - grid.baseline(1)) + " Tm\n";
     // The pages' contents and the font program, compressed side by side.
     // The font program first, the largest.
-    std::vector<std::string> streams(pages.size() + 1);
     std::size_t programSize = 0;
+    std::vector<std::string> streams(pages.size() + 1);
     forEach(streams.size(), [&](std::size_t i) {
         if (i > 0) {
             streams[i] = deflated(pageContent(pages[i - 1], start));
         } else {
-            const std::string program = font.font().subset(glyphs);
-            programSize = program.size();
-            streams[i] = deflated(program);
+            std::tie(streams[i], programSize) = font.program(glyphs);
         }
     });
     const std::string fontProgram = std::move(streams.front());
