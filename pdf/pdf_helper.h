@@ -30,7 +30,7 @@ namespace marvent {
 class PdfPages {
   public:
     // Nothing, and the reason in `error`, when the document cannot be made (the font missing);
-    // HelperUnavailable when marvent-pdf is.
+    // HelperUnavailable when marvent-text-pdf is.
     static std::unique_ptr<PdfPages> create(const PdfInfo& info, std::string& error);
 
     void addPrintedPage(const std::vector<std::string>& lines);
