@@ -33,7 +33,7 @@ struct ImportOptions {
 struct Collected {
     Collected(const Quiz& quiz, bool replace) : records(quiz, replace) {}
     RecordAppend records;  // the file as it will be, the questions taken added as they come
-    Question question;     // the question at hand, its storage used again for the next
+    Question question;     // a question of the multiple-choice form, its storage used again for the next
     std::string record;    // and its record
     std::optional<ImportedHeader> header;
     int bad = 0;  // questions that cannot be stored
@@ -58,18 +58,18 @@ class SeenTexts {
   public:
     // The question that already holds the text of `record`, or nothing; `where` is kept for it if new.
     const Origin* find(std::string_view record, Origin&& where) {
-        const QuestionScan scan = scanQuestion(record);
-        if (!scan.holdsText) return nullptr;
         char text[kNormalisedTextMax];
-        const std::string_view mine(text, normaliseText(record, text));
+        const NormalisedText scan = normalisedText(record, text);
+        if (!scan.holdsText) return nullptr;
+        const std::string_view mine(text, scan.length);
         if ((entries_.size() + 1) * 2 > slots_.size()) grow();
-        std::size_t at = scan.textHash & (slots_.size() - 1);
+        std::size_t at = scan.hash & (slots_.size() - 1);
         for (; slots_[at] != 0; at = (at + 1) & (slots_.size() - 1)) {
             const Entry& e = entries_[slots_[at] - 1];
-            if (e.hash == scan.textHash && std::string_view(texts_).substr(e.offset, e.length) == mine)
+            if (e.hash == scan.hash && std::string_view(texts_).substr(e.offset, e.length) == mine)
                 return &e.origin;
         }
-        entries_.push_back({scan.textHash, texts_.size(), mine.size(), std::move(where)});
+        entries_.push_back({scan.hash, texts_.size(), mine.size(), std::move(where)});
         slots_[at] = entries_.size();
         texts_ += mine;
         return nullptr;
@@ -132,7 +132,7 @@ bool collect(ExchangeFormat format, const std::vector<std::string>& names, int i
             return false;
         }
         ++read;
-        const bool record = questionRecord(q, out.question);
+        const Question* record = questionRecord(q, out.question);
         for (ImportNote& n : q.notes) {
             if (!record && n.kind == NoteKind::Warning) continue;
             if (!record && o.skipBad) {
@@ -147,7 +147,7 @@ bool collect(ExchangeFormat format, const std::vector<std::string>& names, int i
             return true;
         }
         out.record.clear();
-        appendQuestionRecord(out.question, out.record);
+        appendQuestionRecord(*record, out.record);
         if (const Origin* first = seen.find(out.record, {input, q.number, q.place.line, q.title})) {
             const std::string same =
                 "the same text as " + where(*first, names, o.file) + ", ignoring case and spacing";

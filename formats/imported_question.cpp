@@ -42,12 +42,14 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
 
 std::optional<Question> questionRecord(ImportedQuestion& q) {
     Question r;
-    if (!questionRecord(q, r)) return std::nullopt;
+    const Question* made = questionRecord(q, r);
+    if (!made) return std::nullopt;
+    if (made != &r) r = std::move(*q.record);
     return r;
 }
 
-bool questionRecord(ImportedQuestion& q, Question& into) {
-    if (q.bad()) return false;
+const Question* questionRecord(ImportedQuestion& q, Question& scratch) {
+    if (q.bad()) return nullptr;
     if (q.lossless) {
         if (!q.record) q.record.emplace();
         const char a = q.record->answer[0];
@@ -61,8 +63,7 @@ bool questionRecord(ImportedQuestion& q, Question& into) {
             q.warning(q.place,
                       "line 1 begins with \"0\": the question stays hidden from the printed test, which ends "
                       "there");
-        into = std::move(*q.record);
-        return true;
+        return &*q.record;
     }
     std::vector<std::string> stem;
     for (const std::string& s : q.stem) stem.emplace_back(withoutTrailingBlanks(s));
@@ -77,16 +78,16 @@ bool questionRecord(ImportedQuestion& q, Question& into) {
     if (lines.size() > static_cast<std::size_t>(kQuestionLines)) {
         q.error(q.place,
                 q.label() + " needs " + std::to_string(lines.size()) + " lines; a question holds at most 8");
-        return false;
+        return nullptr;
     }
     for (std::size_t k = 0; k < kQuestionLines; ++k)
-        into.setLine(static_cast<int>(k) + 1,
-                     k < lines.size() ? std::string_view(lines[k]) : std::string_view());
-    into.answer.assign(1, letterOf(q.answer));
-    into.reference.assign(3, ' ');
-    into.masterNumber = 0;
-    into.studentAnswer.assign(1, ' ');
-    return true;
+        scratch.setLine(static_cast<int>(k) + 1,
+                        k < lines.size() ? std::string_view(lines[k]) : std::string_view());
+    scratch.answer.assign(1, letterOf(q.answer));
+    scratch.reference.assign(3, ' ');
+    scratch.masterNumber = 0;
+    scratch.studentAnswer.assign(1, ' ');
+    return &scratch;
 }
 
 }  // namespace marvent

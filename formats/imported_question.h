@@ -87,8 +87,9 @@ struct ImportedInput {
 // answer other than A to E. Nothing when `q` is or
 // becomes bad; its notes tell why. The lossless record is moved out of `q`.
 std::optional<Question> questionRecord(ImportedQuestion& q);
-// The same into `into`, whose strings keep their storage for the next question: false for none.
-bool questionRecord(ImportedQuestion& q, Question& into);
+// The same without a copy: the lossless record of `q`, or the other form laid out into `scratch`, whose
+// strings keep their storage for the next question; nothing for none.
+const Question* questionRecord(ImportedQuestion& q, Question& scratch);
 
 // `text` without the blanks at its end.
 std::string_view withoutTrailingBlanks(std::string_view text);

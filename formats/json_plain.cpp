@@ -1,9 +1,14 @@
 #include "formats/json_plain.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "formats/input_text.h"
 
@@ -27,27 +32,64 @@ std::uint64_t eight(const char* p) {
     return x;
 }
 
-// Whether some byte of x is 0.
-constexpr std::uint64_t anyZero(std::uint64_t x) {
-    return (x - kOnes) & ~x & kHighs;
+constexpr std::uint64_t kLows = ~kHighs;
+
+// 0x80 in each byte of x that is 0, and only there.
+constexpr std::uint64_t zeros(std::uint64_t x) {
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+constexpr std::uint64_t bytesOf(std::uint64_t x, char c) {
+    return zeros(x ^ (kOnes * static_cast<unsigned char>(c)));
 }
 
-// Whether the eight bytes at p are all `c`; all plain (as kPlainByte).
-bool eightSame(const char* p, char c) {
-    return eight(p) == kOnes * static_cast<unsigned char>(c);
-}
-bool eightPlain(const char* p) {
+// The bytes of the eight at p that end a run (0x80 in each): of blanks; of plain bytes (as kPlainByte).
+std::uint64_t notBlank(const char* p) {
     const std::uint64_t x = eight(p);
-    return ((x & kHighs) | ((x - kOnes * 0x20) & ~x & kHighs) | anyZero(x ^ (kOnes * '"')) |
-            anyZero(x ^ (kOnes * '\\'))) == 0;
+    return ~(bytesOf(x, ' ') | bytesOf(x, '\n') | bytesOf(x, '\r') | bytesOf(x, '\t')) & kHighs;
+}
+std::uint64_t notPlain(const char* p) {
+    const std::uint64_t x = eight(p);
+    // Below 0x20: an ASCII byte that 0x60 does not carry into its top bit.
+    const std::uint64_t control = ~((x & kLows) + kOnes * 0x60) & kHighs;
+    return (x & kHighs) | control | bytesOf(x, '"') | bytesOf(x, '\\');
+}
+
+#if defined(__SSE2__)
+// The same for sixteen bytes, a bit each (bit 0 for the first).
+unsigned notBlank16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i blank = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
+}
+unsigned notPlain16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed, the bytes from 0x80 on are below 0x20 too.
+    const __m128i odd = _mm_or_si128(
+        _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(odd));
+}
+#endif
+
+// The first of eight bytes that a mask of them marks (not 0), counted in the text's order.
+int firstMarked(std::uint64_t mask) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) >> 3;
+    return std::countl_zero(mask) >> 3;
 }
 
 // One walk over the text: with a handler, giving it the events; without, only telling whether the text
 // is plain. Emitting is done only on plain text, so it stops only where the handler asks.
 class PlainJson {
   public:
-    PlainJson(std::string_view text, JsonSax* sax, std::size_t* at)
-        : begin_(text.data()), p_(begin_), end_(begin_ + text.size()), sax_(sax), at_(at) {}
+    PlainJson(std::string_view text, PlainJsonSax* sax, std::size_t* at, std::size_t* stringEnd)
+        : begin_(text.data()),
+          p_(begin_),
+          end_(begin_ + text.size()),
+          sax_(sax),
+          at_(at),
+          stringEnd_(stringEnd) {}
 
     bool run() {
         blanks();
@@ -58,8 +100,44 @@ class PlainJson {
 
   private:
     void blanks() {
-        while (end_ - p_ >= 8 && eightSame(p_, ' ')) p_ += 8;
+#if defined(__SSE2__)
+        while (end_ - p_ >= 16) {
+            if (const unsigned end = notBlank16(p_)) {
+                p_ += std::countr_zero(end);
+                return;
+            }
+            p_ += 16;
+        }
+#endif
+        while (end_ - p_ >= 8) {
+            if (const std::uint64_t end = notBlank(p_)) {
+                p_ += firstMarked(end);
+                return;
+            }
+            p_ += 8;
+        }
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    // p_ moved over the bytes that a string holds as they are.
+    void plainRun() {
+#if defined(__SSE2__)
+        while (end_ - p_ >= 16) {
+            if (const unsigned end = notPlain16(p_)) {
+                p_ += std::countr_zero(end);
+                return;
+            }
+            p_ += 16;
+        }
+#endif
+        while (end_ - p_ >= 8) {
+            if (const std::uint64_t end = notPlain(p_)) {
+                p_ += firstMarked(end);
+                return;
+            }
+            p_ += 8;
+        }
+        while (p_ < end_ && kPlainByte[static_cast<unsigned char>(*p_)]) ++p_;
     }
 
     bool value(int depth) {
@@ -70,7 +148,8 @@ class PlainJson {
             case '[': return array(depth);
             case '"':
                 if (!string()) return false;
-                return !sax_ || sax_->string(text_);
+                if (stringEnd_) *stringEnd_ = static_cast<std::size_t>(p_ - begin_);
+                return !sax_ || (escaped_ ? sax_->string(text_) : sax_->plainString(plain_));
             case 't': return literal("true", 4) && (!sax_ || sax_->boolean(true));
             case 'f': return literal("false", 5) && (!sax_ || sax_->boolean(false));
             case 'n': return literal("null", 4) && (!sax_ || sax_->null());
@@ -112,6 +191,7 @@ class PlainJson {
             if (p_ == end_ || *p_ != '"') return false;
             if (at_) *at_ = static_cast<std::size_t>(p_ - begin_);
             if (!string()) return false;
+            if (sax_ && !escaped_) text_.assign(plain_);
             if (sax_ && !sax_->key(text_)) return false;
             blanks();
             if (p_ == end_ || *p_ != ':') return false;
@@ -181,26 +261,30 @@ class PlainJson {
     // The string at p_ (its opening quote) into text_ when emitting.
     bool string() {
         ++p_;
-        if (sax_) text_.clear();
+        const char* const first = p_;
+        escaped_ = false;
         for (;;) {
             const char* run = p_;
-            while (end_ - p_ >= 8 && eightPlain(p_)) p_ += 8;
-            while (p_ < end_ && kPlainByte[static_cast<unsigned char>(*p_)]) ++p_;
-            if (sax_) text_.append(run, p_);
+            plainRun();
+            if (sax_ && escaped_) text_.append(run, p_);
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
+                if (!escaped_) plain_ = std::string_view(first, static_cast<std::size_t>(p_ - first));
                 ++p_;
                 return true;
             }
             if (c < 0x20) return false;
             if (c == '\\') {
+                // From the first escape on, the value is made in text_.
+                if (sax_ && !escaped_) text_.assign(first, p_);
+                escaped_ = true;
                 if (!escape()) return false;
                 continue;
             }
             const std::size_t n = character();
             if (n == 0) return false;
-            if (sax_) text_.append(p_, n);
+            if (sax_ && escaped_) text_.append(p_, n);
             p_ += n;
         }
     }
@@ -245,19 +329,23 @@ class PlainJson {
     const char* begin_;
     const char* p_;
     const char* end_;
-    JsonSax* sax_;
+    PlainJsonSax* sax_;
     std::size_t* at_;
+    std::size_t* stringEnd_;
+    // The string read last: the text's own bytes where it holds no escape, else made in text_.
+    bool escaped_ = false;
+    std::string_view plain_;
     std::string text_;
 };
 
 }  // namespace
 
 bool isPlainJson(std::string_view text) {
-    return PlainJson(text, nullptr, nullptr).run();
+    return PlainJson(text, nullptr, nullptr, nullptr).run();
 }
 
-bool parsePlainJson(std::string_view text, JsonSax& sax, std::size_t& at) {
-    return PlainJson(text, &sax, &at).run();
+bool parsePlainJson(std::string_view text, PlainJsonSax& sax, std::size_t& at, std::size_t* stringEnd) {
+    return PlainJson(text, &sax, &at, stringEnd).run();
 }
 
 }  // namespace marvent

@@ -13,11 +13,21 @@ namespace marvent {
 
 using JsonSax = nlohmann::json_sax<nlohmann::json>;
 
+// A handler that may take a string without an escape as the text's own bytes, which outlive the parse.
+struct PlainJsonSax : JsonSax {
+    virtual bool plainString(std::string_view v) {
+        string_t s(v);
+        return string(s);
+    }
+};
+
 // Whether `text` is plain JSON as above.
 bool isPlainJson(std::string_view text);
 
 // The events of plain `text` handed to `sax`, `at` set before each to the offset where its value or member
-// name begins; false as soon as the handler returns false.
-bool parsePlainJson(std::string_view text, JsonSax& sax, std::size_t& at);
+// name begins, and `stringEnd` (when given) before each string value to the offset behind its closing
+// quote; false as soon as the handler returns false.
+bool parsePlainJson(std::string_view text, PlainJsonSax& sax, std::size_t& at,
+                    std::size_t* stringEnd = nullptr);
 
 }  // namespace marvent

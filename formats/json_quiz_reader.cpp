@@ -1,7 +1,6 @@
 #include "formats/json_quiz_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -32,7 +31,9 @@ class Reader : ReaderBase {
             q.number = static_cast<int>(questions.read) + 1;
             q.place = place(item.offset);
             question(item, q);
-            return questions.add(std::move(q));
+            const bool more = questions.add(std::move(q));
+            if (q.record) spare_ = std::move(q.record);  // its storage, for the next question
+            return more;
         });
         if (questions.stopped) return questions;
         if (!root) {
@@ -70,6 +71,8 @@ class Reader : ReaderBase {
     }
 
   private:
+    std::optional<Question> spare_;  // a record's storage, used again
+
     TextPlace place(std::size_t offset) const { return src_.place(offset); }
     void inputError(std::size_t offset, std::string message) {
         in_.notes.push_back({NoteKind::Error, place(offset), std::move(message)});
@@ -81,24 +84,8 @@ class Reader : ReaderBase {
         for (std::size_t i = 0; i < object.keys.size(); ++i) {
             if (std::find(known.begin(), known.end(), object.keys[i]) != known.end()) continue;
             notes.push_back({NoteKind::Warning, place(object.keyOffsets[i]),
-                             "the member \"" + object.keys[i] + "\" is not read"});
+                             "the member \"" + std::string(object.keys[i]) + "\" is not read"});
         }
-    }
-
-    // Where the string token at `offset` ends.
-    std::size_t tokenEnd(std::size_t offset) const {
-        const std::string_view t = src_.text();
-        // The closing quote: the first one behind an even number of backslashes.
-        for (std::size_t i = offset + 1; i < t.size();) {
-            const void* q = std::memchr(t.data() + i, '"', t.size() - i);
-            if (!q) break;
-            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - t.data());
-            std::size_t backslashes = 0;
-            while (at - backslashes > offset + 1 && t[at - backslashes - 1] == '\\') ++backslashes;
-            if (backslashes % 2 == 0) return at + 1;
-            i = at + 1;
-        }
-        return t.size();
     }
 
     // A string member as the file's bytes, at most `width` characters (no limit at 0) and on one line,
@@ -107,32 +94,37 @@ class Reader : ReaderBase {
                                     std::vector<ImportNote>& notes) {
         const JsonValue* v = object.member(key);
         if (!v) return std::nullopt;
-        const std::string name = std::string("\"").append(key).append("\"");
         if (v->kind != Kind::String) {
-            notes.push_back({NoteKind::Error, place(v->offset), name + " is a string"});
+            notes.push_back({NoteKind::Error, place(v->offset), memberName(key) + " is a string"});
             return std::nullopt;
         }
-        return line(*v, name, width, notes);
+        std::string out;
+        if (!line(*v, key, width, notes, out)) return std::nullopt;
+        return out;
     }
 
-    std::optional<std::string> line(const JsonValue& v, const std::string& name, std::size_t width,
-                                    std::vector<ImportNote>& notes) {
+    static std::string memberName(std::string_view key) { return std::string("\"").append(key).append("\""); }
+
+    // The string `v` (member `key`, or line `key` of "lines" when it is a number) as the file's bytes in
+    // `out`, as `text` makes it; false when it is at fault (`out` is then of no use).
+    bool line(const JsonValue& v, std::string_view key, std::size_t width, std::vector<ImportNote>& notes,
+              std::string& out) {
+        const auto name = [&] { return key[0] <= '9' ? "line " + std::string(key) : memberName(key); };
         if (v.text.find('\n') != std::string::npos) {
-            notes.push_back({NoteKind::Error, place(v.offset), name + " holds a line break"});
-            return std::nullopt;
+            notes.push_back({NoteKind::Error, place(v.offset), name() + " holds a line break"});
+            return false;
         }
         const std::size_t before = notes.size();
-        StorableText t(src_, v.offset, tokenEnd(v.offset), notes);
-        std::string out = t.line(withoutTrailingBlanks(v.text));
-        if (notes.size() != before) return std::nullopt;
+        StorableText(src_, v.offset, v.end, notes).line(withoutTrailingBlanks(v.text), out);
+        if (notes.size() != before) return false;
         if (width > 0 && out.size() > width) {
             notes.push_back({NoteKind::Error, place(v.offset),
-                             name + " holds " + std::to_string(out.size()) +
+                             name() + " holds " + std::to_string(out.size()) +
                                  " characters; it holds at most " + std::to_string(width)});
-            return std::nullopt;
+            return false;
         }
         if (width > 0) out.resize(width, ' ');
-        return out;
+        return true;
     }
 
     // A whole-number member from -32768 to 32767.
@@ -178,19 +170,26 @@ class Reader : ReaderBase {
 
     void lossless(const JsonValue& item, const JsonValue& lines, ImportedQuestion& q) {
         q.lossless = true;
-        q.record.emplace();
+        if (spare_) {
+            q.record = std::move(spare_);
+            spare_.reset();
+            q.record->clear();
+        } else {
+            q.record.emplace();
+        }
         if (lines.kind != Kind::Array) return q.error(place(lines.offset), "\"lines\" is a list of strings");
         if (lines.items.size() > static_cast<std::size_t>(kQuestionLines))
             q.error(place(lines.offset),
                     std::to_string(lines.items.size()) + " lines; a question holds at most 8");
+        static constexpr std::string_view kNumbers[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
         for (std::size_t k = 0; k < lines.items.size() && k < static_cast<std::size_t>(kQuestionLines); ++k) {
             const JsonValue& v = lines.items[k];
-            const std::string name = "line " + std::to_string(k + 1);
             if (v.kind != Kind::String) {
-                q.error(place(v.offset), name + " is a string");
+                q.error(place(v.offset), "line " + std::string(kNumbers[k]) + " is a string");
                 continue;
             }
-            if (auto l = line(v, name, kLineWidth, q.notes)) q.record->lines[k] = std::move(*l);
+            // Into the record's line, whose storage is used again: a bad line makes the question bad.
+            line(v, kNumbers[k], kLineWidth, q.notes, q.record->lines[k]);
         }
         if (auto a = text(item, "answer", 1, q.notes)) q.record->answer = std::move(*a);
         if (auto r = text(item, "reference", 3, q.notes)) q.record->reference = std::move(*r);
@@ -206,7 +205,7 @@ class Reader : ReaderBase {
             if (stem->kind != Kind::String) {
                 q.error(place(stem->offset), "\"stem\" is a string");
             } else {
-                StorableText t(src_, stem->offset, tokenEnd(stem->offset), q.notes);
+                StorableText t(src_, stem->offset, stem->end, q.notes);
                 std::string_view rest = stem->text;
                 for (;;) {
                     const std::size_t nl = rest.find('\n');
@@ -226,9 +225,9 @@ class Reader : ReaderBase {
                 q.error(place(c.offset), "a choice is a string");
                 continue;
             }
-            std::string text = c.text;
+            std::string text(c.text);
             std::replace(text.begin(), text.end(), '\n', ' ');
-            StorableText t(src_, c.offset, tokenEnd(c.offset), q.notes);
+            StorableText t(src_, c.offset, c.end, q.notes);
             q.choices.push_back(t.line(withoutTrailingBlanks(text)));
         }
         const int n = static_cast<int>(list->items.size());

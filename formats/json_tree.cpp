@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory_resource>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -23,6 +24,9 @@ namespace {
 class TokenStarts {
   public:
     explicit TokenStarts(std::string_view text) : t_(text) {}
+
+    // Behind the token found last: a string's closing quote.
+    std::size_t end() const { return i_; }
 
     std::size_t next() {
         const char* p = t_.data();
@@ -66,7 +70,7 @@ class TokenStarts {
     std::size_t i_ = 0;
 };
 
-class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+class TreeBuilder : public PlainJsonSax {
   public:
     TreeBuilder(std::string_view text, JsonFault& fault, std::string_view streamed,
                 const std::function<bool(JsonValue&&)>& onItem)
@@ -81,6 +85,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     // Set by a parser that tells where each value and member name begins, in place of finding it again.
     bool givenOffsets = false;
     std::size_t givenOffset = 0;
+    std::size_t givenEnd = 0;  // behind the string handed last
 
     bool null() override { return add(JsonValue::Kind::Null); }
     bool boolean(bool v) override {
@@ -102,8 +107,12 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     bool number_float(number_float_t v, const string_t&) override {
         return add(JsonValue::Kind::Float, [&](JsonValue& j) { j.number = v; });
     }
-    bool string(string_t& v) override {
-        return add(JsonValue::Kind::String, [&](JsonValue& j) { j.text = std::move(v); });
+    bool string(string_t& v) override { return plainString(v); }
+    bool plainString(std::string_view v) override {
+        return add(JsonValue::Kind::String, [&](JsonValue& j) {
+            j.text.assign(v);
+            j.end = givenOffsets ? givenEnd : offsets_.end();
+        });
     }
     bool binary(binary_t&) override { return add(JsonValue::Kind::Null); }
     bool start_object(std::size_t) override {
@@ -121,17 +130,19 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
         // million members is read in linear time.
         bool twice = false;
         if (object.keys.size() < kFewMembers) {
-            twice = std::find(object.keys.begin(), object.keys.end(), k) != object.keys.end();
+            twice = std::any_of(object.keys.begin(), object.keys.end(),
+                                [&](const std::pmr::string& name) { return std::string_view(name) == k; });
         } else {
             std::unordered_set<std::string>& names = names_[stack_.size() - 1];
-            if (names.empty()) names.insert(object.keys.begin(), object.keys.end());
+            if (names.empty())
+                for (const std::pmr::string& name : object.keys) names.emplace(std::string_view(name));
             twice = !names.insert(k).second;
         }
         if (twice) {
             fault_ = {at, "the member \"" + k + "\" is named twice"};
             return refuse();
         }
-        object.keys.push_back(std::move(k));
+        object.keys.emplace_back(std::string_view(k));
         object.keyOffsets.push_back(at);
         return true;
     }
@@ -180,12 +191,13 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
 
     std::size_t next() { return givenOffsets ? givenOffset : offsets_.next(); }
 
-    // An item of the streamed array that is whole goes to onItem; false when it wants no more.
+    // An item of the streamed array that is whole goes to onItem, and its storage is taken for the next;
+    // false when it wants no more.
     bool handOver() {
-        if (!streaming_ || stack_.empty() || stack_.back() != streaming_ || streaming_->items.empty())
-            return true;
-        const bool more = handed++ < passOver || onItem_(std::move(streaming_->items.back()));
-        streaming_->items.pop_back();
+        if (!streaming_ || stack_.empty() || stack_.back() != streaming_ || !item_) return true;
+        const bool more = handed++ < passOver || onItem_(std::move(*item_));
+        item_.reset();
+        arena_.release();
         return more || refuse();
     }
 
@@ -199,8 +211,12 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
             return refuse();
         }
         if (opens && names_.size() <= stack_.size()) names_.resize(stack_.size() + 1);
-        // Made in its place, not moved there.
-        JsonValue& v = stack_.empty() ? root.emplace() : stack_.back()->items.emplace_back();
+        // Made in its place, not moved there: an item of the streamed array in the arena, a value within a
+        // container with the container's storage.
+        JsonValue& v = stack_.empty()                ? root.emplace()
+                       : stack_.back() == streaming_ ? item_.emplace(JsonValue::Allocator(&arena_))
+                                                     : stack_.back()->items.emplace_back(JsonValue::Allocator(
+                                                           stack_.back()->items.get_allocator()));
         v.kind = kind;
         v.offset = offset;
         fill(v);
@@ -216,6 +232,12 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     std::string_view streamed_;
     const std::function<bool(JsonValue&&)>& onItem_;
     JsonValue* streaming_ = nullptr;
+    // The item of the streamed array being read, in storage that is used again for each item: a question
+    // costs no allocation (a large item takes more storage, given back when it is handed over).
+    static constexpr std::size_t kArenaBytes = 64 * 1024;
+    std::vector<std::byte> arenaBytes_ = std::vector<std::byte>(kArenaBytes);
+    std::pmr::monotonic_buffer_resource arena_{arenaBytes_.data(), arenaBytes_.size()};
+    std::optional<JsonValue> item_;  // made after the arena, so gone before it
 };
 
 }  // namespace
@@ -227,7 +249,7 @@ std::optional<JsonValue> parseJson(std::string_view text, JsonFault& fault, std:
     // over, so each is handed over once, and a fault is told in nlohmann-json's words at its place.
     TreeBuilder quick(text, fault, streamed, onItem);
     quick.givenOffsets = true;
-    if (parsePlainJson(text, quick, quick.givenOffset)) return std::move(quick.root);
+    if (parsePlainJson(text, quick, quick.givenOffset, &quick.givenEnd)) return std::move(quick.root);
     if (quick.refused) return std::nullopt;
     TreeBuilder builder(text, fault, streamed, onItem);
     builder.passOver = quick.handed;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,18 +14,25 @@
 
 namespace marvent {
 
+// The values of a streamed item (see parseJson) are made in storage used again for the next item; every
+// other value's on the heap.
 struct JsonValue {
+    using Allocator = std::pmr::polymorphic_allocator<std::byte>;
     enum class Kind { Null, Boolean, Integer, Float, String, Array, Object };
     Kind kind = Kind::Null;
     std::size_t offset = 0;  // of its first byte in the text
+    std::size_t end = 0;     // of a string: behind its closing quote
     bool boolean = false;
     bool integerFits = true;  // false for an integer beyond 64 bits
     std::int64_t integer = 0;
     double number = 0;
-    std::string text;               // a string's value
-    std::vector<JsonValue> items;   // an array's values, an object's member values
-    std::vector<std::string> keys;  // an object's member names, one per item
-    std::vector<std::size_t> keyOffsets;
+    std::pmr::string text;                    // a string's value
+    std::pmr::vector<JsonValue> items;        // an array's values, an object's member values
+    std::pmr::vector<std::pmr::string> keys;  // an object's member names, one per item
+    std::pmr::vector<std::size_t> keyOffsets;
+
+    JsonValue() = default;
+    explicit JsonValue(const Allocator& a) : text(a), items(a), keys(a), keyOffsets(a) {}
 
     const JsonValue* member(std::string_view key) const;
     bool isObject() const { return kind == Kind::Object; }

@@ -261,6 +261,8 @@ struct Worker {
 // Elements to a piece: enough to outweigh handing it between threads, few enough to spread the work.
 constexpr std::size_t kPieceElements = 64;
 constexpr std::size_t kPieceBytes = 64 * 1024;
+// The input's bytes to a thread of the scan for its elements.
+constexpr std::size_t kScanPart = 1 << 20;
 
 class Reader : ReaderBase {
   public:
@@ -269,8 +271,9 @@ class Reader : ReaderBase {
         : ReaderBase(bytes, folding, most, sink), threads_(std::max(1u, threads)) {}
 
     ImportedInput read() {
-        if (const auto spans = quizElementSpans(src_.text(), kMostNesting); spans && readEach(*spans))
-            return std::move(in_);
+        const std::size_t parts = std::min<std::size_t>(threads_, src_.text().size() / kScanPart + 1);
+        const auto spans = quizElementSpans(src_.text(), kMostNesting, static_cast<unsigned>(parts));
+        if (spans && readEach(*spans)) return std::move(in_);
         return readWhole();
     }
 

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "codepage/file_text.h"
 #include "codepage/utf8.h"
 #include "formats/input_text.h"
@@ -29,7 +33,23 @@ SourceText::Mark SourceText::overAscii(Mark m, std::size_t stop) const {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
     const char* p = text_.data();
-    // Eight ASCII bytes at a time: a line for each LF, the columns counted from the last.
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes at a time: a line for each LF, the columns counted from the last.
+    const __m128i lfs = _mm_set1_epi8('\n');
+    while (m.offset + 16 <= stop) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m.offset));
+        if (_mm_movemask_epi8(v) != 0) break;
+        auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
+        if (lf == 0) {
+            m.column += 16;
+        } else {
+            m.column = 16 - (31 - std::countl_zero(lf));
+            for (; lf != 0; lf &= lf - 1) ++m.line;  // few: no call for a count of bits
+        }
+        m.offset += 16;
+    }
+#endif
+    // Eight at a time.
     while (m.offset + 8 <= stop) {
         std::uint64_t w;
         std::memcpy(&w, p + m.offset, 8);
@@ -124,6 +144,12 @@ void StorableText::findBounds() {
 
 std::string StorableText::line(std::string_view utf8) {
     std::string out;
+    line(utf8, out);
+    return out;
+}
+
+void StorableText::line(std::string_view utf8, std::string& out) {
+    out.clear();
     out.reserve(utf8.size());
     const char* p = utf8.data();
     for (std::size_t pos = 0; pos < utf8.size();) {
@@ -160,7 +186,6 @@ std::string StorableText::line(std::string_view utf8) {
         }
         pos += c.length;
     }
-    return out;
 }
 
 }  // namespace marvent

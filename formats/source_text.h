@@ -81,6 +81,8 @@ class StorableText {
     // One line of UTF-8 without its line end, as the file's bytes; the characters it cannot store are left
     // out and told.
     std::string line(std::string_view utf8);
+    // The same into `out`, whose storage is used again.
+    void line(std::string_view utf8, std::string& out);
 
   private:
     void findBounds();

@@ -1,5 +1,9 @@
 #include "formats/xml_quiz_layout.h"
 
+#include <cstring>
+
+#include "formats/parallel_work.h"
+
 namespace marvent {
 
 namespace {
@@ -8,37 +12,60 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The root's elements found from a place between two of them, as far as a bound: where the scan stopped
+// and whether it met the root's end tag there.
+struct Run {
+    std::vector<XmlElementSpan> spans;
+    std::size_t next = 0;
+    bool ok = false;
+    bool ended = false;
+};
+
 class Scan {
   public:
-    explicit Scan(std::string_view text) : t_(text) {}
+    Scan(std::string_view text, std::size_t at) : t_(text), i_(at) {}
+    std::size_t at() const { return i_; }
 
-    std::optional<std::vector<XmlElementSpan>> quiz(int mostDepth) {
-        std::vector<XmlElementSpan> spans;
-        // A zero byte ends the whole's parse wherever it lies, even in a comment the scan passes over.
-        if (t_.find('\0') != std::string_view::npos) return {};
-        if (at("<?xml") && t_.size() > 5 && isSpace(t_[5]) && !skipPast("?>")) return {};
-        if (!comments() || !at("<quiz")) return {};
+    // An optional "<?xml ...?>", then spaces and comments up to past "<quiz>".
+    bool prolog() {
+        if (at("<?xml") && t_.size() > 5 && isSpace(t_[5]) && !skipPast("?>")) return false;
+        if (!comments() || !at("<quiz")) return false;
         i_ += 5;
         spaces();
-        if (!at(">")) return {};
+        if (!at(">")) return false;
         ++i_;
+        return true;
+    }
+
+    // The root's elements from the cursor, a place between two of them, up to the root's end tag or the
+    // first element that begins at or past `bound`.
+    Run children(std::size_t bound, int mostDepth) {
+        Run run;
         for (;;) {
-            if (!comments()) return {};
-            if (at("</quiz")) break;
-            if (!at("<") || at("</") || at("<!") || at("<?")) return {};
+            if (!comments()) return run;
+            if (at("</quiz") || i_ >= bound) {
+                run.ended = at("</quiz");
+                run.next = i_;
+                run.ok = true;
+                return run;
+            }
+            if (!at("<") || at("</") || at("<!") || at("<?")) return run;
             XmlElementSpan span{i_, 0, false};
             std::string_view name;
-            if (!element(mostDepth, name)) return {};
+            if (!element(mostDepth, name)) return run;
             span.end = i_;
             span.question = name == "question";
-            spans.push_back(span);
+            run.spans.push_back(span);
         }
+    }
+
+    // From the root's end tag to the text's end: spaces and comments only.
+    bool epilog() {
         i_ += 6;
         spaces();
-        if (!at(">")) return {};
+        if (!at(">")) return false;
         ++i_;
-        if (!comments() || i_ != t_.size()) return {};
-        return spans;
+        return comments() && i_ == t_.size();
     }
 
   private:
@@ -117,10 +144,61 @@ class Scan {
     std::size_t i_ = 0;
 };
 
+// Where a question element seems to begin in [from, to) of `text`: a guess, which the scan from the
+// element before proves or not; npos for none.
+std::size_t likelyQuestion(std::string_view text, std::size_t from, std::size_t to) {
+    constexpr std::string_view tag = "<question";
+    for (std::size_t p = text.find(tag, from); p != std::string_view::npos && p < to;
+         p = text.find(tag, p + 1)) {
+        const char after = p + tag.size() < text.size() ? text[p + tag.size()] : '\0';
+        const char before = p > 0 ? text[p - 1] : '\0';
+        if ((isSpace(after) || after == '>' || after == '/') && (isSpace(before) || before == '>')) return p;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
-std::optional<std::vector<XmlElementSpan>> quizElementSpans(std::string_view text, int mostDepth) {
-    return Scan(text).quiz(mostDepth);
+std::optional<std::vector<XmlElementSpan>> quizElementSpans(std::string_view text, int mostDepth,
+                                                            unsigned parts) {
+    parts = std::max(1u, parts);
+    // A zero byte ends the whole's parse wherever it lies, even in a comment the scan passes over.
+    const auto noZero = [&](unsigned, std::size_t k) {
+        const std::size_t from = text.size() * k / parts, to = text.size() * (k + 1) / parts;
+        return to == from || std::memchr(text.data() + from, '\0', to - from) == nullptr;
+    };
+    Scan head(text, 0);
+    if (!everyPart(parts, parts, noZero) || !head.prolog()) return {};
+    // The root's content in parts, each scanned from a guess at where its first element begins; a guess
+    // holds when the part before stops just there (the scan from a place between two elements depends
+    // on nothing before it), and a part whose guess fails is scanned again from there.
+    const std::size_t first = head.at();
+    std::vector<std::size_t> bounds(parts + 1), starts(parts);
+    for (unsigned k = 0; k <= parts; ++k) bounds[k] = first + (text.size() - first) * k / parts;
+    bounds[parts] = std::string_view::npos;
+    std::vector<Run> runs(parts);
+    const auto scan = [&](unsigned, std::size_t k) {
+        starts[k] = k == 0 ? first : likelyQuestion(text, bounds[k], bounds[k + 1]);
+        if (starts[k] != std::string_view::npos)
+            runs[k] = Scan(text, starts[k]).children(bounds[k + 1], mostDepth);
+        return true;
+    };
+    everyPart(parts, parts, scan);
+    std::vector<XmlElementSpan> spans;
+    std::size_t next = first;
+    for (unsigned k = 0; k < parts; ++k) {
+        if (starts[k] != next) runs[k] = Scan(text, next).children(bounds[k + 1], mostDepth);
+        const Run& run = runs[k];
+        if (!run.ok) return {};
+        spans.insert(spans.end(), run.spans.begin(), run.spans.end());
+        next = run.next;
+        if (run.ended) {
+            Scan tail(text, next);
+            if (!tail.epilog()) return {};
+            return spans;
+        }
+    }
+    return {};
 }
 
 }  // namespace marvent

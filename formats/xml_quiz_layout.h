@@ -20,7 +20,8 @@ struct XmlElementSpan {
 
 // The root's elements in order; nothing when `text` is not of the plain layout or an element lies more
 // than `mostDepth` deep (the root is at depth 1). The spans are found, not checked: each must still be
-// parsed.
-std::optional<std::vector<XmlElementSpan>> quizElementSpans(std::string_view text, int mostDepth);
+// parsed. The text is scanned in `parts` on as many threads, with the same spans for any number.
+std::optional<std::vector<XmlElementSpan>> quizElementSpans(std::string_view text, int mostDepth,
+                                                            unsigned parts = 1);
 
 }  // namespace marvent

@@ -10,6 +10,14 @@ Question::Question() {
     for (std::string& line : lines) line.assign(kLineWidth, ' ');  // each made in place: no blank copied
 }
 
+void Question::clear() {
+    for (std::string& line : lines) line.assign(kLineWidth, ' ');
+    answer.assign(1, ' ');
+    reference.assign(3, ' ');
+    masterNumber = 0;
+    studentAnswer.assign(1, ' ');
+}
+
 std::string_view Question::trimmedLine(int k) const {
     std::string_view line = lines[k - 1];
     const auto end = line.find_last_not_of(' ');

@@ -24,6 +24,8 @@ struct Question {
     std::string studentAnswer = " ";  // 1 byte, the student's answer of the grade record
 
     Question();
+    // Back to a new question's values, the strings keeping their storage.
+    void clear();
     // Line k (1 to 8) without its trailing blanks.
     std::string_view trimmedLine(int k) const;
     // Sets line k (1 to 8) to `text`, cut to 79 bytes and filled with blanks.

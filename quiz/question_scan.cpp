@@ -270,14 +270,18 @@ QuestionScan scanQuestionBytewise(std::string_view record) {
 }
 
 std::size_t normaliseText(std::string_view record, char* out) {
+    return normalisedText(record, out).length;
+}
+
+NormalisedText normalisedText(std::string_view record, char* out) {
     const RecordLines r(record);
     char text[kNormalisedTextMax + 16];
     TextOut o{text, text};
-    QuestionScan ignored;
-    for (int k = 1; k <= kLines; ++k) scanLine(r.line(k), k, ignored, o);
+    QuestionScan s;
+    for (int k = 1; k <= kLines; ++k) scanLine(r.line(k), k, s, o);
     const auto n = static_cast<std::size_t>(o.at - text);
     std::memcpy(out, text, n);
-    return n;
+    return {s.holdsText, hashText(text, n), n};
 }
 
 }  // namespace marvent

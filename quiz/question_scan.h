@@ -42,4 +42,12 @@ QuestionScan scanQuestionBytewise(std::string_view record);
 // "what is" and "2+2?" on two are the same. Writes at most kNormalisedTextMax bytes to `out`; the length.
 std::size_t normaliseText(std::string_view record, char* out);
 
+// normaliseText's text with what scanQuestion tells of it, in the one pass: for a duplicate check.
+struct NormalisedText {
+    bool holdsText = false;  // as QuestionScan's
+    std::size_t hash = 0;    // as QuestionScan's textHash
+    std::size_t length = 0;  // of the text written to `out`
+};
+NormalisedText normalisedText(std::string_view record, char* out);
+
 }  // namespace marvent

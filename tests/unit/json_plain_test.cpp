@@ -12,7 +12,7 @@ namespace marvent {
 namespace {
 
 // Every event written down, with where the quick reader says it begins.
-struct Events : JsonSax {
+struct Events : PlainJsonSax {
     std::string log;
     const std::size_t* at = nullptr;
     bool put(const std::string& e) {
@@ -66,6 +66,41 @@ TEST(JsonPlain, GivesTheEventsOfNlohmannJson) {
         ASSERT_TRUE(parsePlainJson(text, quick, at));
         ASSERT_TRUE(nlohmann::json::sax_parse(text, &library));
         EXPECT_EQ(withoutPlaces(quick.log), library.log);
+    }
+}
+
+// Eight bytes are read at a time: a string's end, an escape, a character beyond ASCII and the end of a run
+// of blanks at each place among them.
+TEST(JsonPlain, FindsEachByteThatEndsARunWhereverItLies) {
+    std::string text = "[";
+    for (int n = 0; n < 18; ++n) {
+        for (const char* odd : {"\\n", "\\\"", "\xC3\xA9", "\\u00e9", ""}) {
+            text += "\"" + std::string(static_cast<std::size_t>(n), 'a') + odd +
+                    std::string(static_cast<std::size_t>(17 - n), 'b') + "\",";
+            text += std::string(static_cast<std::size_t>(n), ' ') + (n % 3 == 0 ? "\n\t" : "\r\n") +
+                    std::string(static_cast<std::size_t>(n % 9), ' ');
+        }
+    }
+    text += "\"\"]";
+    ASSERT_TRUE(isPlainJson(text));
+    Events quick, library;
+    std::size_t at = 0;
+    quick.at = &at;
+    ASSERT_TRUE(parsePlainJson(text, quick, at));
+    ASSERT_TRUE(nlohmann::json::sax_parse(text, &library));
+    EXPECT_EQ(withoutPlaces(quick.log), library.log);
+    // Short texts too, whose runs end in their last sixteen bytes.
+    for (std::size_t n = 0; n < 18; ++n) {
+        const std::string blanks = std::string(n, ' ') + "\t\r\n";
+        const std::string shortText =
+            "[" + blanks.substr(blanks.size() - n) + "\"" + std::string(n, 'a') + "\"]";
+        Events shortQuick, shortLibrary;
+        ASSERT_TRUE(parsePlainJson(shortText, shortQuick, at));
+        ASSERT_TRUE(nlohmann::json::sax_parse(shortText, &shortLibrary));
+        EXPECT_EQ(shortQuick.log, shortLibrary.log);
+        EXPECT_FALSE(isPlainJson("[" + std::string(n, ' ') + "\v1]"));
+        EXPECT_FALSE(isPlainJson("\"" + std::string(n, 'a') + "\x1F" + std::string(9, 'b') + "\""));
+        EXPECT_FALSE(isPlainJson("\"" + std::string(n, 'a') + "\xFF" + std::string(9, 'b') + "\""));
     }
 }
 

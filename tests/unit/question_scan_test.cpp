@@ -130,6 +130,12 @@ TEST(QuestionScan, SixteenBytesAtATimeAndOneAtATimeAgree) {
         EXPECT_EQ(a.textHash, b.textHash);
         EXPECT_EQ(a.choiceCount, b.choiceCount);
         EXPECT_EQ(a.blankChoices, b.blankChoices);
+        // The duplicate check's one pass tells what the scan does.
+        char text[kNormalisedTextMax];
+        const NormalisedText t = normalisedText(record, text);
+        EXPECT_EQ(t.holdsText, a.holdsText);
+        EXPECT_EQ(t.hash, a.textHash);
+        EXPECT_EQ(std::string(text, t.length), normalised(record));
         ASSERT_FALSE(testing::Test::HasFailure());
     }
 }

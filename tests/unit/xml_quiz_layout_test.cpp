@@ -123,5 +123,44 @@ TEST(XmlQuizLayout, SpansAndTheLayoutsLeftToTheWholeParse) {
     EXPECT_TRUE(quizElementSpans("<quiz><a><b/></a></quiz>", 3));
 }
 
+// Scanned in parts, each from a guess at where an element begins (a "<question" in text, a comment or
+// CDATA, after another kind of element, inside a deep one), the spans are those of one scan, or none alike.
+TEST(XmlQuizLayout, ScannedInPartsAsInOne) {
+    const std::string elements[] = {
+        "<question type=\"a\"><text>x</text></question>\n",
+        "<question><text><![CDATA[ <question> ]]></text></question>\n",
+        "<!-- <question> -->\n",
+        "<info> <question/> </info>\n",
+        "<question\n a='<question >'/>",
+        "<question><a><b><c/></b></a></question>\n",
+    };
+    std::string body;
+    for (int i = 0; i < 60; ++i) body += elements[(i * 7) % 6] + (i % 4 == 0 ? " " : "");
+    const std::string texts[] = {
+        "<?xml version=\"1.0\"?>\n<quiz>\n" + body + "</quiz>\n",
+        "<quiz>" + body + "</quiz><!-- <question> " + std::string(200, '-') + " -->",
+        "<quiz>" + body + "<question><!-- </question>",
+        "<quiz>" + body + "</quiz>" + body,
+    };
+    for (const std::string& text : texts) {
+        for (const int depth : {256, 4}) {
+            const auto one = quizElementSpans(text, depth);
+            for (unsigned parts = 2; parts <= 12; ++parts) {
+                const auto inParts = quizElementSpans(text, depth, parts);
+                ASSERT_EQ(one.has_value(), inParts.has_value()) << parts << text;
+                if (!one) continue;
+                ASSERT_EQ(one->size(), inParts->size()) << parts;
+                for (std::size_t i = 0; i < one->size(); ++i)
+                    EXPECT_TRUE((*one)[i].begin == (*inParts)[i].begin &&
+                                (*one)[i].end == (*inParts)[i].end &&
+                                (*one)[i].question == (*inParts)[i].question)
+                        << parts << " " << i;
+            }
+        }
+    }
+    EXPECT_TRUE(quizElementSpans(texts[0], 256) && quizElementSpans(texts[1], 256));
+    EXPECT_FALSE(quizElementSpans(texts[0], 4));
+}
+
 }  // namespace
 }  // namespace marvent
