@@ -14,9 +14,9 @@ namespace marvent {
 
 // Fills `info` with the paper, the dates and `title`; false, with every fault told, for an unknown paper
 // or a malformed SOURCE_DATE_EPOCH. Without SOURCE_DATE_EPOCH the date stays unset. HelperUnavailable when
-// marvent-pdf, which makes the PDFs, is missing.
+// marvent-text-pdf or marvent-pdf, which make the PDFs, is missing.
 bool pdfSettings(CommandContext& context, Diagnostics& diagnostics, const std::string& title, PdfInfo& info);
-// The same for a helper that draws its PDFs itself (marvent-sheets, marvent-scan): no marvent-pdf needed.
+// The same for a helper that draws its PDFs itself (marvent-sheets, marvent-scan): no PDF helper needed.
 bool pdfPaperAndDate(CommandContext& context, Diagnostics& diagnostics, const std::string& title,
                      PdfInfo& info);
 

@@ -35,8 +35,14 @@ void readNotes(WireReader& r, std::vector<ImportNote>& notes) {
     for (ImportNote& n : notes) {
         n.kind = r.number() == 0 ? NoteKind::Error : NoteKind::Warning;
         n.place = readPlace(r);
-        n.message = r.text();
+        n.message.assign(r.textView());
     }
+}
+
+// Texts read into `into`, whose strings keep their storage.
+void readTexts(WireReader& r, std::vector<std::string>& into) {
+    into.resize(r.count());
+    for (std::string& t : into) t.assign(r.textView());
 }
 
 void writeQuestion(WireWriter& w, const Question& q) {
@@ -63,15 +69,19 @@ std::string framed(WireWriter& w) {
     return bytes;
 }
 
+// A question read into `q`, the one read before: its strings keep their storage for this one.
 void readImported(WireReader& r, ImportedQuestion& q) {
     q.place = readPlace(r);
     q.number = static_cast<int>(r.number());
-    q.title = r.text();
-    q.stem = r.texts();
-    q.choices = r.texts();
+    q.title.assign(r.textView());
+    readTexts(r, q.stem);
+    readTexts(r, q.choices);
     q.answer = static_cast<int>(r.number());
     q.lossless = r.number() != 0;
-    if (r.number() != 0) readQuestion(r, q.record.emplace());
+    if (r.number() != 0)
+        readQuestion(r, q.record.emplace());
+    else
+        q.record.reset();
     q.masterGiven = r.number() != 0;
     readNotes(r, q.notes);
 }
@@ -155,6 +165,7 @@ ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding
     // Each question given on as its frame comes; once the reader would stop, those behind are passed over
     // to reach the end.
     bool taking = true;
+    ImportedQuestion q;
     for (std::string frame;;) {
         if (!helper->take(8, frame)) fail(helper->finish());
         const std::int64_t size = WireReader(frame).number();
@@ -166,7 +177,6 @@ ImportedInput readMoodleXmlInHelper(std::string_view bytes, TextFolding* folding
             if (!r.ok() || !r.atEnd()) fail(helper->finish());
             break;
         }
-        ImportedQuestion q;
         readImported(r, q);
         if (!r.ok() || !r.atEnd()) fail(helper->finish());
         if (taking) taking = in.add(std::move(q));

@@ -90,6 +90,44 @@ class Workers {
     bool ended_ = false;
 };
 
+// The documents of a set, read on a thread of their own as they come, so that marvent sends the next
+// while one is written; a few at most wait, so that memory stays bounded.
+class Incoming {
+  public:
+    Incoming() : reader_([this] { read(); }) {}
+
+    // The next document's frame; false when the input has ended.
+    bool next(std::string& body) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !queue_.empty() || ended_; });
+        if (queue_.empty()) return false;
+        body = std::move(queue_.front());
+        queue_.pop_front();
+        changed_.notify_all();
+        return true;
+    }
+
+  private:
+    void read() {
+        for (;;) {
+            std::string body;
+            const bool more = readPdfFrame(body);
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return queue_.size() < 4; });
+            if (more) queue_.push_back(std::move(body));
+            ended_ = !more;
+            changed_.notify_all();
+            if (ended_) return;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queue_;
+    bool ended_ = false;
+    std::jthread reader_;  // last, so that it starts once the rest is made
+};
+
 int fail(const std::string& reason) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return 1;
@@ -139,20 +177,23 @@ int run() {
             pages.push_back(lines(page));
             if (!page.ok()) return fail("marvent-text-pdf: a malformed page");
         }
-        return writePdfOutput(textPdf(info, pages, *font, forEach)) ? 0 : 1;
+        std::_Exit(writePdfOutput(textPdf(info, pages, *font, forEach)) ? 0 : 1);
     }
-    while (readPdfFrame(body)) {
+    // A failure ends the process at once, whatever the reader waits for.
+    Incoming incoming;
+    while (incoming.next(body)) {
         WireReader doc(body);
         const PdfInfo docInfo = readPdfInfo(doc);
         const std::size_t count = doc.count();
         pages.clear();
         for (std::size_t i = 0; i < count && doc.ok(); ++i) pages.push_back(lines(doc));
-        if (!doc.ok() || !doc.atEnd()) return fail("marvent-text-pdf: a malformed document");
+        if (!doc.ok() || !doc.atEnd()) std::_Exit(fail("marvent-text-pdf: a malformed document"));
         haveFont();
-        if (!writePdfOutput(pdfFrame(textPdf(docInfo, pages, *font, forEach)))) return 1;
+        if (!writePdfOutput(pdfFrame(textPdf(docInfo, pages, *font, forEach)))) std::_Exit(1);
     }
     haveFont();
-    return 0;
+    // Everything is written: the process ends at once, without waiting for its threads to wind down.
+    std::_Exit(0);
 }
 
 }  // namespace

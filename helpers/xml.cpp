@@ -4,14 +4,15 @@
 //                       out as it is read, then the notes (and with folding what it wanted and folded)
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
+#include <thread>
 
 #include "formats/moodle_xml_helper.h"
 #include "formats/moodle_xml_reader.h"
@@ -48,15 +49,40 @@ bool writeAll(std::string_view bytes) {
     return true;
 }
 
-// A text of standard input, its length first, into storage of its size (not cleared first: it is read
-// over).
-bool readText(std::unique_ptr<char[]>& into, std::size_t& size) {
-    std::int64_t length = 0;
-    if (!readExactly(reinterpret_cast<char*>(&length), 8) || length < 0) return false;
-    size = static_cast<std::size_t>(length);
-    into.reset(new char[size]);
-    return readExactly(into.get(), size);
-}
+// Storage of its own for a text of standard input, its length first. A large one's pages are made ready
+// on another thread while the text is read into them (the read fills a page, its fault taken there, that
+// it reaches first: making a page ready never changes what it holds).
+class InputText {
+  public:
+    InputText() = default;
+    InputText(const InputText&) = delete;
+    InputText& operator=(const InputText&) = delete;
+    ~InputText() {
+        if (size_ > 0) munmap(data_, size_);
+    }
+
+    bool read() {
+        std::int64_t length = 0;
+        if (!readExactly(reinterpret_cast<char*>(&length), 8) || length < 0) return false;
+        if (length == 0) return true;
+        void* at = mmap(nullptr, static_cast<std::size_t>(length), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED) return false;
+        data_ = static_cast<char*>(at);
+        size_ = static_cast<std::size_t>(length);
+        if (size_ < kLarge) return readExactly(data_, size_);
+        std::thread ready([this] { madvise(data_, size_, MADV_POPULATE_WRITE); });
+        const bool read = readExactly(data_, size_);
+        ready.join();
+        return read;
+    }
+    std::string_view text() const { return {data_, size_}; }
+
+  private:
+    static constexpr std::size_t kLarge = 1 << 20;  // a text worth a thread to make its pages ready
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 // The answer's frames, written in large blocks.
 class Answer {
@@ -95,23 +121,19 @@ int main(int argc, char** argv) {
     // Larger pipes, so that the input and the answer pass in fewer turns (refused: the default stays).
     fcntl(0, F_SETPIPE_SZ, 1 << 20);
     fcntl(1, F_SETPIPE_SZ, 1 << 20);
-    std::unique_ptr<char[]> input, table;
-    std::size_t inputSize = 0, tableSize = 0;
+    InputText input, table;
     TextFolding fold;
-    if (!readText(input, inputSize) ||
-        (folding && (!readText(table, tableSize) ||
-                     !readFoldingBytes(std::string_view(table.get(), tableSize), fold)))) {
+    if (!input.read() || (folding && (!table.read() || !readFoldingBytes(table.text(), fold)))) {
         std::fputs("marvent-xml: malformed request\n", stderr);
         return 1;
     }
     Answer answer;
     std::size_t written = 0;
     bool writing = true;
-    const ImportedInput in =
-        readMoodleXmlOnThreads(cores(), std::string_view(input.get(), inputSize), folding ? &fold : nullptr,
-                               most, [&](ImportedQuestion&& q) {
-                                   writing = writing && answer.add(questionFrame(q));
-                                   return writing && ++written <= most;
-                               });
+    const ImportedInput in = readMoodleXmlOnThreads(cores(), input.text(), folding ? &fold : nullptr, most,
+                                                    [&](ImportedQuestion&& q) {
+                                                        writing = writing && answer.add(questionFrame(q));
+                                                        return writing && ++written <= most;
+                                                    });
     return writing && answer.add(endFrame(in, folding ? &fold : nullptr)) && answer.flush() ? 0 : 1;
 }

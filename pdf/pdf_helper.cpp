@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace marvent {
 
@@ -38,12 +39,14 @@ std::string helperReason(const HelperResult& r, std::string_view kind) {
 }
 
 // A printed page's lines, each without the blanks that end it: they are not set, and most lines of a page
-// end in a run of them.
+// end in a run of them (passed over eight at a time).
 void writeLines(WireWriter& out, const std::vector<std::string>& lines) {
     out.number(static_cast<std::int64_t>(lines.size()));
     for (const std::string& line : lines) {
-        const std::size_t end = line.find_last_not_of(' ');
-        out.text(std::string_view(line).substr(0, end == std::string::npos ? 0 : end + 1));
+        std::size_t n = line.size();
+        while (n >= 8 && std::memcmp(line.data() + n - 8, "        ", 8) == 0) n -= 8;
+        while (n > 0 && line[n - 1] == ' ') --n;
+        out.text(std::string_view(line).substr(0, n));
     }
 }
 
@@ -154,13 +157,26 @@ std::unique_ptr<PdfSet> PdfSet::create(const PaperSize& paper, int threads, std:
 
 void PdfSet::add(const PdfInfo& info, const std::vector<PrintedPage>& first,
                  const std::vector<PrintedPage>& second) {
+    // The frame made in place: its length, set once the body is written, and the body.
     WireWriter doc;
+    std::size_t most = 64;
+    for (const auto* pages : {&first, &second})
+        for (const PrintedPage& page : *pages) {
+            most += 8;
+            for (const std::string& line : page.lines) most += 8 + line.size();
+        }
+    doc.reserve(most);
+    doc.number(0);
     writePdfInfo(doc, info);
     doc.number(static_cast<std::int64_t>(first.size() + second.size()));
     for (const auto* pages : {&first, &second})
         for (const PrintedPage& page : *pages) writeLines(doc, page.lines);
+    std::string frame = doc.take();
+    WireWriter length;
+    length.number(static_cast<std::int64_t>(frame.size() - 8));
+    frame.replace(0, 8, length.bytes());
     // A helper that stopped reading has failed; next tells why.
-    (void)helper_->send(pdfFrame(doc.bytes()));
+    (void)helper_->send(frame);
     ++sent_;
 }
 

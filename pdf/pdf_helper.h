@@ -1,5 +1,5 @@
 // PDFs made by the helpers, which alone link their libraries: printed pages by marvent-text-pdf
-// (helpers/text_pdf.cpp, fontconfig and zlib: pdf/text_pdf.h), the grade report by marvent-pdf
+// (helpers/text_pdf.cpp, fontconfig and libdeflate: pdf/text_pdf.h), the grade report by marvent-pdf
 // (helpers/pdf.cpp, cairo). marvent sends the helper what to set and takes the document's bytes back.
 //
 // What travels on the helper's standard input is a series of frames, each its length (8 bytes) and a
@@ -30,7 +30,7 @@ namespace marvent {
 class PdfPages {
   public:
     // Nothing, and the reason in `error`, when the document cannot be made (the font missing);
-    // HelperUnavailable when marvent-pdf is.
+    // HelperUnavailable when marvent-text-pdf is.
     static std::unique_ptr<PdfPages> create(const PdfInfo& info, std::string& error);
 
     void addPrintedPage(const std::vector<std::string>& lines);

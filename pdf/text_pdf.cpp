@@ -1,6 +1,6 @@
 #include "pdf/text_pdf.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <tuple>
 
 #include "codepage/cp437.h"
 #include "codepage/utf8.h"
@@ -129,25 +130,16 @@ std::string pageContent(const PageLines& page, const std::string& start) {
     return out + "ET\n";
 }
 
-// `data` deflated, with a compressor kept by each thread. A page's content is a kilobyte or two: a small
-// window and hash table compress it as well as the largest, and are cleared for each page much sooner.
+// `data` deflated in the zlib format, with a compressor kept by each thread: libdeflate's fastest level
+// compresses a page's text about as tightly as zlib's default, in half the time of zlib's fastest.
 std::string deflated(std::string_view data) {
     struct Compressor {
-        z_stream z{};
-        bool ready = deflateInit2(&z, 3, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) == Z_OK;
-        ~Compressor() {
-            if (ready) deflateEnd(&z);
-        }
+        libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+        ~Compressor() { libdeflate_free_compressor(c); }
     };
-    thread_local Compressor c;
-    std::string out(deflateBound(&c.z, data.size()), '\0');
-    deflateReset(&c.z);
-    c.z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    c.z.avail_in = static_cast<uInt>(data.size());
-    c.z.next_out = reinterpret_cast<Bytef*>(out.data());
-    c.z.avail_out = static_cast<uInt>(out.size());
-    deflate(&c.z, Z_FINISH);
-    out.resize(c.z.total_out);
+    thread_local Compressor z;
+    std::string out(libdeflate_zlib_compress_bound(z.c, data.size()), '\0');
+    out.resize(libdeflate_zlib_compress(z.c, data.data(), data.size(), out.data(), out.size()));
     return out;
 }
 
@@ -169,49 +161,24 @@ std::string subsetTag(const std::vector<std::uint32_t>& glyphs) {
     return tag;
 }
 
-// The CMap that maps each code used to its glyph (a CID that is the glyph id).
-std::string encodingCMap(const bool (&used)[256], const TextPdfFont& font) {
-    std::string body, out;
-    int count = 0;
-    const auto flush = [&] {
-        if (count == 0) return;
-        appendInt(out, static_cast<std::size_t>(count));
-        out += " begincidchar\n" + body + "endcidchar\n";
-        body.clear();
-        count = 0;
-    };
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (int code = 0; code < 256; ++code) {
-        if (!used[code]) continue;
-        body += '<', body += kHex[code >> 4], body += kHex[code & 15], body += "> ";
-        appendInt(body, font.glyph(static_cast<std::uint8_t>(code)));
-        body += '\n';
-        if (++count == 100) flush();
+// The mappings of a CMap for each code used, `what` ("cidchar" or "bfchar") `target(code)` in blocks of at
+// most 100, as a CMap holds them.
+std::string cmapMappings(const bool (&used)[256], const char* what,
+                         const std::function<std::string(std::uint8_t)>& target) {
+    std::vector<std::string> entries;
+    char code[8];
+    for (int c = 0; c < 256; ++c) {
+        if (!used[c]) continue;
+        std::snprintf(code, sizeof code, "<%02X> ", static_cast<unsigned>(c));
+        entries.push_back(code + target(static_cast<std::uint8_t>(c)) + "\n");
     }
-    flush();
-    return out;
-}
-
-// The CMap that maps each code used to its Unicode character.
-std::string toUnicodeCMap(const bool (&used)[256]) {
-    std::string body, out;
-    int count = 0;
-    const auto flush = [&] {
-        if (count == 0) return;
-        appendInt(out, static_cast<std::size_t>(count));
-        out += " beginbfchar\n" + body + "endbfchar\n";
-        body.clear();
-        count = 0;
-    };
-    char text[24];
-    for (int code = 0; code < 256; ++code) {
-        if (!used[code]) continue;
-        std::snprintf(text, sizeof text, "<%02X> <%04X>\n", static_cast<unsigned>(code),
-                      static_cast<unsigned>(cp437ToUnicode(static_cast<std::uint8_t>(code))));
-        body += text;
-        if (++count == 100) flush();
+    std::string out;
+    for (std::size_t at = 0; at < entries.size(); at += 100) {
+        const std::size_t n = std::min<std::size_t>(100, entries.size() - at);
+        out += std::to_string(n) + " begin" + what + "\n";
+        for (std::size_t i = at; i < at + n; ++i) out += entries[i];
+        out += std::string("end") + what + "\n";
     }
-    flush();
     return out;
 }
 
@@ -247,6 +214,19 @@ std::unique_ptr<const TextPdfFont> TextPdfFont::open(const MonoFontFile& file, s
     return font;
 }
 
+std::pair<std::string, std::size_t> TextPdfFont::program(const std::vector<std::uint32_t>& used) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (used == lastUsed_) return lastProgram_;
+    }
+    const std::string program = font_.subset(used);
+    std::pair<std::string, std::size_t> made{deflated(program), program.size()};
+    std::lock_guard lock(mutex_);
+    lastUsed_ = used;
+    lastProgram_ = made;
+    return made;
+}
+
 TextGrid TextPdfFont::grid(const PaperSize& paper) const {
     const double em = font_.unitsPerEm();
     return textGrid(paper, font_.maxAdvance() / em, (font_.ascender() - font_.descender()) / em,
@@ -272,19 +252,17 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
                               " TL\n1 0 0 1 " + number(grid.left) + " " +
                               number(info.paper.height - grid.baseline(1)) + " Tm\n";
     // The pages' contents and the font program, compressed side by side.
-    std::vector<std::string> streams(pages.size() + 1);
+    // The font program first, the largest.
     std::size_t programSize = 0;
+    std::vector<std::string> streams(pages.size() + 1);
     forEach(streams.size(), [&](std::size_t i) {
-        if (i < pages.size()) {
-            streams[i] = deflated(pageContent(pages[i], start));
+        if (i > 0) {
+            streams[i] = deflated(pageContent(pages[i - 1], start));
         } else {
-            const std::string program = font.font().subset(glyphs);
-            programSize = program.size();
-            streams[i] = deflated(program);
+            std::tie(streams[i], programSize) = font.program(glyphs);
         }
     });
-    const std::string fontProgram = std::move(streams.back());
-    streams.pop_back();
+    const std::string fontProgram = std::move(streams.front());
 
     const std::string name = subsetTag(glyphs) + "+DejaVuSansMono";
     const double em = font.font().unitsPerEm();
@@ -324,44 +302,64 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
                  units(font.font().descender()) + " /CapHeight " + units(font.font().ascender()) +
                  " /StemV 80 /FontFile2 7 0 R >>";
     objects[6] = streamObject(fontProgram, " /Length1 " + std::to_string(programSize));
-    objects[7] = streamObject(deflated(cmapProgram("MARVENT-CP437-UCS", "UCS", toUnicodeCMap(used))));
+    // Each code's character for a reader that copies the text, and its glyph (a CID that is the glyph id).
+    const std::string unicode = cmapMappings(used, "bfchar", [](std::uint8_t code) {
+        char text[8];
+        std::snprintf(text, sizeof text, "<%04X>", static_cast<unsigned>(cp437ToUnicode(code)));
+        return std::string(text);
+    });
+    const std::string glyph = cmapMappings(
+        used, "cidchar", [&font](std::uint8_t code) { return std::to_string(font.glyph(code)); });
+    objects[7] = streamObject(deflated(cmapProgram("MARVENT-CP437-UCS", "UCS", unicode)));
     objects[8] = streamObject(
-        deflated(cmapProgram("MARVENT-CP437", "Identity", encodingCMap(used, font))),
+        deflated(cmapProgram("MARVENT-CP437", "Identity", glyph)),
         " /Type /CMap /CMapName /MARVENT-CP437 /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
         "/Supplement 0 >>");
 
     std::string out = "%PDF-1.5\n%\xb5\xed\xae\xfb\n";
+    std::size_t size = 256 + 64 * pages.size();
+    for (const std::string& o : objects) size += o.size() + 32;
+    for (const std::string& stream : streams) size += stream.size() + 128;
+    out.reserve(size);
     std::vector<std::size_t> offsets;
-    const auto object = [&](const std::string& body) {
+    const auto begin = [&] {
         offsets.push_back(out.size());
         appendInt(out, offsets.size());
         out += " 0 obj\n";
-        out += body;
-        out += "\nendobj\n";
     };
-    for (const std::string& o : objects) object(o);
-    std::string page;
+    for (const std::string& o : objects) {
+        begin();
+        out += o;
+        out += "\nendobj\n";
+    }
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        page = "<< /Type /Page /Parent 2 0 R /Contents ";
-        appendInt(page, kFirstPageObject + 2 * i + 1);
-        page += " 0 R >>";
-        object(page);
-        object(streamObject(streams[i]));
+        begin();
+        out += "<< /Type /Page /Parent 2 0 R /Contents ";
+        appendInt(out, kFirstPageObject + 2 * i + 1);
+        out += " 0 R >>\nendobj\n";
+        begin();
+        out += "<< /Length ";
+        appendInt(out, streams[i + 1].size());
+        out += " /Filter /FlateDecode >>\nstream\n";
+        out += streams[i + 1];
+        out += "\nendstream\nendobj\n";
     }
     const std::size_t xref = out.size();
     out += "xref\n0 ";
     appendInt(out, offsets.size() + 1);
     out += "\n0000000000 65535 f \n";
-    char entry[24];
     for (std::size_t at : offsets) {
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
+        char entry[] = "0000000000 00000 n \n";
+        for (int digit = 9; digit >= 0 && at > 0; --digit, at /= 10)
+            entry[digit] = static_cast<char>('0' + at % 10);
         out += entry;
     }
     out += "trailer\n<< /Size ";
     appendInt(out, offsets.size() + 1);
     out += " /Root 1 0 R /Info 3 0 R >>\nstartxref\n";
     appendInt(out, xref);
-    return out + "\n%%EOF\n";
+    out += "\n%%EOF\n";
+    return out;
 }
 
 }  // namespace marvent

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pdf/mono_font_file.h"
@@ -32,9 +34,16 @@ class TextPdfFont {
     TextGrid grid(const PaperSize& paper) const;
     std::uint32_t glyph(std::uint8_t code) const { return glyph_[code]; }
 
+    // The deflated font program of the glyphs `used` (sorted) and its size before: the last one made is
+    // kept, as the documents of a set mostly use the same glyphs.
+    std::pair<std::string, std::size_t> program(const std::vector<std::uint32_t>& used) const;
+
   private:
     TrueTypeFont font_;
     std::uint32_t glyph_[256] = {};
+    mutable std::mutex mutex_;
+    mutable std::vector<std::uint32_t> lastUsed_;
+    mutable std::pair<std::string, std::size_t> lastProgram_;
 };
 
 // Runs `work(i)` for every i below `count`, on the threads it has, and returns when every one is done.

@@ -17,6 +17,8 @@ class WireWriter {
     void real(double value);  // bit for bit
     void text(std::string_view value);
     void texts(const std::vector<std::string>& values);
+    // Room for `more` bytes, so that a large message is not copied as it grows.
+    void reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
     const std::string& bytes() const { return bytes_; }
     std::string take() { return std::move(bytes_); }
 

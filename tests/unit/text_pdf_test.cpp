@@ -4,7 +4,7 @@
 #include "pdf/text_pdf.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <filesystem>
 #include <fstream>
@@ -97,10 +97,11 @@ TEST(TextPdf, PopplerReadsItAsCairosDocumentAndTheThreadsDoNotChangeItsBytes) {
     const std::size_t length = std::stoul(bytes.substr(bytes.rfind("/Length ", program) + 8));
     const std::size_t data = bytes.find("stream\n", program) + 7;
     std::string subset(std::stoul(bytes.substr(program + 9)), '\0');
-    uLongf size = subset.size();
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(subset.data()), &size,
-                         reinterpret_cast<const Bytef*>(bytes.data() + data), length),
-              Z_OK);
+    libdeflate_decompressor* inflate = libdeflate_alloc_decompressor();
+    ASSERT_EQ(libdeflate_zlib_decompress(inflate, bytes.data() + data, length, subset.data(), subset.size(),
+                                         nullptr),
+              LIBDEFLATE_SUCCESS);
+    libdeflate_free_decompressor(inflate);
     TrueTypeFont sub;
     std::string error;
     ASSERT_TRUE(sub.read(subset, 0, error) || error == "the font has no Unicode character map") << error;
