@@ -49,8 +49,8 @@ bool writeAll(std::string_view bytes) {
     return true;
 }
 
-// Storage of its own for a text of standard input, its length first. Its pages are made ready on
-// another thread while the text is read into them (the read fills a page, its fault taken there, that
+// Storage of its own for a text of standard input, its length first. A large one's pages are made ready
+// on another thread while the text is read into them (the read fills a page, its fault taken there, that
 // it reaches first: making a page ready never changes what it holds).
 class InputText {
   public:
@@ -70,6 +70,7 @@ class InputText {
         if (at == MAP_FAILED) return false;
         data_ = static_cast<char*>(at);
         size_ = static_cast<std::size_t>(length);
+        if (size_ < kLarge) return readExactly(data_, size_);
         std::thread ready([this] { madvise(data_, size_, MADV_POPULATE_WRITE); });
         const bool read = readExactly(data_, size_);
         ready.join();
@@ -78,6 +79,7 @@ class InputText {
     std::string_view text() const { return {data_, size_}; }
 
   private:
+    static constexpr std::size_t kLarge = 1 << 20;  // a text worth a thread to make its pages ready
     char* data_ = nullptr;
     std::size_t size_ = 0;
 };
