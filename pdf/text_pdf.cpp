@@ -251,8 +251,8 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
     const std::string start = "BT\n/F " + number(grid.fontSize) + " Tf\n" + number(grid.pitch) +
                               " TL\n1 0 0 1 " + number(grid.left) + " " +
                               number(info.paper.height - grid.baseline(1)) + " Tm\n";
-    // The pages' contents and the font program, compressed side by side.
-    // The font program first, the largest.
+    // The font program (the largest stream, so it is taken first) and the pages' contents, compressed
+    // side by side.
     std::size_t programSize = 0;
     std::vector<std::string> streams(pages.size() + 1);
     forEach(streams.size(), [&](std::size_t i) {
