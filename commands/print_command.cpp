@@ -86,7 +86,6 @@ bool render(const std::vector<PrintFile>& wanted, const Printout& printout, cons
             return false;
         }
     }
-    if (set) set->end();
     return true;
 }
 
@@ -145,7 +144,10 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
             diagnostics.error(failed + ": " + reason);
             return exitCode(ExitStatus::FileUnusable);
         }
-        return exitCode(writeOutputFile(context, diagnostics, o.output, files[0].bytes));
+        // The helper, whose documents are all taken, winds down while the files are written.
+        status = writeOutputFile(context, diagnostics, o.output, files[0].bytes);
+        if (set) set->end();
+        return exitCode(status);
     }
 
     // A key in a file of its own says so, with the subject and the date: SOURCE_DATE_EPOCH's, else the
@@ -165,7 +167,9 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
         diagnostics.error(failed + ": " + reason);
         return exitCode(ExitStatus::FileUnusable);
     }
-    if ((status = writeOutputFiles(context, diagnostics, files)) != ExitStatus::Done) return exitCode(status);
+    status = writeOutputFiles(context, diagnostics, files);
+    if (set) set->end();
+    if (status != ExitStatus::Done) return exitCode(status);
     context.out << testText;
     if (o.what == PrintWhat::Both)
         diagnostics.note("the test is in " + printable(toStdout ? "<stdout>" : testPath) + ", the key in " +
