@@ -130,6 +130,15 @@ std::string pageContent(const PageLines& page, const std::string& start) {
     return out + "ET\n";
 }
 
+// The codes that the pages show.
+std::array<bool, 256> usedCodes(const std::vector<PageLines>& pages) {
+    std::array<bool, 256> used{};
+    for (const PageLines& page : pages)
+        for (std::size_t i = page.from; i < page.to; ++i)
+            for (char c : (*page.lines)[i]) used[static_cast<std::uint8_t>(c)] = true;
+    return used;
+}
+
 // How every page's content begins: its text at the first line's baseline, in the font at the grid's size.
 std::string contentStart(const PaperSize& paper, const TextGrid& grid) {
     return "BT\n/F " + number(grid.fontSize) + " Tf\n" + number(grid.pitch) + " TL\n1 0 0 1 " +
@@ -169,7 +178,7 @@ std::string subsetTag(const std::vector<std::uint32_t>& glyphs) {
 
 // The mappings of a CMap for each code used, `what` ("cidchar" or "bfchar") `target(code)` in blocks of at
 // most 100, as a CMap holds them.
-std::string cmapMappings(const bool (&used)[256], const char* what,
+std::string cmapMappings(const std::array<bool, 256>& used, const char* what,
                          const std::function<std::string(std::uint8_t)>& target) {
     std::vector<std::string> entries;
     char code[8];
@@ -253,6 +262,7 @@ TextPdfContents textPdfContents(const PdfInfo& info,
     TextPdfContents made{contentStart(info.paper, grid), std::vector<std::string>(pages.size())};
     forEach(pages.size(),
             [&](std::size_t i) { made.streams[i] = deflated(pageContent(pages[i], made.start)); });
+    made.used = usedCodes(pages);
     return made;
 }
 
@@ -260,22 +270,19 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
                     const TextPdfFont& font, const ForEach& forEach, const TextPdfContents* ahead) {
     const TextGrid grid = font.grid(info.paper);
     const std::vector<PageLines> pages = pdfPages(printed);
-    bool used[256] = {};
-    for (const PageLines& page : pages)
-        for (std::size_t i = page.from; i < page.to; ++i)
-            for (char c : (*page.lines)[i]) used[static_cast<std::uint8_t>(c)] = true;
+    const std::string start = contentStart(info.paper, grid);
+    const bool made = ahead && ahead->start == start && ahead->streams.size() == pages.size();
+    const std::array<bool, 256> used = made ? ahead->used : usedCodes(pages);
     std::vector<std::uint32_t> glyphs{0};  // the missing glyph, in every font program
     for (int code = 0; code < 256; ++code)
         if (used[code]) glyphs.push_back(font.glyph(static_cast<std::uint8_t>(code)));
     std::sort(glyphs.begin(), glyphs.end());
     glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
 
-    const std::string start = contentStart(info.paper, grid);
     // The font program (the largest stream, so it is taken first) and the pages' contents, compressed
     // side by side; contents compressed ahead on this grid are the same bytes.
     std::size_t programSize = 0;
     std::vector<std::string> streams(pages.size() + 1);
-    const bool made = ahead && ahead->start == start && ahead->streams.size() == pages.size();
     if (made) std::copy(ahead->streams.begin(), ahead->streams.end(), streams.begin() + 1);
     forEach(made ? 1 : streams.size(), [&](std::size_t i) {
         if (i > 0) {

@@ -6,6 +6,7 @@
 // depend on how many.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,7 @@ TextGrid expectedMonoGrid(const PaperSize& paper);
 struct TextPdfContents {
     std::string start;                 // how each page's content begins: the grid's size, leading, baseline
     std::vector<std::string> streams;  // each PDF page's content, compressed
+    std::array<bool, 256> used{};      // the codes the pages show
 };
 TextPdfContents textPdfContents(const PdfInfo& info, const std::vector<std::vector<std::string_view>>& pages,
                                 const TextGrid& grid, const ForEach& forEach);
