@@ -11,6 +11,7 @@
 #include "formats/input_text.h"
 #include "pdf/pdf_helper.h"
 #include "quiz/page_layout.h"
+#include "quiz/question_records.h"
 
 namespace marvent {
 
@@ -25,29 +26,58 @@ struct PrintOptions {
     std::string keyOutput;
 };
 
-// A file to print: its name, and what goes in it.
+// A file to print: its name, what goes in it, and the lines before the key's heading.
 struct PrintFile {
     std::string path;
-    const std::vector<PrintedPage>& test;
-    const std::vector<PrintedPage>& key;
     PrintWhat what;
+    std::vector<std::string> keyFirst;
+};
+
+// The questions printed, read from the file's records one at a time, and the test's heading.
+struct Printout {
+    const QuestionRecords& records;
+    TestHeading heading;
+
+    QuestionAt question() const {
+        return [this](std::size_t i) -> const Question& { return records[i]; };
+    }
+    std::string text(const PrintFile& f) const {
+        std::vector<PrintedPage> test, key;
+        const auto into = [](std::vector<PrintedPage>& pages) {
+            return [&pages](const PrintedPage& page) { pages.push_back(page); };
+        };
+        if (f.what != PrintWhat::Key) eachTestPage(records.size(), question(), heading, into(test));
+        if (f.what != PrintWhat::Test) eachKeyPage(records.size(), question(), f.keyFirst, into(key));
+        return printoutText(test, key, f.what);
+    }
+    // The pages as they are laid out go straight into the frame sent to the helper.
+    void send(const PrintFile& f, const PdfInfo& info, PdfSet& set) const {
+        // At most a question's nine whole lines and its key line on the wire, with a page heading a page.
+        const std::size_t most =
+            (records.size() + 1) * (9 * (8 + 80) + 8 + 40) + 8192 + heading.subject.size();
+        PdfSetDocument doc(info, most);
+        const auto add = [&doc](const PrintedPage& page) { doc.addPage(page.lines); };
+        if (f.what != PrintWhat::Key) eachTestPage(records.size(), question(), heading, add);
+        if (f.what != PrintWhat::Test) eachKeyPage(records.size(), question(), f.keyFirst, add);
+        set.add(std::move(doc));
+    }
 };
 
 // The files' bytes: a PDF for a name ending in .pdf, made by the helper of `set`, else text. False, with
 // the file at fault and the reason, when a PDF cannot be made.
-bool render(const std::vector<PrintFile>& wanted, const PdfInfo& info, PdfSet* set,
+bool render(const std::vector<PrintFile>& wanted, const Printout& printout, const PdfInfo& info, PdfSet* set,
             std::vector<OutputFileBytes>& files, std::string& failed, std::string& reason) {
     std::vector<std::size_t> drawn;
     for (const PrintFile& f : wanted) {
         files.push_back({f.path, ""});
         if (!hasPdfExtension(f.path)) {
-            files.back().bytes = printoutText(f.test, f.key, f.what);
+            files.back().bytes = printout.text(f);
             continue;
         }
         // The title tells the key from the test in a reader's window: "ALGEBRA, KEY".
         PdfInfo titled = info;
         if (f.what == PrintWhat::Key) titled.title += titled.title.empty() ? "KEY" : ", KEY";
-        set->add(titled, f.test, f.key);
+        printout.send(f, titled, *set);
         drawn.push_back(files.size() - 1);
     }
     for (std::size_t i : drawn) {
@@ -98,21 +128,20 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
                           ": " + reason);
         return exitCode(ExitStatus::FileUnusable);
     }
-    auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status);
+    auto q = openQuestionFile(context, diagnostics, o.file, LockKind::Shared, WhenMissing::Refuse, status,
+                              QuestionsRead::Mapped);
     if (!q) return exitCode(status);
-    const std::vector<Question>& questions = q->quiz.questions;
-    const std::vector<PrintedPage> test =
-        o.what == PrintWhat::Key ? std::vector<PrintedPage>{} : layoutTest(questions, {subject, ""});
+    const QuestionRecords records(q->quiz, q->view());
+    const Printout printout{records, {subject, ""}};
     if (keyPath.empty()) {
         // One stream, as a printer takes it: the test, a form feed, the key.
-        const std::vector<PrintedPage> key =
-            o.what == PrintWhat::Test ? std::vector<PrintedPage>{} : layoutKey(questions);
+        const PrintFile one{toStdout ? "-" : o.output, o.what, {}};
         if (toStdout) {
-            context.out << printoutText(test, key, o.what);
+            context.out << printout.text(one);
             return exitCode(ExitStatus::Done);
         }
         std::vector<OutputFileBytes> files;
-        if (!render({{o.output, test, key, o.what}}, info, set.get(), files, failed, reason)) {
+        if (!render({one}, printout, info, set.get(), files, failed, reason)) {
             diagnostics.error(failed + ": " + reason);
             return exitCode(ExitStatus::FileUnusable);
         }
@@ -123,18 +152,16 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
     // question file's.
     FileAttributes quizFile;
     if (!info.date && q->file->attributes(quizFile) == 0) info.date = quizFile.modified;
-    const std::vector<PrintedPage> key =
-        layoutKey(questions, answerKeyHeading({subject, 0, calendarDate(info.date.value_or(0))}));
-    const std::vector<PrintedPage> none;
     std::vector<PrintFile> wanted;
     std::string testText;
     if (!testPath.empty() && toStdout)
-        testText = printoutText(test, {}, PrintWhat::Test);
+        testText = printout.text({"-", PrintWhat::Test, {}});
     else if (!testPath.empty())
-        wanted.push_back({testPath, test, none, PrintWhat::Test});
-    wanted.push_back({keyPath, none, key, PrintWhat::Key});
+        wanted.push_back({testPath, PrintWhat::Test, {}});
+    wanted.push_back(
+        {keyPath, PrintWhat::Key, answerKeyHeading({subject, 0, calendarDate(info.date.value_or(0))})});
     std::vector<OutputFileBytes> files;
-    if (!render(wanted, info, set.get(), files, failed, reason)) {
+    if (!render(wanted, printout, info, set.get(), files, failed, reason)) {
         diagnostics.error(failed + ": " + reason);
         return exitCode(ExitStatus::FileUnusable);
     }

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -146,9 +147,11 @@ int run() {
     // The font is found and read on a thread of its own while the first document comes in; a document
     // of pages waits for it, as marvent waits for the answer before it sends a page.
     std::unique_ptr<const TextPdfFont> font;
-    std::jthread finding([&font, &error] {
+    std::atomic<bool> looked{false};
+    std::jthread finding([&font, &error, &looked] {
         MonoFontFile file;
         if (findMonoFontFile(file, error)) font = TextPdfFont::open(file, error);
+        looked = true;
     });
     bool found = false;
     const auto haveFont = [&] {
@@ -188,8 +191,14 @@ int run() {
         pages.clear();
         for (std::size_t i = 0; i < count && doc.ok(); ++i) pages.push_back(lines(doc));
         if (!doc.ok() || !doc.atEnd()) std::_Exit(fail("marvent-text-pdf: a malformed document"));
+        // While fontconfig still looks, the pages are compressed on the grid the font is expected to
+        // have (used only if it has).
+        std::optional<TextPdfContents> ahead;
+        if (!found && !looked)
+            ahead = textPdfContents(docInfo, pages, expectedMonoGrid(docInfo.paper), forEach);
         haveFont();
-        if (!writePdfOutput(pdfFrame(textPdf(docInfo, pages, *font, forEach)))) std::_Exit(1);
+        if (!writePdfOutput(pdfFrame(textPdf(docInfo, pages, *font, forEach, ahead ? &*ahead : nullptr))))
+            std::_Exit(1);
     }
     haveFont();
     // Everything is written: the process ends at once, without waiting for its threads to wind down.

@@ -155,26 +155,42 @@ std::unique_ptr<PdfSet> PdfSet::create(const PaperSize& paper, int threads, std:
     return std::unique_ptr<PdfSet>(new PdfSet(std::move(helper)));
 }
 
+PdfSetDocument::PdfSetDocument(const PdfInfo& info, std::size_t expected) {
+    // The frame made in place: its length and the number of pages, both set once the pages are written.
+    frame_.reserve(64 + info.title.size() + expected);
+    frame_.number(0);
+    writePdfInfo(frame_, info);
+    countAt_ = frame_.bytes().size();
+    frame_.number(0);
+}
+
+void PdfSetDocument::addPage(const std::vector<std::string>& lines) {
+    writeLines(frame_, lines);
+    ++pages_;
+}
+
 void PdfSet::add(const PdfInfo& info, const std::vector<PrintedPage>& first,
                  const std::vector<PrintedPage>& second) {
-    // The frame made in place: its length, set once the body is written, and the body.
-    WireWriter doc;
-    std::size_t most = 64;
+    std::size_t most = 0;
     for (const auto* pages : {&first, &second})
         for (const PrintedPage& page : *pages) {
             most += 8;
             for (const std::string& line : page.lines) most += 8 + line.size();
         }
-    doc.reserve(most);
-    doc.number(0);
-    writePdfInfo(doc, info);
-    doc.number(static_cast<std::int64_t>(first.size() + second.size()));
+    PdfSetDocument doc(info, most);
     for (const auto* pages : {&first, &second})
-        for (const PrintedPage& page : *pages) writeLines(doc, page.lines);
-    std::string frame = doc.take();
-    WireWriter length;
-    length.number(static_cast<std::int64_t>(frame.size() - 8));
-    frame.replace(0, 8, length.bytes());
+        for (const PrintedPage& page : *pages) doc.addPage(page.lines);
+    add(std::move(doc));
+}
+
+void PdfSet::add(PdfSetDocument document) {
+    std::string frame = document.frame_.take();
+    WireWriter number;
+    number.number(static_cast<std::int64_t>(frame.size() - 8));
+    frame.replace(0, 8, number.bytes());
+    number = WireWriter();
+    number.number(document.pages_);
+    frame.replace(document.countAt_, 8, number.bytes());
     // A helper that stopped reading has failed; next tells why.
     (void)helper_->send(frame);
     ++sent_;

@@ -43,6 +43,21 @@ class PdfPages {
     std::unique_ptr<HelperProcess> helper_;
 };
 
+// A document of a set built in the frame it travels in, a page at a time as the pages are laid out.
+class PdfSetDocument {
+  public:
+    // `expected`: about how many bytes its pages take on the wire (storage set aside at once; an
+    // over-estimate costs only address space).
+    explicit PdfSetDocument(const PdfInfo& info, std::size_t expected = 0);
+    void addPage(const std::vector<std::string>& lines);
+
+  private:
+    friend class PdfSet;
+    WireWriter frame_;
+    std::size_t countAt_ = 0;  // where the number of pages goes
+    std::int64_t pages_ = 0;
+};
+
 // PDFs of printed pages made as a set by one helper, in parallel; each document's bytes are the same as
 // PdfPages would make, whatever the number of threads.
 class PdfSet {
@@ -54,6 +69,8 @@ class PdfSet {
     // Sends a document to be drawn: the pages of `first`, then those of `second`.
     void add(const PdfInfo& info, const std::vector<PrintedPage>& first,
              const std::vector<PrintedPage>& second = {});
+    // Sends a document built page by page.
+    void add(PdfSetDocument document);
     // Documents sent whose bytes have not been taken.
     int waiting() const { return sent_ - taken_; }
     // The next document's bytes, in the order sent; false and the reason when the helper failed.

@@ -130,6 +130,12 @@ std::string pageContent(const PageLines& page, const std::string& start) {
     return out + "ET\n";
 }
 
+// How every page's content begins: its text at the first line's baseline, in the font at the grid's size.
+std::string contentStart(const PaperSize& paper, const TextGrid& grid) {
+    return "BT\n/F " + number(grid.fontSize) + " Tf\n" + number(grid.pitch) + " TL\n1 0 0 1 " +
+           number(grid.left) + " " + number(paper.height - grid.baseline(1)) + " Tm\n";
+}
+
 // `data` deflated in the zlib format, with a compressor kept by each thread: libdeflate's fastest level
 // compresses a page's text about as tightly as zlib's default, in half the time of zlib's fastest.
 std::string deflated(std::string_view data) {
@@ -228,13 +234,30 @@ std::pair<std::string, std::size_t> TextPdfFont::program(const std::vector<std::
 }
 
 TextGrid TextPdfFont::grid(const PaperSize& paper) const {
-    const double em = font_.unitsPerEm();
-    return textGrid(paper, font_.maxAdvance() / em, (font_.ascender() - font_.descender()) / em,
-                    font_.ascender() / em);
+    return fontGrid(paper, font_.unitsPerEm(), font_.maxAdvance(), font_.ascender(), font_.descender());
+}
+
+TextGrid fontGrid(const PaperSize& paper, int unitsPerEm, int maxAdvance, int ascender, int descender) {
+    const double em = unitsPerEm;
+    return textGrid(paper, maxAdvance / em, (ascender - descender) / em, ascender / em);
+}
+
+TextGrid expectedMonoGrid(const PaperSize& paper) {
+    return fontGrid(paper, 2048, 1233, 1901, -483);
+}
+
+TextPdfContents textPdfContents(const PdfInfo& info,
+                                const std::vector<std::vector<std::string_view>>& printed,
+                                const TextGrid& grid, const ForEach& forEach) {
+    const std::vector<PageLines> pages = pdfPages(printed);
+    TextPdfContents made{contentStart(info.paper, grid), std::vector<std::string>(pages.size())};
+    forEach(pages.size(),
+            [&](std::size_t i) { made.streams[i] = deflated(pageContent(pages[i], made.start)); });
+    return made;
 }
 
 std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::string_view>>& printed,
-                    const TextPdfFont& font, const ForEach& forEach) {
+                    const TextPdfFont& font, const ForEach& forEach, const TextPdfContents* ahead) {
     const TextGrid grid = font.grid(info.paper);
     const std::vector<PageLines> pages = pdfPages(printed);
     bool used[256] = {};
@@ -247,15 +270,14 @@ std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::stri
     std::sort(glyphs.begin(), glyphs.end());
     glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
 
-    // Every page starts its text at the first line's baseline, in the font at the grid's size.
-    const std::string start = "BT\n/F " + number(grid.fontSize) + " Tf\n" + number(grid.pitch) +
-                              " TL\n1 0 0 1 " + number(grid.left) + " " +
-                              number(info.paper.height - grid.baseline(1)) + " Tm\n";
+    const std::string start = contentStart(info.paper, grid);
     // The font program (the largest stream, so it is taken first) and the pages' contents, compressed
-    // side by side.
+    // side by side; contents compressed ahead on this grid are the same bytes.
     std::size_t programSize = 0;
     std::vector<std::string> streams(pages.size() + 1);
-    forEach(streams.size(), [&](std::size_t i) {
+    const bool made = ahead && ahead->start == start && ahead->streams.size() == pages.size();
+    if (made) std::copy(ahead->streams.begin(), ahead->streams.end(), streams.begin() + 1);
+    forEach(made ? 1 : streams.size(), [&](std::size_t i) {
         if (i > 0) {
             streams[i] = deflated(pageContent(pages[i - 1], start));
         } else {

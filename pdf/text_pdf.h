@@ -49,9 +49,25 @@ class TextPdfFont {
 // Runs `work(i)` for every i below `count`, on the threads it has, and returns when every one is done.
 using ForEach = std::function<void(std::size_t count, const std::function<void(std::size_t)>& work)>;
 
+// The grid of a paper for a font of these design metrics (font units).
+TextGrid fontGrid(const PaperSize& paper, int unitsPerEm, int maxAdvance, int ascender, int descender);
+// The grid of DejaVu Sans Mono as Debian ships it (fonts-dejavu-core), from its design metrics: the grid
+// the pages are compressed on while the font is still being looked for.
+TextGrid expectedMonoGrid(const PaperSize& paper);
+
+// A document's pages compressed on a grid before the font is at hand: all of a document's work that
+// needs of the font only its grid.
+struct TextPdfContents {
+    std::string start;                 // how each page's content begins: the grid's size, leading, baseline
+    std::vector<std::string> streams;  // each PDF page's content, compressed
+};
+TextPdfContents textPdfContents(const PdfInfo& info, const std::vector<std::vector<std::string_view>>& pages,
+                                const TextGrid& grid, const ForEach& forEach);
+
 // The PDF of printed pages, each its lines as PdfDocument::addPrintedPage takes them: its empty lines at
-// the end left out, a page of more than 66 lines going on on a further page.
+// the end left out, a page of more than 66 lines going on on a further page. The pages' contents are
+// taken from `ahead` when it was made on the font's own grid (the same bytes), else compressed here.
 std::string textPdf(const PdfInfo& info, const std::vector<std::vector<std::string_view>>& pages,
-                    const TextPdfFont& font, const ForEach& forEach);
+                    const TextPdfFont& font, const ForEach& forEach, const TextPdfContents* ahead = nullptr);
 
 }  // namespace marvent

@@ -25,21 +25,57 @@ void toNextZone(std::string& line) {
     if (blanks > 0) line.append(blanks, ' ');
 }
 
+// The lines of a page written in place: each next line is a string of the page's, emptied, so that the
+// strings of one page are used again for the next.
+class PageLines {
+  public:
+    explicit PageLines(std::vector<std::string>& lines) : lines_(lines) {}
+    std::string& next() {
+        if (used_ == lines_.size()) lines_.emplace_back();
+        std::string& line = lines_[used_++];
+        line.clear();
+        return line;
+    }
+    int size() const { return static_cast<int>(used_); }
+    // The page is whole: strings beyond its lines go, and the next line begins the next page.
+    void end() {
+        lines_.resize(used_);
+        used_ = 0;
+    }
+
+  private:
+    std::vector<std::string>& lines_;
+    std::size_t used_ = 0;
+};
+
+void writeHeading(int page, const TestHeading& heading, PageLines& lines) {
+    lines.next().assign(kDateLine).append(number(page));
+    lines.next().assign(heading.version);
+    const std::string_view subject = heading.subject;
+    if (subject.size() <= kLineWidth - kCircle.size()) {
+        lines.next().assign(kCircle).append(subject);
+    } else {
+        lines.next().assign(kCircle);
+        for (std::size_t at = 0; at < subject.size(); at += kLineWidth)
+            lines.next().assign(subject.substr(at, kLineWidth));
+    }
+    lines.next().assign("   ").append(76, '=');
+}
+
+void writeKeyLine(int n, const Question& q, std::string& line) {
+    line.assign("  ").append(number(n));
+    toNextZone(line);
+    line += q.answer;
+    toNextZone(line);
+    line += number(q.masterNumber);
+}
+
 }  // namespace
 
 std::vector<std::string> testPageHeading(int page, const TestHeading& heading) {
     std::vector<std::string> lines;
-    lines.push_back(std::string(kDateLine) + number(page));
-    lines.push_back(heading.version);
-    const std::string_view subject = heading.subject;
-    if (subject.size() <= kLineWidth - kCircle.size()) {
-        lines.push_back(std::string(kCircle).append(subject));
-    } else {
-        lines.emplace_back(kCircle);
-        for (std::size_t at = 0; at < subject.size(); at += kLineWidth)
-            lines.emplace_back(subject.substr(at, kLineWidth));
-    }
-    lines.push_back("   " + std::string(76, '='));
+    PageLines out(lines);
+    writeHeading(page, heading, out);
     return lines;
 }
 
@@ -60,11 +96,8 @@ std::vector<std::string> keyHeading() {
 }
 
 std::string keyLine(int n, const Question& q) {
-    std::string line = "  " + number(n);
-    toNextZone(line);
-    line += q.answer;
-    toNextZone(line);
-    line += number(q.masterNumber);
+    std::string line;
+    writeKeyLine(n, q, line);
     return line;
 }
 
@@ -100,42 +133,67 @@ bool keyBreakAfter(int n) {
     return n == 48 || n == 96 || n == 134 || (n >= 182 && (n - 182) % 48 == 0);
 }
 
+void eachTestPage(std::size_t count, const QuestionAt& question, const TestHeading& heading,
+                  const TakePage& take) {
+    PrintedPage page;
+    PageLines lines(page.lines);
+    const int last = static_cast<int>(count);
+    for (int first = 1, pageNumber = 1; first <= std::max(last, 1);
+         first += kQuestionsPerPage, ++pageNumber) {
+        writeHeading(pageNumber, heading, lines);
+        const int headingLines = lines.size();
+        const int end = std::min(last, first + kQuestionsPerPage - 1);
+        for (int n = first; n <= end; ++n) {
+            const Question& q = question(static_cast<std::size_t>(n - 1));
+            lines.next().assign(" #").append(number(n));
+            for (const std::string& l : q.lines) lines.next().assign(l);
+        }
+        lines.end();
+        page.breakLines = end < last ? testPageBreak(headingLines) : 0;
+        take(page);
+    }
+}
+
 std::vector<PrintedPage> layoutTest(const std::vector<Question>& questions, const TestHeading& heading) {
     std::vector<PrintedPage> pages;
-    const int count = static_cast<int>(questions.size());
-    for (int first = 1; first <= std::max(count, 1); first += kQuestionsPerPage) {
-        PrintedPage page;
-        page.lines = testPageHeading(static_cast<int>(pages.size()) + 1, heading);
-        const int headingLines = static_cast<int>(page.lines.size());
-        const int last = std::min(count, first + kQuestionsPerPage - 1);
-        for (int n = first; n <= last; ++n) {
-            for (std::string& l : questionBlock(n, questions[n - 1])) page.lines.push_back(std::move(l));
-        }
-        if (last < count) page.breakLines = testPageBreak(headingLines);
-        pages.push_back(std::move(page));
-    }
+    eachTestPage(
+        questions.size(), [&questions](std::size_t i) -> const Question& { return questions[i]; }, heading,
+        [&pages](const PrintedPage& page) { pages.push_back(page); });
     return pages;
+}
+
+void eachKeyPage(std::size_t count, const QuestionAt& question, const std::vector<std::string>& firstLines,
+                 const TakePage& take) {
+    PrintedPage page;
+    PageLines lines(page.lines);
+    for (const std::string& l : firstLines) lines.next().assign(l);
+    for (const std::string& l : keyHeading()) lines.next().assign(l);
+    const int last = static_cast<int>(count);
+    for (int n = 1; n <= last; ++n) {
+        if (keyGroupStarts(n)) lines.next();
+        writeKeyLine(n, question(static_cast<std::size_t>(n - 1)), lines.next());
+        if (keyBreakAfter(n) && n < last) {
+            lines.end();
+            page.breakLines = kPageBreakLines;
+            take(page);
+        }
+    }
+    page.breakLines = 0;
+    if (last > 0 && keyBreakAfter(last)) {
+        page.breakLines = kPageBreakLines;
+    } else if (keyGroupStarts(last + 1)) {
+        lines.next();
+    }
+    lines.end();
+    take(page);
 }
 
 std::vector<PrintedPage> layoutKey(const std::vector<Question>& questions,
                                    const std::vector<std::string>& firstLines) {
-    std::vector<PrintedPage> pages(1);
-    pages[0].lines = firstLines;
-    for (std::string& l : keyHeading()) pages[0].lines.push_back(std::move(l));
-    const int count = static_cast<int>(questions.size());
-    for (int n = 1; n <= count; ++n) {
-        if (keyGroupStarts(n)) pages.back().lines.emplace_back();
-        pages.back().lines.push_back(keyLine(n, questions[n - 1]));
-        if (keyBreakAfter(n) && n < count) {
-            pages.back().breakLines = kPageBreakLines;
-            pages.emplace_back();
-        }
-    }
-    if (count > 0 && keyBreakAfter(count)) {
-        pages.back().breakLines = kPageBreakLines;
-    } else if (keyGroupStarts(count + 1)) {
-        pages.back().lines.emplace_back();
-    }
+    std::vector<PrintedPage> pages;
+    eachKeyPage(
+        questions.size(), [&questions](std::size_t i) -> const Question& { return questions[i]; }, firstLines,
+        [&pages](const PrintedPage& page) { pages.push_back(page); });
     return pages;
 }
 

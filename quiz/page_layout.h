@@ -3,7 +3,9 @@
 // five. Pure: the menu's print drives the pieces record by record, the commands lay out a whole test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +54,18 @@ struct PrintedPage {
     int breakLines = 0;
 };
 
+// Question i (from 0) of a list however it is held: a vector, or a file's records (quiz/question_records.h).
+using QuestionAt = std::function<const Question&(std::size_t)>;
+// Takes a page laid out; the page's storage is used again for the next one.
+using TakePage = std::function<void(const PrintedPage&)>;
+
 // Every question on pages of six, the last page ending after its last question (no page of a heading
 // alone, but for a test of no questions). The numbers run from 1.
 std::vector<PrintedPage> layoutTest(const std::vector<Question>& questions, const TestHeading& heading);
+// The same pages handed to `take` one at a time as they are laid out, of the `count` questions of
+// `question`, so that a long test is never held whole.
+void eachTestPage(std::size_t count, const QuestionAt& question, const TestHeading& heading,
+                  const TakePage& take);
 // What a key in a file of its own says of itself beside the key.
 struct KeyFileHeading {
     std::string subject;  // in the file's bytes; none when empty
@@ -71,6 +82,9 @@ std::string calendarDate(std::int64_t seconds);
 // The key of every question, `firstLines` before its heading (a version's "VERSION 7").
 std::vector<PrintedPage> layoutKey(const std::vector<Question>& questions,
                                    const std::vector<std::string>& firstLines = {});
+// The same pages handed to `take` one at a time, as eachTestPage.
+void eachKeyPage(std::size_t count, const QuestionAt& question, const std::vector<std::string>& firstLines,
+                 const TakePage& take);
 
 // Pages as plain printer text: each line and each empty line of a page break ended by CR LF.
 std::string printedText(const std::vector<PrintedPage>& pages);

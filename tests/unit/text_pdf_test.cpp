@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -48,6 +49,9 @@ TEST(TextPdf, TheGridAndTheGlyphsAreCairos) {
     for (const PaperSize& paper : {kA4, PaperSize{"letter", 612, 792}, PaperSize{"wide", 842, 595}}) {
         const auto cairo = PdfFont::open(paper, error);
         ASSERT_TRUE(cairo) << error;
+        // The grid the pages are compressed on ahead of the font is the installed font's.
+        const TextGrid expected = expectedMonoGrid(paper), own = font->grid(paper);
+        EXPECT_EQ(std::memcmp(&expected, &own, sizeof own), 0) << paper.name;
         const TextGrid a = font->grid(paper), b = cairo->grid();
         for (auto [x, y] : {std::pair{a.left, b.left},
                             {a.top, b.top},
@@ -80,6 +84,11 @@ TEST(TextPdf, PopplerReadsItAsCairosDocumentAndTheThreadsDoNotChangeItsBytes) {
     const PdfInfo info{kA4, "T\xC3\xA9ST (1)", 1700000000};
     const std::string bytes = textPdf(info, pages, *font, serially);
     EXPECT_EQ(textPdf(info, pages, *font, onThreads), bytes);
+    // Contents compressed ahead give the same bytes, on the font's grid or (compressed again) on another.
+    for (const TextGrid& grid : {font->grid(kA4), fontGrid(kA4, 1000, 600, 800, -200)}) {
+        const TextPdfContents ahead = textPdfContents(info, pages, grid, onThreads);
+        EXPECT_EQ(textPdf(info, pages, *font, serially, &ahead), bytes);
+    }
 
     // Every object where the cross-reference table says, and the table where startxref says.
     const std::size_t xref = std::stoul(bytes.substr(bytes.rfind("startxref\n") + 10));
