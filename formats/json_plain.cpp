@@ -107,30 +107,19 @@ class PlainJson {
             ++p_;
             return;
         }
-#if defined(__SSE2__)
-        while (end_ - p_ >= 16) {
-            if (const unsigned end = notBlank16(p_)) {
-                p_ += std::countr_zero(end);
-                return;
-            }
-            p_ += 16;
-        }
-#endif
-        while (end_ - p_ >= 8) {
-            if (const std::uint64_t end = notBlank(p_)) {
-                p_ += firstMarked(end);
-                return;
-            }
-            p_ += 8;
-        }
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        over<Run::Blanks>();
     }
 
     // p_ moved over the bytes that a string holds as they are.
-    void plainRun() {
+    void plainRun() { over<Run::Plain>(); }
+
+    enum class Run { Blanks, Plain };
+    // p_ moved over a run of blanks or of plain bytes, many bytes at a time.
+    template <Run kRun>
+    void over() {
 #if defined(__SSE2__)
         while (end_ - p_ >= 16) {
-            if (const unsigned end = notPlain16(p_)) {
+            if (const unsigned end = kRun == Run::Blanks ? notBlank16(p_) : notPlain16(p_)) {
                 p_ += std::countr_zero(end);
                 return;
             }
@@ -138,13 +127,17 @@ class PlainJson {
         }
 #endif
         while (end_ - p_ >= 8) {
-            if (const std::uint64_t end = notPlain(p_)) {
+            if (const std::uint64_t end = kRun == Run::Blanks ? notBlank(p_) : notPlain(p_)) {
                 p_ += firstMarked(end);
                 return;
             }
             p_ += 8;
         }
-        while (p_ < end_ && kPlainByte[static_cast<unsigned char>(*p_)]) ++p_;
+        const auto in = [](char c) {
+            return kRun == Run::Blanks ? c == ' ' || c == '\n' || c == '\r' || c == '\t'
+                                       : kPlainByte[static_cast<unsigned char>(c)];
+        };
+        while (p_ < end_ && in(*p_)) ++p_;
     }
 
     bool value(int depth) {

@@ -113,7 +113,8 @@ class Reader : ReaderBase {
     bool line(const JsonValue& v, std::string_view key, std::size_t width, std::vector<ImportNote>& notes,
               std::string& out) {
         const auto name = [&] { return key[0] <= '9' ? "line " + std::string(key) : memberName(key); };
-        if (v.text().find('\n') != std::string_view::npos) {
+        // A string without an escape holds no control byte.
+        if (v.owned && v.text().find('\n') != std::string_view::npos) {
             notes.push_back({NoteKind::Error, place(v.offset), name() + " holds a line break"});
             return false;
         }

@@ -48,6 +48,18 @@ std::string withoutPlaces(std::string log) {
     return out;
 }
 
+// `text` is plain, and the quick reader gives the events of nlohmann-json.
+void expectTheLibrarysEvents(const std::string& text) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(isPlainJson(text));
+    Events quick, library;
+    std::size_t at = 0;
+    quick.at = &at;
+    ASSERT_TRUE(parsePlainJson(text, quick, at));
+    ASSERT_TRUE(nlohmann::json::sax_parse(text, &library));
+    EXPECT_EQ(withoutPlaces(quick.log), library.log);
+}
+
 TEST(JsonPlain, GivesTheEventsOfNlohmannJson) {
     const std::string deep = std::string(256, '[') + std::string(256, ']');
     for (const std::string& text : {
@@ -57,16 +69,8 @@ TEST(JsonPlain, GivesTheEventsOfNlohmannJson) {
              std::string(R"(["\"\\\/\b\f\n\r\t", "\u00e9\u0041\u20AC\u07ff\uFFFF", "é€𝄞ÿ"])"),
              std::string("[\"\\u0000\", \"a\\u0000b\"]"),
              deep,
-         }) {
-        SCOPED_TRACE(text);
-        ASSERT_TRUE(isPlainJson(text));
-        Events quick, library;
-        std::size_t at = 0;
-        quick.at = &at;
-        ASSERT_TRUE(parsePlainJson(text, quick, at));
-        ASSERT_TRUE(nlohmann::json::sax_parse(text, &library));
-        EXPECT_EQ(withoutPlaces(quick.log), library.log);
-    }
+         })
+        expectTheLibrarysEvents(text);
 }
 
 // Eight bytes are read at a time: a string's end, an escape, a character beyond ASCII and the end of a run
@@ -82,22 +86,11 @@ TEST(JsonPlain, FindsEachByteThatEndsARunWhereverItLies) {
         }
     }
     text += "\"\"]";
-    ASSERT_TRUE(isPlainJson(text));
-    Events quick, library;
-    std::size_t at = 0;
-    quick.at = &at;
-    ASSERT_TRUE(parsePlainJson(text, quick, at));
-    ASSERT_TRUE(nlohmann::json::sax_parse(text, &library));
-    EXPECT_EQ(withoutPlaces(quick.log), library.log);
+    expectTheLibrarysEvents(text);
     // Short texts too, whose runs end in their last sixteen bytes.
     for (std::size_t n = 0; n < 18; ++n) {
         const std::string blanks = std::string(n, ' ') + "\t\r\n";
-        const std::string shortText =
-            "[" + blanks.substr(blanks.size() - n) + "\"" + std::string(n, 'a') + "\"]";
-        Events shortQuick, shortLibrary;
-        ASSERT_TRUE(parsePlainJson(shortText, shortQuick, at));
-        ASSERT_TRUE(nlohmann::json::sax_parse(shortText, &shortLibrary));
-        EXPECT_EQ(shortQuick.log, shortLibrary.log);
+        expectTheLibrarysEvents("[" + blanks.substr(blanks.size() - n) + "\"" + std::string(n, 'a') + "\"]");
         EXPECT_FALSE(isPlainJson("[" + std::string(n, ' ') + "\v1]"));
         EXPECT_FALSE(isPlainJson("\"" + std::string(n, 'a') + "\x1F" + std::string(9, 'b') + "\""));
         EXPECT_FALSE(isPlainJson("\"" + std::string(n, 'a') + "\xFF" + std::string(9, 'b') + "\""));
