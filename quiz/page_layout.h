@@ -1,6 +1,7 @@
 // The printed test and its answer key as pages of printer lines: the heading of every test page, six
 // questions of nine lines to a page, the page break of eight empty lines; the key's lines in groups of
-// five. Pure: the menu's print drives the pieces record by record, the commands lay out a whole test.
+// five. Pure: the menu's print drives the pieces record by record, the commands lay out a whole test,
+// page by page.
 #pragma once
 
 #include <cstddef>
