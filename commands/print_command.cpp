@@ -80,6 +80,8 @@ bool render(const std::vector<PrintFile>& wanted, const Printout& printout, cons
         printout.send(f, titled, *set);
         drawn.push_back(files.size() - 1);
     }
+    // The helper ends as soon as it has written them, while the files are written here.
+    if (set) set->endInput();
     for (std::size_t i : drawn) {
         if (!set->next(files[i].bytes, reason)) {
             failed = files[i].path;
@@ -144,7 +146,6 @@ int runPrint(CommandContext& context, const PrintOptions& o) {
             diagnostics.error(failed + ": " + reason);
             return exitCode(ExitStatus::FileUnusable);
         }
-        // The helper, whose documents are all taken, winds down while the files are written.
         status = writeOutputFile(context, diagnostics, o.output, files[0].bytes);
         if (set) set->end();
         return exitCode(status);

@@ -77,6 +77,8 @@ class PdfSet {
     bool next(std::string& bytes, std::string& error);
     // Whether the next document's bytes have come already, so that next would not wait.
     bool ready() const;
+    // No more documents come: the helper ends on its own once it has written those sent.
+    void endInput() { helper_->endInput(); }
     // Lets the helper end on its own once every document's bytes are taken (otherwise it is stopped).
     void end();
 

@@ -107,6 +107,8 @@ class PosixHelperProcess : public HelperProcess {
 
     std::string_view collected() const override { return std::string_view(result_.output).substr(taken_); }
 
+    void endInput() override { closeFd(in_); }
+
     HelperResult finish() override {
         closeFd(in_);
         while ((out_ >= 0 || err_ >= 0) && pump(false)) {

@@ -44,6 +44,8 @@ class HelperProcess {
     virtual bool take(std::size_t count, std::string& into) = 0;
     // What it has written that no take moved and that has already been collected, without waiting.
     virtual std::string_view collected() const = 0;
+    // Closes its input: the helper has all it will get, and may end once it has written its output.
+    virtual void endInput() = 0;
     // Closes its input, collects the rest of its output and waits for it to end.
     virtual HelperResult finish() = 0;
 };
