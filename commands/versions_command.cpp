@@ -66,7 +66,7 @@ class VersionFiles {
     VersionFiles(bool pdf, PdfInfo info) : pdf_(pdf), info_(std::move(info)) {}
     const char* extension() const { return pdf_ ? "PDF" : "TXT"; }
 
-    // Starts the helper of the set's PDFs with `threads` threads (0: as many as the cores); false, and the
+    // Starts the helper of the set's PDFs with `threads` threads (0: all the cores but two); false, and the
     // reason, when PDFs cannot be made.
     bool start(int threads, std::string& reason) {
         if (pdf_) set_ = PdfSet::create(info_.paper, threads, reason);

@@ -1,6 +1,6 @@
 // marvent-text-pdf: writes the PDFs of printed pages for marvent (pdf/text_pdf.h), without cairo: a
 // document ("pages") or a set of them ("set"), as pdf/pdf_helper.h tells. Each document's pages are
-// compressed on every core; the documents are written one after another, in the order they came.
+// compressed on all the cores but two; the documents are written one after another, in the order they came.
 #include "pdf/text_pdf.h"
 
 #include <sched.h>
@@ -161,7 +161,10 @@ int run() {
         if (!font) std::_Exit(fail(error));
         if (!writePdfOutput("R")) std::_Exit(1);
     };
-    Workers workers(asked > 0 ? static_cast<int>(std::min<std::int64_t>(asked, 64)) : std::min(cores(), 16));
+    // Two cores are left to the font lookup and the reader of the input, which run beside the first
+    // document's compression.
+    Workers workers(asked > 0 ? static_cast<int>(std::min<std::int64_t>(asked, 64))
+                              : std::min(std::max(cores() - 2, 1), 16));
     const ForEach forEach = [&workers](std::size_t count, const std::function<void(std::size_t)>& work) {
         workers.each(count, work);
     };

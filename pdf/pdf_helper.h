@@ -8,7 +8,7 @@
 // helper answers "R" as soon as the document is made (the font found), and when its input ends writes the
 // PDF after it; a failure is its reason on standard error and exit status 1.
 //
-// A set ("set", the PdfInfo of its paper and the threads asked for, 0 for as many as there are cores) is
+// A set ("set", the PdfInfo of its paper and the threads asked for, 0 for all the cores but two) is
 // documents of one paper, each one frame (its PdfInfo and its pages): the font is set up once while the first
 // document comes, and after the answer each one's PDF comes back as a frame, in the order they were sent, its
 // pages compressed on the threads.
@@ -62,8 +62,8 @@ class PdfSetDocument {
 // PdfPages would make, whatever the number of threads.
 class PdfSet {
   public:
-    // A set of documents on `paper`, their pages compressed on `threads` threads (0: as many as there are
-    // cores): nothing, and the reason, as PdfPages::create. The helper's answer is taken with the first
+    // A set of documents on `paper`, their pages compressed on `threads` threads (0: all the cores but
+    // two): nothing, and the reason, as PdfPages::create. The helper's answer is taken with the first
     // document, so that it finds its font while the caller lays out the pages.
     static std::unique_ptr<PdfSet> create(const PaperSize& paper, int threads, std::string& error);
     // Sends a document to be drawn: the pages of `first`, then those of `second`.
@@ -90,7 +90,7 @@ class PdfSet {
 };
 
 // The threads a set is asked to draw with: MARVENT_PDF_THREADS (`setting`) when it is a number from 1 to
-// 64, kept for tests that compare the bytes of one thread and of several; else 0, as many as the cores.
+// 64, kept for tests that compare the bytes of one thread and of several; else 0, all the cores but two.
 int pdfThreadsSetting(const std::string& setting);
 
 // HelperUnavailable when a PDF helper is missing: for a command to ask before it changes anything.
