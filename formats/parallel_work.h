@@ -8,6 +8,9 @@
 
 namespace marvent {
 
+// The cores this process may run on (its affinity), at least 1.
+unsigned usableCores();
+
 // work(worker, part) for the parts below `parts` on up to `threads` threads (this one among them), until
 // one returns false: false then, and no further part is begun.
 bool everyPart(std::size_t parts, unsigned threads, const std::function<bool(unsigned, std::size_t)>& work);

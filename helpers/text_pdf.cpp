@@ -3,8 +3,6 @@
 // compressed on all the cores but two; the documents are written one after another, in the order they came.
 #include "pdf/text_pdf.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -17,16 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "formats/parallel_work.h"
 #include "pdf/pdf_helper.h"
 
 namespace marvent {
 namespace {
-
-int cores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return std::max(1, CPU_COUNT(&set));
-}
 
 // Threads that run the work of one call of `each` together with the thread that calls it.
 class Workers {
@@ -164,7 +157,7 @@ int run() {
     // Two cores are left to the font lookup and the reader of the input, which run beside the first
     // document's compression.
     Workers workers(asked > 0 ? static_cast<int>(std::min<std::int64_t>(asked, 64))
-                              : std::min(std::max(cores() - 2, 1), 16));
+                              : std::min(std::max(static_cast<int>(usableCores()) - 2, 1), 16));
     const ForEach forEach = [&workers](std::size_t count, const std::function<void(std::size_t)>& work) {
         workers.each(count, work);
     };

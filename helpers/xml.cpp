@@ -3,7 +3,6 @@
 //                       of the command, formats/text_folding.h); each question (no more than one past N)
 //                       out as it is read, then the notes (and with folding what it wanted and folded)
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -16,16 +15,11 @@
 
 #include "formats/moodle_xml_helper.h"
 #include "formats/moodle_xml_reader.h"
+#include "formats/parallel_work.h"
 #include "formats/text_folding.h"
 #include "quizfile/helper_wire.h"
 
 namespace {
-
-unsigned cores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-}
 
 // Exactly `size` bytes of standard input.
 bool readExactly(char* into, std::size_t size) {
@@ -130,10 +124,10 @@ int main(int argc, char** argv) {
     Answer answer;
     std::size_t written = 0;
     bool writing = true;
-    const ImportedInput in = readMoodleXmlOnThreads(cores(), input.text(), folding ? &fold : nullptr, most,
-                                                    [&](ImportedQuestion&& q) {
-                                                        writing = writing && answer.add(questionFrame(q));
-                                                        return writing && ++written <= most;
-                                                    });
+    const ImportedInput in = readMoodleXmlOnThreads(
+        marvent::usableCores(), input.text(), folding ? &fold : nullptr, most, [&](ImportedQuestion&& q) {
+            writing = writing && answer.add(questionFrame(q));
+            return writing && ++written <= most;
+        });
     return writing && answer.add(endFrame(in, folding ? &fold : nullptr)) && answer.flush() ? 0 : 1;
 }

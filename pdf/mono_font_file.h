@@ -15,12 +15,14 @@ struct MonoFontFile {
     int index = 0;
 };
 
-// fontconfig's match for the font (the caller destroys it), or nothing and the reason in `error` when the
-// font is not installed (fontconfig would offer another family in its place).
-FcPattern* matchMonoFont(std::string& error);
+// fontconfig's match for the font (the caller destroys it) in `config` (nothing: the whole configuration),
+// or nothing and the reason in `error` when the font is not installed (fontconfig would offer another
+// family in its place).
+FcPattern* matchMonoFont(std::string& error, FcConfig* config = nullptr);
 // The file and face of a match; false when it names none.
 bool fileOfMatch(FcPattern* found, MonoFontFile& file);
-// The match, as the file and face of the match.
+// The file and face of the font: looked for first in fontconfig's usual folders alone (unless a
+// FONTCONFIG_ variable names a configuration), then through the whole configuration.
 bool findMonoFontFile(MonoFontFile& file, std::string& error);
 
 }  // namespace marvent

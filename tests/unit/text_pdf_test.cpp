@@ -42,6 +42,20 @@ void onThreads(std::size_t count, const std::function<void(std::size_t)>& work) 
 
 const PaperSize kA4{"a4", 595.276, 841.89};
 
+// The font found in fontconfig's usual folders alone is the one the whole configuration finds, which is
+// read where a FONTCONFIG_ variable names a configuration.
+TEST(MonoFontFileTest, TheUsualFoldersFindTheFileTheWholeConfigurationFinds) {
+    MonoFontFile quick, whole;
+    std::string error;
+    ASSERT_TRUE(findMonoFontFile(quick, error)) << error;
+    ASSERT_EQ(setenv("FONTCONFIG_FILE", "/etc/fonts/fonts.conf", 1), 0);
+    const bool found = findMonoFontFile(whole, error);
+    unsetenv("FONTCONFIG_FILE");
+    ASSERT_TRUE(found) << error;
+    EXPECT_EQ(quick.path, whole.path);
+    EXPECT_EQ(quick.index, whole.index);
+}
+
 TEST(TextPdf, TheGridAndTheGlyphsAreCairos) {
     const auto font = openFont();
     ASSERT_TRUE(font);
