@@ -7,9 +7,9 @@
 
 #include "formats/html_text.h"
 #include "formats/input_text.h"
-#include "formats/parallel_work.h"
 #include "formats/reader_base.h"
 #include "formats/xml_quiz_layout.h"
+#include "quiz/parallel_work.h"
 
 namespace marvent {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "formats/parallel_work.h"
+#include "quiz/parallel_work.h"
 
 namespace marvent {
 

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "formats/parallel_work.h"
 #include "pdf/pdf_helper.h"
+#include "quiz/parallel_work.h"
 
 namespace marvent {
 namespace {

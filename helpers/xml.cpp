@@ -15,8 +15,8 @@
 
 #include "formats/moodle_xml_helper.h"
 #include "formats/moodle_xml_reader.h"
-#include "formats/parallel_work.h"
 #include "formats/text_folding.h"
+#include "quiz/parallel_work.h"
 #include "quizfile/helper_wire.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "codepage/cp437.h"
 #include "quiz/answer_letter.h"
+#include "quiz/parallel_work.h"
 #include "quiz/question.h"
 #include "quiz/question_scan.h"
 #include "quizfile/record_layout.h"
@@ -49,8 +50,7 @@ class Checker {
         if (f_.held == 0) return std::move(check_);
         wholeFile();
         length();
-        scans_.reserve(f_.questions.size());
-        for (int r : f_.questions) scans_.push_back(scanQuestion(f_.record(r)));
+        scanQuestions();
         const std::vector<int> duplicateOf = duplicates();
         masterSeen_.assign(kMostQuestions + 1, 0);
         std::size_t index = 0;
@@ -191,6 +191,19 @@ class Checker {
 
     // For each question (by index), the number of the first question before it with the same text, or 0.
     // One pass over a hash table of the normalised texts' hashes; texts of equal hash are compared.
+    // Each question's scan, in parts of 2,048 on the cores: the records are independent.
+    void scanQuestions() {
+        constexpr std::size_t kPart = 2048;
+        const std::size_t n = f_.questions.size(), parts = (n + kPart - 1) / kPart;
+        scans_.resize(n);
+        everyPart(parts, static_cast<unsigned>(std::min<std::size_t>(usableCores(), parts)),
+                  [this, n](unsigned, std::size_t part) {
+                      for (std::size_t i = part * kPart; i < std::min(n, (part + 1) * kPart); ++i)
+                          scans_[i] = scanQuestion(f_.record(f_.questions[i]));
+                      return true;
+                  });
+    }
+
     std::vector<int> duplicates() const {
         const std::size_t n = scans_.size();
         std::vector<int> first(n, 0);

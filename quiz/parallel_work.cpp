@@ -1,4 +1,4 @@
-#include "formats/parallel_work.h"
+#include "quiz/parallel_work.h"
 
 #include <sched.h>
 
