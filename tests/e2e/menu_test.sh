@@ -31,8 +31,13 @@ wait_for "USE ARROW KEYS"
 expect_row 3 "  │                               │ MARVENT │                                  │"
 expect_row 6 "  │                     APPEND QUESTIONS AND ANSWERS                           │"
 bar_on 6
-sgr=$(pane_colours | grep -o $'\e\\[[0-9;]*m' | tr -d '\033' | sort -u | tr '\n' ' ')
-# frame 13 (SGR 95), name box 10 (92), items 15 (97), all on blue (44); the bar 0 on 7 (30, 47)
+# frame 13 (SGR 95), name box 10 (92), items 15 (97), all on blue (44); the bar 0 on 7 (30, 47); the
+# screen is drawn a frame at a time, so a capture may catch the frame before the last
+for i in $(seq 1 40); do
+    sgr=$(pane_colours | grep -o $'\e\\[[0-9;]*m' | tr -d '\033' | sort -u | tr '\n' ' ')
+    [ "$sgr" = "[30m [44m [47m [92m [95m [97m " ] && break
+    sleep 0.05
+done
 [ "$sgr" = "[30m [44m [47m [92m [95m [97m " ] || fail "colours of the menu: $sgr"
 colours_of_row 3 | grep -q $'\e\\[92m│ \e\\[95mMARVENT \e\\[92m│' || fail "name box colours: $(colours_of_row 3 | od -c | head)"
 
